@@ -1,0 +1,84 @@
+// The panel run-time: panels loaded from a panel definition, their controls and menus delivering
+// events to the program's callbacks, a graph control, a file dialog and the event loop.
+//
+// Handles and statuses are int; a negative result is one of the RT_ERR_ statuses below.
+#pragma once
+
+// Event codes delivered to callbacks.
+#define EVENT_COMMIT 1
+#define EVENT_GOT_FOCUS 8
+#define EVENT_LOST_FOCUS 9
+#define EVENT_CLOSE 11
+
+// Error statuses.
+#define RT_ERR_NOT_INITIALISED -1
+#define RT_ERR_FILE_NOT_FOUND -2
+#define RT_ERR_BAD_PANEL_FILE -3
+#define RT_ERR_NO_SUCH_PANEL -4
+#define RT_ERR_UNKNOWN_CALLBACK -5
+#define RT_ERR_DUPLICATE_CONTROL -6
+#define RT_ERR_INVALID_PANEL -7
+#define RT_ERR_INVALID_CONTROL -8
+#define RT_ERR_TYPE_MISMATCH -9
+#define RT_ERR_INVALID_PLOT -10
+#define RT_ERR_NOT_A_GRAPH -11
+#define RT_ERR_INVALID_ARGUMENT -12
+#define RT_ERR_PATH_TOO_LONG -13
+
+// PlotY: data types, plot, point and line styles, colours (0xRRGGBB).
+#define DATA_DOUBLE 4
+#define PLOT_THIN_LINE 0
+#define POINT_EMPTY_SQUARE 0
+#define LINE_SOLID 0
+#define COLOUR_RED 0xFF0000
+
+// FileSelectPopup: button codes and results.
+#define FILE_BUTTON_SAVE 1
+#define FILE_BUTTON_OK 2
+#define FILE_BUTTON_LOAD 3
+#define FILE_NONE_SELECTED 0
+#define FILE_EXISTING_SELECTED 1
+#define FILE_NEW_SELECTED 2
+#define FILE_PATH_SIZE 260 // the path buffer, terminator included
+
+// Callback signatures.
+typedef int (*CtrlCallbackPtr)(int panel, int control, int event, void *callbackData, int eventData1,
+                               int eventData2);
+typedef int (*PanelCallbackPtr)(int panel, int event, void *callbackData, int eventData1, int eventData2);
+typedef void (*MenuCallbackPtr)(int menuBar, int menuItem, void *callbackData, int panel);
+
+// The program's table of callbacks, the only functions a panel definition can name. One of the three
+// pointers is set in each entry; the table ends with an entry whose name is null.
+struct CallbackName {
+    const char *name;
+    CtrlCallbackPtr control;
+    PanelCallbackPtr panel;
+    MenuCallbackPtr menu;
+};
+extern const CallbackName callbackNames[]; // defined by the program
+
+// Application and event loop.
+int InitRunTime(void *module, char **argv, int reserved); // nonzero when ready; 0 when no display
+int RunUserInterface(void);            // dispatches events until QuitUserInterface; returns its code
+int QuitUserInterface(int code);       // the running RunUserInterface returns after this callback
+
+// Panels.
+int LoadPanel(int parent, const char *fileName, int panelNumber); // panel handle >= 1, or a status
+int DisplayPanel(int panel);
+int DiscardPanel(int panel);
+int SetPanelStatusText(int panel, const char *text); // the panel's status line
+
+// Controls.
+int GetCtrlVal(int panel, int control, double *value);
+int GetCtrlVal(int panel, int control, int *value);
+
+// Graph.
+int PlotY(int panel, int control, const void *array, int count, int dataType, int plotStyle,
+          int pointStyle, int lineStyle, int pointFrequency, int colour); // plot handle >= 1, or a status
+int DeleteGraphPlot(int panel, int control, int plot, int redraw);
+
+// File dialog: FILE_NONE_SELECTED, FILE_EXISTING_SELECTED, FILE_NEW_SELECTED or a status. pathName
+// receives the full path, never more than FILE_PATH_SIZE bytes with its terminator.
+int FileSelectPopup(const char *defaultDirectory, const char *defaultFileSpec, const char *fileTypeList,
+                    const char *title, int buttonCode, int restrictDirectory, int restrictExtension,
+                    int allowCancel, int allowMakeDirectory, char pathName[FILE_PATH_SIZE]);

@@ -1,0 +1,202 @@
+// Panels: loading a panel definition (Qt Designer XML), binding its callbacks by name, showing and
+// discarding it.
+#include <QAction>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMainWindow>
+#include <QStatusBar>
+#include <QUiLoader>
+
+#include <vector>
+
+#include "runtime_qt.h"
+
+namespace {
+
+std::map<int, std::unique_ptr<Panel>> panels;
+int nextPanelHandle = 1;
+
+// Creates the run-time's own controls where the definition names the standard classes they extend.
+class PanelLoader : public QUiLoader
+{
+public:
+    PanelLoader()
+    {
+        // No designer plug-ins: a panel uses only the run-time's controls, and scanning for plug-ins
+        // costs start-up time.
+        clearPluginPaths();
+    }
+
+    QWidget *createWidget(const QString &className, QWidget *parent, const QString &name) override
+    {
+        QWidget *widget = nullptr;
+        if (className == QLatin1String("QDoubleSpinBox"))
+            widget = new NumericControl(parent);
+        else if (className == QLatin1String("GraphControl"))
+            widget = new GraphControl(parent);
+        else
+            return QUiLoader::createWidget(className, parent, name);
+        widget->setObjectName(name);
+        return widget;
+    }
+};
+
+// A bare name is looked up beside the executable, then in the installed data directory; never in
+// the current directory, so a stray file there cannot replace the program's panel.
+QString locatePanelFile(const QString &fileName)
+{
+    if (QFileInfo(fileName).isAbsolute())
+        return fileName;
+    const QString applicationDir = QCoreApplication::applicationDirPath();
+    const QStringList directories = {
+        applicationDir,
+        applicationDir + QStringLiteral("/../share/ondavel"),
+        QStringLiteral(PANEL_INSTALL_DIR),
+    };
+    for (const QString &directory : directories) {
+        QString candidate = QDir(directory).filePath(fileName);
+        if (QFileInfo(candidate).isFile())
+            return candidate;
+    }
+    return QString();
+}
+
+int bindPanel(Panel &panel)
+{
+    QWidget *window = panel.window.get();
+    const QString panelCallback = window->property("callback").toString();
+    if (!panelCallback.isEmpty()) {
+        const CallbackName *entry = FindCallbackName(panelCallback);
+        if (!entry || !entry->panel)
+            return RT_ERR_UNKNOWN_CALLBACK;
+        panel.callback = entry->panel;
+    }
+
+    std::map<int, CtrlCallbackPtr> callbacks;
+    for (QWidget *widget : window->findChildren<QWidget *>()) {
+        const QVariant number = widget->property("controlNumber");
+        if (!number.isValid())
+            continue;
+        bool ok = false;
+        const int control = number.toInt(&ok);
+        if (!ok || control <= 0)
+            return RT_ERR_BAD_PANEL_FILE;
+        if (panel.controls.count(control))
+            return RT_ERR_DUPLICATE_CONTROL;
+        panel.controls[control] = widget;
+        const QString name = widget->property("callback").toString();
+        if (name.isEmpty())
+            continue;
+        const CallbackName *entry = FindCallbackName(name);
+        if (!entry || !entry->control)
+            return RT_ERR_UNKNOWN_CALLBACK;
+        callbacks[control] = entry->control;
+    }
+
+    std::vector<std::pair<QAction *, MenuCallbackPtr>> menuItems;
+    for (QAction *action : window->findChildren<QAction *>()) {
+        const QString name = action->property("callback").toString();
+        if (name.isEmpty())
+            continue;
+        const CallbackName *entry = FindCallbackName(name);
+        if (!entry || !entry->menu)
+            return RT_ERR_UNKNOWN_CALLBACK;
+        menuItems.emplace_back(action, entry->menu);
+    }
+
+    // Wire only a definition that bound completely.
+    ConnectPanelEvents(panel);
+    for (const auto &[control, widget] : panel.controls)
+        ConnectControlEvents(panel, control, widget, callbacks.count(control) ? callbacks[control] : nullptr);
+    int menuItem = 1;
+    for (const auto &[action, callback] : menuItems)
+        ConnectMenuItem(panel, menuItem++, action, callback);
+    return 0;
+}
+
+} // namespace
+
+const CallbackName *FindCallbackName(const QString &name)
+{
+    const QByteArray wanted = name.toUtf8();
+    for (const CallbackName *entry = callbackNames; entry->name; entry++)
+        if (wanted == entry->name)
+            return entry;
+    return nullptr;
+}
+
+Panel *FindPanel(int panelHandle)
+{
+    auto found = panels.find(panelHandle);
+    return found == panels.end() ? nullptr : found->second.get();
+}
+
+QWidget *FindControl(int panelHandle, int control)
+{
+    Panel *panel = FindPanel(panelHandle);
+    if (!panel)
+        return nullptr;
+    auto found = panel->controls.find(control);
+    return found == panel->controls.end() ? nullptr : found->second.data();
+}
+
+int LoadPanel(int parent, const char *fileName, int panelNumber)
+{
+    if (!RunTimeReady())
+        return RT_ERR_NOT_INITIALISED;
+    if (parent != 0 || !fileName)
+        return RT_ERR_INVALID_ARGUMENT;
+    const QString path = locatePanelFile(QString::fromUtf8(fileName));
+    QFile file(path);
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
+        return RT_ERR_FILE_NOT_FOUND;
+
+    PanelLoader loader;
+    std::unique_ptr<QWidget> window(loader.load(&file));
+    if (!window)
+        return RT_ERR_BAD_PANEL_FILE;
+    if (window->property("panelNumber").toInt() != panelNumber)
+        return RT_ERR_NO_SUCH_PANEL;
+
+    auto panel = std::make_unique<Panel>();
+    panel->handle = nextPanelHandle;
+    panel->window = std::move(window);
+    if (int status = bindPanel(*panel); status < 0)
+        return status;
+    nextPanelHandle++;
+    const int handle = panel->handle;
+    panels[handle] = std::move(panel);
+    return handle;
+}
+
+int DisplayPanel(int panelHandle)
+{
+    Panel *panel = FindPanel(panelHandle);
+    if (!panel)
+        return RT_ERR_INVALID_PANEL;
+    panel->window->show();
+    panel->window->raise();
+    panel->window->activateWindow();
+    return 0;
+}
+
+int DiscardPanel(int panelHandle)
+{
+    if (!panels.erase(panelHandle))
+        return RT_ERR_INVALID_PANEL;
+    return 0;
+}
+
+int SetPanelStatusText(int panelHandle, const char *text)
+{
+    Panel *panel = FindPanel(panelHandle);
+    if (!panel)
+        return RT_ERR_INVALID_PANEL;
+    auto *mainWindow = qobject_cast<QMainWindow *>(panel->window.get());
+    if (!mainWindow)
+        return RT_ERR_INVALID_ARGUMENT;
+    mainWindow->statusBar()->showMessage(QString::fromUtf8(text ? text : ""));
+    return 0;
+}

@@ -1,0 +1,110 @@
+// What each user action on the panel does, and the table through which the panel names the callbacks.
+#include "data_file.h"
+#include "panel_runtime.h"
+#include "waveform.h"
+
+#include "ondavel_panel.h"
+
+const CallbackName callbackNames[] = {
+    {"Panel_Proc", nullptr, Panel_Proc, nullptr},
+    {"cmdOpen", cmdOpen, nullptr, nullptr},
+    {"cmdSave", cmdSave, nullptr, nullptr},
+    {"cmdExit", cmdExit, nullptr, nullptr},
+    {"numT", numT, nullptr, nullptr},
+    {"numAmplitude", numAmplitude, nullptr, nullptr},
+    {"chkAddNoise", chkAddNoise, nullptr, nullptr},
+    {"mnuOpen", nullptr, nullptr, mnuOpen},
+    {"mnuSave", nullptr, nullptr, mnuSave},
+    {"mnuExit", nullptr, nullptr, mnuExit},
+    {"mnuGen_sig", nullptr, nullptr, mnuGen_sig},
+    {"mnuAdd_noise", nullptr, nullptr, mnuAdd_noise},
+    {nullptr, nullptr, nullptr, nullptr},
+};
+
+int Panel_Proc(int panel, int event, void *callbackData, int eventData1, int eventData2)
+{
+    switch (event) {
+    case EVENT_GOT_FOCUS:
+        break;
+    case EVENT_LOST_FOCUS:
+        break;
+    case EVENT_CLOSE:
+        QuitUserInterface(0);
+        break;
+    }
+    return 0;
+}
+
+int cmdOpen(int panel, int control, int event, void *callbackData, int eventData1, int eventData2)
+{
+    return 0;
+}
+
+int cmdSave(int panel, int control, int event, void *callbackData, int eventData1, int eventData2)
+{
+    return 0;
+}
+
+int cmdExit(int panel, int control, int event, void *callbackData, int eventData1, int eventData2)
+{
+    if (event == EVENT_COMMIT)
+        QuitUserInterface(0);
+    return 0;
+}
+
+int numT(int panel, int control, int event, void *callbackData, int eventData1, int eventData2)
+{
+    if (event == EVENT_COMMIT) {
+        GetCtrlVal(panelHandle, PANEL_NUMT, &T);
+        Generate_sin_data();
+        Refresh_Graph();
+    }
+    return 0;
+}
+
+int numAmplitude(int panel, int control, int event, void *callbackData, int eventData1, int eventData2)
+{
+    if (event == EVENT_COMMIT) {
+        GetCtrlVal(panelHandle, PANEL_NUMAMPLITUDE, &Amp);
+        Generate_sin_data();
+        Refresh_Graph();
+    }
+    return 0;
+}
+
+int chkAddNoise(int panel, int control, int event, void *callbackData, int eventData1, int eventData2)
+{
+    if (event == EVENT_COMMIT) {
+        GetCtrlVal(panelHandle, PANEL_CHKNOISE, &chkNoise);
+        Generate_sin_data();
+        Refresh_Graph();
+    }
+    return 0;
+}
+
+void mnuOpen(int menuBar, int menuItem, void *callbackData, int panel)
+{
+    cmdOpen(0, 0, EVENT_COMMIT, 0, 0, 0);
+}
+
+void mnuSave(int menuBar, int menuItem, void *callbackData, int panel)
+{
+    cmdSave(0, 0, EVENT_COMMIT, 0, 0, 0);
+}
+
+void mnuExit(int menuBar, int menuItem, void *callbackData, int panel)
+{
+    QuitUserInterface(0);
+}
+
+// The sister items each forward to a control or quit; this one regenerates and redraws.
+void mnuGen_sig(int menuBar, int menuItem, void *callbackData, int panel)
+{
+    Generate_sin_data();
+    Refresh_Graph();
+}
+
+void mnuAdd_noise(int menuBar, int menuItem, void *callbackData, int panel)
+{
+    chkAddNoise(0, 0, EVENT_COMMIT, 0, 0, 0);
+}

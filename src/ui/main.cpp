@@ -1,0 +1,37 @@
+// The program's entry and the graph refresh.
+#include "panel_runtime.h"
+#include "waveform.h"
+
+#include "ondavel_panel.h"
+
+int panelHandle;
+int plotHandle;
+
+int main(int argc, char *argv[])
+{
+    (void)argc;
+    if (InitRunTime(0, argv, 0) == 0)
+        return -1;
+    panelHandle = LoadPanel(0, "Ondavel.uir", PANEL);
+    if (panelHandle < 0)
+        return -1;
+    DisplayPanel(panelHandle);
+
+    T = 250.0;
+    Amp = 1.0;
+    chkNoise = 0;
+    Generate_sin_data();
+    Refresh_Graph();
+
+    RunUserInterface();
+    DiscardPanel(panelHandle);
+    return 0;
+}
+
+void Refresh_Graph(void)
+{
+    if (plotHandle != 0)
+        DeleteGraphPlot(panelHandle, PANEL_GRAPH, plotHandle, 1);
+    plotHandle = PlotY(panelHandle, PANEL_GRAPH, data, SAMPLE_COUNT, DATA_DOUBLE, PLOT_THIN_LINE,
+                       POINT_EMPTY_SQUARE, LINE_SOLID, 1, COLOUR_RED);
+}

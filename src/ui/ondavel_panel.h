@@ -1,0 +1,28 @@
+// The program's panel: the numbers of the panel and controls in "Ondavel.uir", the handles the
+// program keeps, and the callbacks the panel names.
+#pragma once
+
+#define PANEL 1
+#define PANEL_GRAPH 2
+#define PANEL_NUMAMPLITUDE 3
+#define PANEL_NUMT 4
+#define PANEL_CHKNOISE 8
+
+extern int panelHandle; // the main panel, from LoadPanel until DiscardPanel
+extern int plotHandle;  // the waveform's plot on the graph; 0 before the first refresh
+
+// Redraws data on the graph, replacing the previous plot.
+void Refresh_Graph(void);
+
+int Panel_Proc(int panel, int event, void *callbackData, int eventData1, int eventData2);
+int cmdOpen(int panel, int control, int event, void *callbackData, int eventData1, int eventData2);
+int cmdSave(int panel, int control, int event, void *callbackData, int eventData1, int eventData2);
+int cmdExit(int panel, int control, int event, void *callbackData, int eventData1, int eventData2);
+int numT(int panel, int control, int event, void *callbackData, int eventData1, int eventData2);
+int numAmplitude(int panel, int control, int event, void *callbackData, int eventData1, int eventData2);
+int chkAddNoise(int panel, int control, int event, void *callbackData, int eventData1, int eventData2);
+void mnuOpen(int menuBar, int menuItem, void *callbackData, int panel);
+void mnuSave(int menuBar, int menuItem, void *callbackData, int panel);
+void mnuExit(int menuBar, int menuItem, void *callbackData, int panel);
+void mnuGen_sig(int menuBar, int menuItem, void *callbackData, int panel);
+void mnuAdd_noise(int menuBar, int menuItem, void *callbackData, int panel);
