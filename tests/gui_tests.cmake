@@ -1,1 +1,37 @@
-# GUI tests
+# Tests of the run-time and the program through real Qt events.
+find_package(Qt6 REQUIRED COMPONENTS Test)
+
+# The harness: brings up the run-time on the offscreen platform (unless told otherwise) and runs gtest.
+add_library(gui_test_support STATIC support/gui_test_main.cpp support/gui_test_support.h)
+target_include_directories(gui_test_support PUBLIC support)
+target_link_libraries(gui_test_support PUBLIC ondavel_program_for_tests Qt6::Test GTest::gtest)
+target_compile_definitions(gui_test_support PUBLIC
+  PANEL_FILE="${PROJECT_SOURCE_DIR}/resources/Ondavel.uir"
+  FIXTURE_DIR="${CMAKE_CURRENT_SOURCE_DIR}/runtime/fixtures"
+  ONDAVEL_BINARY="$<TARGET_FILE:ondavel>")
+
+function(add_gui_test name)
+  add_executable(${name} ${ARGN} $<TARGET_OBJECTS:ondavel_program_for_tests>)
+  target_link_libraries(${name} PRIVATE gui_test_support)
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()
+
+add_gui_test(test_runtime runtime/test_panels.cpp runtime/test_controls.cpp runtime/test_graph.cpp)
+add_gui_test(test_program ui/test_program.cpp ui/test_exit_codes.cpp)
+add_dependencies(test_program ondavel)
+
+# The real window on a real X server: a private Xvfb display for the run.
+add_executable(test_real_window ui/test_real_window.cpp $<TARGET_OBJECTS:ondavel_program_for_tests>)
+target_link_libraries(test_real_window PRIVATE gui_test_support)
+find_program(XVFB_RUN xvfb-run)
+if(XVFB_RUN)
+  add_test(NAME real_window
+    COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x900x24 -nolisten tcp" $<TARGET_FILE:test_real_window>)
+  set_tests_properties(real_window PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=xcb")
+else()
+  message(WARNING "xvfb-run not found: the real-window test is not run")
+endif()
+
+# The program under test looks for its panel beside the executable, as it does when installed.
+configure_file(${PROJECT_SOURCE_DIR}/resources/Ondavel.uir ${CMAKE_CURRENT_BINARY_DIR}/Ondavel.uir COPYONLY)

@@ -21,7 +21,9 @@ namespace {
 
 // QApplication keeps a reference to argc for its whole life.
 int applicationArgc = 0;
-std::unique_ptr<QApplication> application;
+// Lives until the process ends. The program's main returns without a word to the run-time, and a
+// QApplication destroyed among the static destructors outlives Qt state that its destructor needs.
+QApplication *application = nullptr;
 
 #ifdef ONDAVEL_HAVE_XCB
 bool xServerReachable()
@@ -115,7 +117,7 @@ int InitRunTime(void *module, char **argv, int reserved)
     QApplication::setApplicationName(QStringLiteral(APPLICATION_NAME));
     QApplication::setApplicationVersion(QStringLiteral(APPLICATION_VERSION));
     QApplication::setDesktopFileName(QStringLiteral(APPLICATION_DESKTOP_NAME));
-    application = std::make_unique<QApplication>(applicationArgc, argv);
+    application = new QApplication(applicationArgc, argv);
     QIcon icon;
     for (int size : {16, 24, 32, 48, 64, 128, 256}) {
         QString file = QStringLiteral(":/icons/%1.png").arg(size);

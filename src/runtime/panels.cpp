@@ -142,6 +142,11 @@ QWidget *FindControl(int panelHandle, int control)
     return found == panel->controls.end() ? nullptr : found->second.data();
 }
 
+void DiscardAllPanels()
+{
+    panels.clear();
+}
+
 int LoadPanel(int parent, const char *fileName, int panelNumber)
 {
     if (!RunTimeReady())

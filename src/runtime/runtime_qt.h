@@ -59,6 +59,7 @@ struct Panel {
 // Panels by handle (panels.cpp).
 Panel *FindPanel(int panelHandle);
 QWidget *FindControl(int panelHandle, int control);
+void DiscardAllPanels();
 
 // Binding the program's callbacks by name (panels.cpp).
 const CallbackName *FindCallbackName(const QString &name);

@@ -1,0 +1,49 @@
+# Shared by scripts/run, scripts/test and scripts/bench: installs what the project needs, then
+# configures and builds. Sourced, not run.
+
+ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+
+# Debian/Ubuntu package names (bookworm). qt6-tools-dev brings Qt UiTools, which loads the panel.
+BUILD_PACKAGES="g++ cmake ninja-build pkg-config qt6-base-dev qt6-tools-dev libqcustomplot-dev libxcb1-dev"
+TEST_PACKAGES="libgtest-dev xvfb xauth locales fonts-dejavu-core"
+BENCH_PACKAGES="libbenchmark-dev xvfb xauth"
+
+as_root() {
+  if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
+
+# install_packages PKG...: installs those not yet installed.
+install_packages() {
+  local missing=()
+  for package in "$@"; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  if ! command -v apt-get >/dev/null 2>&1; then
+    echo "This system has no apt-get. Install these packages (Debian names) and run again: ${missing[*]}" >&2
+    exit 1
+  fi
+  echo "Installing: ${missing[*]}"
+  as_root apt-get update -qq
+  as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+}
+
+# A locale that writes decimal commas, so the tests show that data files never do.
+ensure_comma_locale() {
+  locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$' && return 0
+  echo "Generating the de_DE.UTF-8 locale"
+  if [ -f /etc/locale.gen ]; then
+    as_root sed -i 's/^# *de_DE.UTF-8 UTF-8/de_DE.UTF-8 UTF-8/' /etc/locale.gen
+    grep -q '^de_DE.UTF-8 UTF-8' /etc/locale.gen || echo 'de_DE.UTF-8 UTF-8' | as_root tee -a /etc/locale.gen >/dev/null
+    as_root locale-gen >/dev/null
+  else
+    as_root localedef -i de_DE -f UTF-8 de_DE.UTF-8
+  fi
+}
+
+# build DIR [CMAKE OPTIONS...]: configures with those options, then builds what changed.
+build() {
+  local dir=$1; shift
+  cmake -S "$ROOT" -B "$dir" -G Ninja "$@" >/dev/null
+  cmake --build "$dir"
+}

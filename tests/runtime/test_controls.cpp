@@ -1,0 +1,154 @@
+// Control values and commits: one user action, one commit. A commit on the program's numeric controls
+// and check box regenerates and replots, so every commit shows as a new plot handle.
+#include <QAbstractSpinBox>
+#include <QStyleOptionSpinBox>
+#include <QWheelEvent>
+
+#include <gtest/gtest.h>
+
+#include "gui_test_support.h"
+#include "waveform.h"
+
+namespace {
+
+class Controls : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        panelHandle = LoadPanel(0, PANEL_FILE, PANEL);
+        ASSERT_GE(panelHandle, 1);
+        DisplayPanel(panelHandle);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(panelWindow(panelHandle)));
+        T = 250.0;
+        Amp = 1.0;
+        chkNoise = 0;
+        Generate_sin_data();
+        Refresh_Graph();
+        lastPlot = plotHandle;
+        period = panelControl<QDoubleSpinBox>(panelHandle, PANEL_NUMT);
+        noise = panelControl<QCheckBox>(panelHandle, PANEL_CHKNOISE);
+        ASSERT_NE(period, nullptr);
+        ASSERT_NE(noise, nullptr);
+    }
+    void TearDown() override { DiscardPanel(panelHandle); }
+
+    // Commits since the last call.
+    int commits()
+    {
+        const int count = plotHandle - lastPlot;
+        lastPlot = plotHandle;
+        return count;
+    }
+
+    void clickUpArrow(QAbstractSpinBox *spinBox)
+    {
+        QStyleOptionSpinBox option;
+        option.initFrom(spinBox);
+        option.subControls = QStyle::SC_SpinBoxUp;
+        option.stepEnabled = QAbstractSpinBox::StepUpEnabled;
+        const QRect up = spinBox->style()->subControlRect(QStyle::CC_SpinBox, &option, QStyle::SC_SpinBoxUp,
+                                                          spinBox);
+        QTest::mouseClick(spinBox, Qt::LeftButton, {}, up.center());
+    }
+
+    void wheelUp(QWidget *widget)
+    {
+        const QPointF at(widget->width() / 2.0, widget->height() / 2.0);
+        QWheelEvent event(at, widget->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(widget, &event);
+    }
+
+    QDoubleSpinBox *period = nullptr;
+    QCheckBox *noise = nullptr;
+    int lastPlot = 0;
+};
+
+TEST_F(Controls, GetCtrlValReadsEachControlInItsOwnTypeOnly)
+{
+    double number = -1;
+    EXPECT_EQ(GetCtrlVal(panelHandle, PANEL_NUMT, &number), 0);
+    EXPECT_EQ(number, 250.0);
+    EXPECT_EQ(GetCtrlVal(panelHandle, PANEL_NUMAMPLITUDE, &number), 0);
+    EXPECT_EQ(number, 1.0);
+
+    int flag = -1;
+    EXPECT_EQ(GetCtrlVal(panelHandle, PANEL_CHKNOISE, &flag), 0);
+    EXPECT_EQ(flag, 0);
+    QTest::mouseClick(noise, Qt::LeftButton);
+    EXPECT_EQ(GetCtrlVal(panelHandle, PANEL_CHKNOISE, &flag), 0);
+    EXPECT_EQ(flag, 1);
+
+    // The other type is refused, and the variable keeps its value.
+    number = 42.5;
+    EXPECT_EQ(GetCtrlVal(panelHandle, PANEL_CHKNOISE, &number), RT_ERR_TYPE_MISMATCH);
+    EXPECT_EQ(number, 42.5);
+    flag = 7;
+    EXPECT_EQ(GetCtrlVal(panelHandle, PANEL_NUMT, &flag), RT_ERR_TYPE_MISMATCH);
+    EXPECT_EQ(GetCtrlVal(panelHandle, PANEL_GRAPH, &flag), RT_ERR_TYPE_MISMATCH);
+    EXPECT_EQ(flag, 7);
+
+    EXPECT_EQ(GetCtrlVal(panelHandle, 99, &number), RT_ERR_INVALID_CONTROL);
+    EXPECT_EQ(GetCtrlVal(panelHandle + 1000, PANEL_NUMT, &number), RT_ERR_INVALID_PANEL);
+    EXPECT_EQ(number, 42.5);
+}
+
+TEST_F(Controls, EachStepOfTheNumericControlIsOneCommit)
+{
+    clickUpArrow(period);
+    EXPECT_EQ(commits(), 1) << "arrow click";
+    EXPECT_EQ(T, 251.0);
+
+    wheelUp(period);
+    EXPECT_EQ(commits(), 1) << "wheel";
+    EXPECT_EQ(T, 252.0);
+
+    period->setFocus();
+    QTest::keyClick(period, Qt::Key_Down);
+    EXPECT_EQ(commits(), 1) << "key step";
+    EXPECT_EQ(T, 251.0);
+}
+
+TEST_F(Controls, TypedTextCommitsOnEnterOrWhenLeavingChangedOnly)
+{
+    period->setFocus();
+    QTest::keyClick(period, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(period, "125");
+    EXPECT_EQ(commits(), 0) << "typing alone";
+    EXPECT_EQ(T, 250.0);
+    QTest::keyClick(period, Qt::Key_Return);
+    EXPECT_EQ(commits(), 1) << "Enter";
+    EXPECT_EQ(T, 125.0);
+
+    QTest::keyClick(period, Qt::Key_Return);
+    EXPECT_EQ(commits(), 1) << "Enter with the value unchanged";
+
+    QTest::keyClick(period, Qt::Key_Tab);
+    EXPECT_EQ(commits(), 0) << "leaving unchanged";
+    EXPECT_FALSE(period->hasFocus());
+
+    typeInto(period, "300", Qt::Key_Tab);
+    EXPECT_EQ(commits(), 1) << "leaving after a change";
+    EXPECT_EQ(T, 300.0);
+
+    typeInto(period, "300", Qt::Key_Tab);
+    EXPECT_EQ(commits(), 0) << "leaving after typing the same value";
+
+    typeInto(period, "400", Qt::Key_Return);
+    QTest::keyClick(period, Qt::Key_Tab);
+    EXPECT_EQ(commits(), 1) << "Enter then leaving is still one action's commit";
+}
+
+TEST_F(Controls, TheCheckBoxCommitsOnEveryToggle)
+{
+    QTest::mouseClick(noise, Qt::LeftButton);
+    EXPECT_EQ(commits(), 1);
+    EXPECT_EQ(chkNoise, 1);
+    noise->setFocus();
+    QTest::keyClick(noise, Qt::Key_Space);
+    EXPECT_EQ(commits(), 1);
+    EXPECT_EQ(chkNoise, 0);
+}
+
+} // namespace

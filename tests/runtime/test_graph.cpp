@@ -1,0 +1,102 @@
+// The graph control: plots added and removed by handle, drawn as the program asks.
+#include <cmath>
+#include <limits>
+
+#include <gtest/gtest.h>
+
+#include "gui_test_support.h"
+#include "waveform.h"
+
+namespace {
+
+class Graph : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        panelHandle = LoadPanel(0, PANEL_FILE, PANEL);
+        ASSERT_GE(panelHandle, 1);
+        graph = panelGraph(panelHandle);
+        ASSERT_NE(graph, nullptr);
+        T = 250.0;
+        Amp = 1.0;
+        chkNoise = 0;
+        Generate_sin_data();
+    }
+    void TearDown() override { DiscardPanel(panelHandle); }
+
+    GraphControl *graph = nullptr;
+};
+
+TEST_F(Graph, TwoRefreshesLeaveExactlyOnePlot)
+{
+    Refresh_Graph();
+    const int first = plotHandle;
+    Refresh_Graph();
+    EXPECT_GE(first, 1);
+    EXPECT_GT(plotHandle, first);
+    EXPECT_EQ(graph->graphCount(), 1);
+    EXPECT_EQ(graph->plot(first), nullptr);
+    ASSERT_NE(graph->plot(plotHandle), nullptr);
+
+    const std::vector<double> samples = plottedSamples(graph);
+    ASSERT_EQ(samples.size(), size_t(SAMPLE_COUNT));
+    for (int i = 0; i < SAMPLE_COUNT; i++)
+        ASSERT_EQ(samples[i], data[i]) << "sample " << i;
+    EXPECT_EQ(graph->graph(0)->pen().color(), QColor(255, 0, 0));
+    EXPECT_EQ(graph->graph(0)->dataCount(), SAMPLE_COUNT);
+    EXPECT_EQ(graph->graph(0)->data()->at(SAMPLE_COUNT - 1)->key, 499.0);
+    EXPECT_LE(graph->xAxis->range().lower, 0.0);
+    EXPECT_GE(graph->xAxis->range().upper, 499.0);
+}
+
+TEST_F(Graph, DeletingAnUnknownPlotIsAStatusAndHarmsNothing)
+{
+    Refresh_Graph();
+    for (int handle : {0, -1, RT_ERR_INVALID_PLOT, plotHandle + 1000})
+        EXPECT_EQ(DeleteGraphPlot(panelHandle, PANEL_GRAPH, handle, 1), RT_ERR_INVALID_PLOT) << handle;
+    EXPECT_EQ(graph->graphCount(), 1);
+    EXPECT_EQ(DeleteGraphPlot(panelHandle, PANEL_GRAPH, plotHandle, 1), 0);
+    EXPECT_EQ(graph->graphCount(), 0);
+    EXPECT_EQ(DeleteGraphPlot(panelHandle, PANEL_GRAPH, plotHandle, 1), RT_ERR_INVALID_PLOT);
+}
+
+TEST_F(Graph, PlotYRefusesWhatIsNotAGraphOrNotAPanel)
+{
+    EXPECT_EQ(PlotY(panelHandle, PANEL_NUMT, data, SAMPLE_COUNT, DATA_DOUBLE, PLOT_THIN_LINE, POINT_EMPTY_SQUARE,
+                    LINE_SOLID, 1, COLOUR_RED),
+              RT_ERR_NOT_A_GRAPH);
+    EXPECT_EQ(PlotY(panelHandle + 1000, PANEL_GRAPH, data, SAMPLE_COUNT, DATA_DOUBLE, PLOT_THIN_LINE,
+                    POINT_EMPTY_SQUARE, LINE_SOLID, 1, COLOUR_RED),
+              RT_ERR_INVALID_PANEL);
+    EXPECT_EQ(graph->graphCount(), 0);
+}
+
+TEST_F(Graph, NonFiniteSamplesAreGapsAndNeverBreakTheScale)
+{
+    data[10] = std::numeric_limits<double>::quiet_NaN();
+    data[20] = std::numeric_limits<double>::infinity();
+    data[30] = -std::numeric_limits<double>::infinity();
+    Refresh_Graph();
+    const std::vector<double> samples = plottedSamples(graph);
+    ASSERT_EQ(samples.size(), size_t(SAMPLE_COUNT));
+    for (int gap : {10, 20, 30})
+        EXPECT_TRUE(std::isnan(samples[gap])) << "sample " << gap;
+    const QCPRange y = graph->yAxis->range();
+    EXPECT_TRUE(std::isfinite(y.lower) && std::isfinite(y.upper));
+    EXPECT_LE(y.lower, -1.0);
+    EXPECT_GE(y.upper, 1.0);
+    EXPECT_LT(y.upper - y.lower, 3.0);
+}
+
+TEST_F(Graph, AFlatLineStillGetsAVisibleRange)
+{
+    Amp = 0.0;
+    Generate_sin_data();
+    Refresh_Graph();
+    const QCPRange y = graph->yAxis->range();
+    EXPECT_LT(y.lower, 0.0);
+    EXPECT_GT(y.upper, 0.0);
+}
+
+} // namespace

@@ -1,0 +1,93 @@
+// Loading panel definitions: the real one and broken ones.
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "gui_test_support.h"
+
+namespace {
+
+int topLevelCount()
+{
+    return int(QApplication::topLevelWidgets().size());
+}
+
+TEST(LoadPanel, TheProgramsPanelHasEveryControlAndMenuItemBound)
+{
+    const int panel = LoadPanel(0, PANEL_FILE, PANEL);
+    ASSERT_GE(panel, 1);
+    QMainWindow *window = panelWindow(panel);
+    ASSERT_NE(window, nullptr);
+    EXPECT_FALSE(window->isVisible()) << "shown only by DisplayPanel";
+    EXPECT_EQ(window->windowTitle(), "Ondavel");
+
+    EXPECT_NE(panelGraph(panel), nullptr);
+    EXPECT_NE(panelControl<QDoubleSpinBox>(panel, PANEL_NUMAMPLITUDE), nullptr);
+    EXPECT_NE(panelControl<QDoubleSpinBox>(panel, PANEL_NUMT), nullptr);
+    EXPECT_NE(panelControl<QCheckBox>(panel, PANEL_CHKNOISE), nullptr);
+    // The period control's range never holds 0: the generator divides by it.
+    auto *period = panelControl<QDoubleSpinBox>(panel, PANEL_NUMT);
+    EXPECT_TRUE(period->minimum() > 0 || period->maximum() < 0);
+
+    for (const char *button : {"openButton", "saveButton", "exitButton"})
+        EXPECT_NE(panelButton(panel, button), nullptr) << button;
+    const struct {
+        const char *action;
+        const char *callback;
+    } menu[] = {{"openAction", "mnuOpen"},         {"saveAction", "mnuSave"},
+                {"exitAction", "mnuExit"},         {"generateAction", "mnuGen_sig"},
+                {"addNoiseAction", "mnuAdd_noise"}};
+    for (const auto &item : menu) {
+        QAction *action = menuAction(panel, item.action);
+        ASSERT_NE(action, nullptr) << item.action;
+        EXPECT_EQ(action->property("callback").toString(), item.callback);
+        EXPECT_FALSE(action->associatedObjects().isEmpty()) << item.action << " is on a menu";
+    }
+    EXPECT_EQ(menuAction(panel, "exitAction")->shortcut(), QKeySequence("Ctrl+Q"));
+
+    QPointer<QMainWindow> gone = window;
+    EXPECT_EQ(DiscardPanel(panel), 0);
+    EXPECT_TRUE(gone.isNull()) << "the panel and its controls are destroyed";
+    EXPECT_LT(DiscardPanel(panel), 0);
+    EXPECT_EQ(FindControl(panel, PANEL_NUMT), nullptr);
+}
+
+TEST(LoadPanel, BrokenDefinitionsFailWithANegativeStatusAndLeaveNoWindow)
+{
+    const struct {
+        const char *file;
+        int status;
+    } cases[] = {
+        {FIXTURE_DIR "/missing.uir", RT_ERR_FILE_NOT_FOUND},
+        {FIXTURE_DIR "/no_panel_1.uir", RT_ERR_NO_SUCH_PANEL},
+        {FIXTURE_DIR "/unknown_callback.uir", RT_ERR_UNKNOWN_CALLBACK},
+        {FIXTURE_DIR "/wrong_kind_of_callback.uir", RT_ERR_UNKNOWN_CALLBACK},
+        {FIXTURE_DIR "/repeated_control.uir", RT_ERR_DUPLICATE_CONTROL},
+        {FIXTURE_DIR "/truncated.uir", RT_ERR_BAD_PANEL_FILE},
+        {FIXTURE_DIR, RT_ERR_FILE_NOT_FOUND}, // a directory
+    };
+    const int before = topLevelCount();
+    for (const auto &c : cases) {
+        EXPECT_EQ(LoadPanel(0, c.file, PANEL), c.status) << c.file;
+        QApplication::processEvents(); // deferred deletions, if any
+        EXPECT_EQ(topLevelCount(), before) << c.file;
+    }
+}
+
+TEST(LoadPanel, ABareNameIsTakenFromBesideTheExecutableNeverFromTheCurrentDirectory)
+{
+    // The current directory holds an "Ondavel.uir" without panel 1; the one beside the executable has it.
+    QTemporaryDir directory;
+    ASSERT_TRUE(QFile::copy(FIXTURE_DIR "/no_panel_1.uir", directory.filePath("Ondavel.uir")));
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(directory.path()));
+    const int panel = LoadPanel(0, "Ondavel.uir", PANEL);
+    QDir::setCurrent(previous);
+    EXPECT_GE(panel, 1);
+    DiscardPanel(panel);
+}
+
+} // namespace

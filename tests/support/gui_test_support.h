@@ -1,0 +1,38 @@
+// What the GUI tests share: the program's panel, its controls and its graph, found through the run-time.
+#pragma once
+
+#include <QCheckBox>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTest>
+
+#include <functional>
+#include <vector>
+
+#include "ondavel_panel.h"
+#include "runtime_qt.h"
+
+int program_main(int argc, char *argv[]); // the program's own main, renamed for the harness
+
+// Runs the program's main with `whileRunning` called once its event loop has started; returns main's
+// result. If `whileRunning` leaves the program running, the harness quits it with 99 so a test fails
+// instead of hanging.
+int runProgram(const std::function<void()> &whileRunning);
+
+QMainWindow *panelWindow(int panel);
+GraphControl *panelGraph(int panel);
+template <typename Widget> Widget *panelControl(int panel, int control)
+{
+    return qobject_cast<Widget *>(FindControl(panel, control));
+}
+QAction *menuAction(int panel, const char *objectName);
+QPushButton *panelButton(int panel, const char *objectName);
+
+// The samples of the one plot on the graph, or empty when there is not exactly one.
+std::vector<double> plottedSamples(GraphControl *graph);
+// Rising zero crossings: a buffer of N full periods starting at 0 has N - 1 of them.
+int risingCrossings(const std::vector<double> &samples);
+
+// Types text into a numeric control and presses a key (Enter commits; Tab leaves the control).
+void typeInto(QWidget *control, const QString &text, Qt::Key then = Qt::Key_Return);
