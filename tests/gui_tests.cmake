@@ -18,7 +18,7 @@ function(add_gui_test name)
 endfunction()
 
 add_gui_test(test_runtime runtime/test_panels.cpp runtime/test_controls.cpp runtime/test_graph.cpp)
-add_gui_test(test_program ui/test_program.cpp ui/test_exit_codes.cpp)
+add_gui_test(test_program ui/test_program.cpp ui/test_file_dialogs.cpp ui/test_exit_codes.cpp)
 add_dependencies(test_program ondavel)
 
 # The real window on a real X server: a private Xvfb display for the run.

@@ -68,8 +68,7 @@ int FileSelectPopup(const char *defaultDirectory, const char *defaultFileSpec, c
         dialog.setLabelText(QFileDialog::Accept,
                             buttonCode == FILE_BUTTON_LOAD ? QStringLiteral("Load") : QStringLiteral("OK"));
     }
-    if (!allowMakeDirectory)
-        dialog.setOption(QFileDialog::ReadOnly);
+    (void)allowMakeDirectory;
 
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return FILE_NONE_SELECTED;

@@ -37,11 +37,27 @@ int Panel_Proc(int panel, int event, void *callbackData, int eventData1, int eve
 
 int cmdOpen(int panel, int control, int event, void *callbackData, int eventData1, int eventData2)
 {
+    char path[FILE_PATH_SIZE];
+    if (event == EVENT_COMMIT) {
+        if (FileSelectPopup("", "*.dat", "*.dat", "Load Data File", FILE_BUTTON_LOAD, 0, 0, 1, 0, path)
+            == FILE_EXISTING_SELECTED) {
+            OpenData(path);
+            SetPanelStatusText(panelHandle, dataFileReport);
+            Refresh_Graph();
+        }
+    }
     return 0;
 }
 
 int cmdSave(int panel, int control, int event, void *callbackData, int eventData1, int eventData2)
 {
+    char path[FILE_PATH_SIZE];
+    if (event == EVENT_COMMIT) {
+        if (FileSelectPopup("", "*.dat", "*.dat", "Save Data File", FILE_BUTTON_SAVE, 0, 0, 1, 0, path) > 0) {
+            SaveData(path);
+            SetPanelStatusText(panelHandle, dataFileReport);
+        }
+    }
     return 0;
 }
 

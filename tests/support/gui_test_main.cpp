@@ -1,5 +1,11 @@
 #include "gui_test_support.h"
 
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -59,6 +65,82 @@ int risingCrossings(const std::vector<double> &samples)
         if (samples[i - 1] < 0 && samples[i] >= 0)
             count++;
     return count;
+}
+
+namespace {
+
+// The visible top-level widget of type Dialog, if any.
+template <typename Dialog> Dialog *openDialog()
+{
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        if (auto *dialog = qobject_cast<Dialog *>(widget); dialog && dialog->isVisible())
+            return dialog;
+    return nullptr;
+}
+
+// Calls `answer` with the first dialog of type Dialog to appear, polling in the event loop that the
+// dialog's own exec runs.
+template <typename Dialog> QTimer *whenModalOpens(std::function<void(Dialog *)> answer)
+{
+    auto *poll = new QTimer(QApplication::instance());
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, answer] {
+        if (auto *dialog = openDialog<Dialog>()) {
+            poll->stop();
+            poll->deleteLater();
+            answer(dialog);
+        }
+    });
+    poll->start(5);
+    return poll;
+}
+
+} // namespace
+
+void answerFileDialog(const QString &name, bool replace, QString *seenTitle)
+{
+    whenModalOpens<QFileDialog>([name, replace, seenTitle](QFileDialog *dialog) {
+        if (seenTitle)
+            *seenTitle = dialog->windowTitle();
+        if (name.isEmpty()) {
+            QTest::keyClick(dialog, Qt::Key_Escape);
+            return;
+        }
+        auto *field = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(field, nullptr);
+        // A user goes to the folder first, then types the name.
+        const QFileInfo file(name);
+        if (name.contains(QLatin1Char('/')))
+            dialog->setDirectory(file.absolutePath());
+        field->clear();
+        QTest::keyClicks(field, file.fileName());
+        // Asked only when the file exists; the question is no longer awaited once the dialog is done.
+        // Told not to replace, the dialog stays open for another name: the user then cancels it.
+        QPointer<QFileDialog> fileDialog = dialog;
+        QPointer<QTimer> question = whenModalOpens<QMessageBox>([replace, fileDialog](QMessageBox *box) {
+            QTest::mouseClick(box->button(replace ? QMessageBox::Yes : QMessageBox::No), Qt::LeftButton);
+            if (!replace)
+                QTimer::singleShot(0, fileDialog, [fileDialog] { QTest::keyClick(fileDialog, Qt::Key_Escape); });
+        });
+        QObject::connect(dialog, &QDialog::finished, question.data(), [question] {
+            if (question)
+                question->deleteLater();
+        });
+        // The accept button, as a user clicks it (Enter may go to the name completer's popup instead).
+        auto *buttons = dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
+        ASSERT_NE(buttons, nullptr);
+        QPushButton *accept = nullptr;
+        for (QAbstractButton *button : buttons->buttons())
+            if (buttons->buttonRole(button) == QDialogButtonBox::AcceptRole)
+                accept = qobject_cast<QPushButton *>(button);
+        ASSERT_NE(accept, nullptr);
+        QTest::mouseClick(accept, Qt::LeftButton);
+    });
+}
+
+QString statusText(int panel)
+{
+    QMainWindow *window = panelWindow(panel);
+    return window ? window->statusBar()->currentMessage() : QString();
 }
 
 void typeInto(QWidget *control, const QString &text, Qt::Key then)

@@ -34,5 +34,15 @@ std::vector<double> plottedSamples(GraphControl *graph);
 // Rising zero crossings: a buffer of N full periods starting at 0 has N - 1 of them.
 int risingCrossings(const std::vector<double> &samples);
 
+// The file dialog, answered as a user would once it opens (it is modal, so the answer is set up before
+// the click that opens it). `name` is typed into the file name field and Enter pressed; an empty
+// name cancels. When the dialog asks whether to replace an existing file, `replace` answers it (and
+// after a no, the user cancels the dialog).
+// `seenTitle`, when given, receives the dialog's title.
+void answerFileDialog(const QString &name, bool replace = true, QString *seenTitle = nullptr);
+
+// The text on the panel's status line.
+QString statusText(int panel);
+
 // Types text into a numeric control and presses a key (Enter commits; Tab leaves the control).
 void typeInto(QWidget *control, const QString &text, Qt::Key then = Qt::Key_Return);

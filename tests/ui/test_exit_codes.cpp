@@ -2,8 +2,6 @@
 // or without its panel file beside it, with or without a display.
 #include <gtest/gtest.h>
 
-#include <QByteArray>
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <chrono>
@@ -56,7 +54,7 @@ class ProgramRun
 {
 public:
     ProgramRun(const std::string &binary, const std::string &workingDirectory,
-        const std::vector<std::string> &environment, const std::string &errorFile)
+               const std::vector<std::string> &environment, const std::string &errorFile)
         : errorFile(errorFile)
     {
         std::vector<char *> env;
@@ -189,17 +187,18 @@ TEST_P(ExitCode, StartThatCannotBringUpThePanelExitsWith255)
     ASSERT_FALSE(binary.empty()) << "no panelNumber 1 in " << PANEL_FILE;
 
     ProgramRun run(binary, root.filePath("work").toStdString(), environmentWith(c.environment),
-            root.filePath("stderr.txt").toStdString());
+                   root.filePath("stderr.txt").toStdString());
     ASSERT_TRUE(run.started()) << binary;
     ASSERT_TRUE(run.waitFor(startLimit)) << c.what << ": still running after 20 s (a window is up)";
-    EXPECT_TRUE(WIFEXITED(run.status)) << c.what << ": " << run.describe();
-    EXPECT_EQ(WIFEXITED(run.status) ? WEXITSTATUS(run.status) : -1, 255) << c.what << ": " << run.describe();
+    ASSERT_TRUE(WIFEXITED(run.status)) << c.what << ": " << run.describe();
+    EXPECT_EQ(WEXITSTATUS(run.status), 255) << c.what << ": " << run.describe();
 }
 
 const ExitCase exitCases[] = {
-    {"MissingPanelFile", "no Ondavel.uir beside the executable, only in the working directory", PanelBeside::None,
+    {"MissingPanelFile", "no Ondavel.uir beside the executable, only in the working directory",
+     PanelBeside::None, {"QT_QPA_PLATFORM=offscreen"}},
+    {"NoPanel1", "an Ondavel.uir whose panel is number 2", PanelBeside::WithoutPanel1,
      {"QT_QPA_PLATFORM=offscreen"}},
-    {"NoPanel1", "an Ondavel.uir whose panel is number 2", PanelBeside::WithoutPanel1, {"QT_QPA_PLATFORM=offscreen"}},
     {"NoDisplay", "no display at all", PanelBeside::Real, noDisplay},
     {"XServerGone", "an X display with no server", PanelBeside::Real,
      plus(noDisplay, {"DISPLAY=:9999", "QT_QPA_PLATFORM=xcb"})},
@@ -220,8 +219,8 @@ TEST(ExitCodeStart, StartsAndKeepsRunningWithItsPanelFile)
     QTemporaryDir root;
     ASSERT_TRUE(root.isValid());
     const std::string binary = installCopy(root, PanelBeside::Real);
-    ProgramRun run(binary, root.filePath("work").toStdString(), environmentWith({"QT_QPA_PLATFORM=offscreen"}),
-            root.filePath("stderr.txt").toStdString());
+    ProgramRun run(binary, root.filePath("work").toStdString(),
+                   environmentWith({"QT_QPA_PLATFORM=offscreen"}), root.filePath("stderr.txt").toStdString());
     ASSERT_TRUE(run.started()) << binary;
     EXPECT_FALSE(run.waitFor(1s)) << "ended by itself: " << run.describe();
 }

@@ -1,0 +1,259 @@
+// Opening and saving data files through the dialogs, as a user does: the file's bytes, the buffer and
+// the plot, and the status line.
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "gui_test_support.h"
+#include "waveform.h"
+
+namespace {
+
+std::vector<double> buffer()
+{
+    return std::vector<double>(data, data + SAMPLE_COUNT);
+}
+
+std::string readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : "<unreadable>";
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+// What the starting waveform's file holds: each sample as "%lg\n" in the C locale.
+std::string startingWaveformText()
+{
+    std::string text;
+    for (int i = 0; i < SAMPLE_COUNT; i++) {
+        char line[32];
+        std::snprintf(line, sizeof line, "%lg\n", std::sin(6.283185307179586 * i / 250.0));
+        text += line;
+    }
+    // Written by a process whose locale may use decimal commas: only '.' may appear.
+    EXPECT_EQ(text.find(','), std::string::npos);
+    return text;
+}
+
+// Focus back on the panel once a dialog has closed, as the window manager gives it (the offscreen
+// platform has none).
+bool backToPanel()
+{
+    panelWindow(panelHandle)->activateWindow();
+    return QTest::qWaitForWindowActive(panelWindow(panelHandle));
+}
+
+// The three ways to ask for each dialog.
+struct Way {
+    const char *name;
+    std::function<void()> ask;
+};
+
+std::vector<Way> waysToSave()
+{
+    return {{"Save button", [] { QTest::mouseClick(panelButton(panelHandle, "saveButton"), Qt::LeftButton); }},
+            {"File > Save menu item", [] { menuAction(panelHandle, "saveAction")->trigger(); }},
+            {"Ctrl+S", [] { QTest::keyClick(panelWindow(panelHandle), Qt::Key_S, Qt::ControlModifier); }}};
+}
+
+std::vector<Way> waysToOpen()
+{
+    return {{"Open button", [] { QTest::mouseClick(panelButton(panelHandle, "openButton"), Qt::LeftButton); }},
+            {"File > Open menu item", [] { menuAction(panelHandle, "openAction")->trigger(); }},
+            {"Ctrl+O", [] { QTest::keyClick(panelWindow(panelHandle), Qt::Key_O, Qt::ControlModifier); }}};
+}
+
+class FileDialogs : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(directory.isValid());
+        previousDirectory = QDir::currentPath();
+        // The dialogs start in the current directory.
+        QDir::setCurrent(directory.path());
+    }
+    void TearDown() override { QDir::setCurrent(previousDirectory); }
+
+    QString path(const char *name) const { return directory.filePath(QLatin1String(name)); }
+
+    // Runs the program with `act` on its shown panel; main must end with 0.
+    void run(const std::function<void()> &act)
+    {
+        const int result = runProgram([&] {
+            ASSERT_TRUE(backToPanel());
+            act();
+            ASSERT_TRUE(backToPanel());
+            QTest::keyClick(panelWindow(panelHandle), Qt::Key_Q, Qt::ControlModifier);
+        });
+        EXPECT_EQ(result, 0);
+    }
+
+    QTemporaryDir directory;
+    QString previousDirectory;
+};
+
+TEST_F(FileDialogs, SavingWritesTheStartingWaveformExactlyByEveryWay)
+{
+    run([&] {
+        for (const Way &way : waysToSave()) {
+            const QString file = path("wave.dat");
+            QFile::remove(file);
+            ASSERT_TRUE(backToPanel());
+            QString title;
+            answerFileDialog(file, true, &title);
+            way.ask();
+            EXPECT_EQ(title, "Save Data File") << way.name;
+            const std::string written = readFile(file);
+            EXPECT_EQ(written, startingWaveformText()) << way.name;
+            EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), SAMPLE_COUNT);
+            EXPECT_EQ(written.substr(0, 32), "0\n0.0251301\n0.0502443\n0.0753268\n") << way.name;
+            EXPECT_EQ(written.substr(written.size() - 12), "\n-0.0251301\n") << way.name;
+            EXPECT_EQ(statusText(panelHandle), "Saved 500 samples to " + file) << way.name;
+        }
+    });
+}
+
+TEST_F(FileDialogs, SavingOverAnExistingFileReplacesItWhenTheUserAgrees)
+{
+    writeFile(path("old.dat"), "1\n2\n3\n");
+    run([&] {
+        answerFileDialog(path("old.dat"), false);
+        QTest::mouseClick(panelButton(panelHandle, "saveButton"), Qt::LeftButton);
+        EXPECT_EQ(readFile(path("old.dat")), "1\n2\n3\n") << "the user said no";
+
+        answerFileDialog(path("old.dat"), true);
+        QTest::mouseClick(panelButton(panelHandle, "saveButton"), Qt::LeftButton);
+        EXPECT_EQ(readFile(path("old.dat")), startingWaveformText());
+    });
+    EXPECT_EQ(QDir(directory.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"old.dat"});
+}
+
+TEST_F(FileDialogs, ANameTypedWithoutAnExtensionGetsDat)
+{
+    run([&] {
+        answerFileDialog("typed");
+        QTest::mouseClick(panelButton(panelHandle, "saveButton"), Qt::LeftButton);
+        EXPECT_EQ(readFile(path("typed.dat")), startingWaveformText());
+    });
+}
+
+TEST_F(FileDialogs, CancelChangesNothingAndSaysNothing)
+{
+    writeFile(path("keep.dat"), "7\n8\n9\n");
+    run([&] {
+        const std::vector<double> before = buffer();
+        const int plot = plotHandle;
+        std::vector<Way> ways = waysToOpen();
+        for (const Way &way : waysToSave())
+            ways.push_back(way);
+        for (const Way &way : ways) {
+            ASSERT_TRUE(backToPanel());
+            QString title;
+            answerFileDialog(QString(), true, &title);
+            way.ask();
+            EXPECT_FALSE(title.isEmpty()) << way.name << ": the dialog opened";
+        }
+        EXPECT_EQ(buffer(), before);
+        EXPECT_EQ(plotHandle, plot) << "not even redrawn";
+        EXPECT_EQ(statusText(panelHandle), "");
+    });
+    EXPECT_EQ(QDir(directory.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"keep.dat"});
+}
+
+TEST_F(FileDialogs, OpeningSplicesTheFileOntoTheWaveformByEveryWay)
+{
+    writeFile(path("three.dat"), "5\n-6.5\n7e-1\n");
+    run([&] {
+        for (const Way &way : waysToOpen()) {
+            Generate_sin_data();
+            const std::vector<double> before = buffer();
+            ASSERT_TRUE(backToPanel());
+            QString title;
+            answerFileDialog(path("three.dat"), true, &title);
+            way.ask();
+            EXPECT_EQ(title, "Load Data File") << way.name;
+            std::vector<double> expected = before;
+            expected[0] = 5;
+            expected[1] = -6.5;
+            expected[2] = 0.7;
+            EXPECT_EQ(buffer(), expected) << way.name;
+            EXPECT_EQ(plottedSamples(panelGraph(panelHandle)), expected) << way.name << ": the graph shows the splice";
+            EXPECT_EQ(statusText(panelHandle), "Loaded 3 values from " + path("three.dat")) << way.name;
+        }
+    });
+}
+
+TEST_F(FileDialogs, TheNextCommitAfterALoadReplacesTheSplice)
+{
+    writeFile(path("three.dat"), "5 6 7");
+    run([&] {
+        answerFileDialog(path("three.dat"));
+        QTest::mouseClick(panelButton(panelHandle, "openButton"), Qt::LeftButton);
+        ASSERT_EQ(data[0], 5.0);
+        typeInto(panelControl<QDoubleSpinBox>(panelHandle, PANEL_NUMAMPLITUDE), "2");
+        EXPECT_EQ(data[0], 0.0);
+        EXPECT_EQ(data[1], std::sin(6.283185307179586 / 250.0) * 2);
+        EXPECT_EQ(plottedSamples(panelGraph(panelHandle)), buffer());
+    });
+}
+
+TEST_F(FileDialogs, AFileThatIsNotADataFileChangesNoSampleAndTheStatusLineSaysWhy)
+{
+    writeFile(path("bad.dat"), "1\n2\nthree\n4\n");
+    run([&] {
+        const std::vector<double> before = buffer();
+        answerFileDialog(path("bad.dat"));
+        QTest::mouseClick(panelButton(panelHandle, "openButton"), Qt::LeftButton);
+        EXPECT_EQ(buffer(), before);
+        EXPECT_EQ(plottedSamples(panelGraph(panelHandle)), before);
+        EXPECT_EQ(statusText(panelHandle),
+                  "Could not load " + path("bad.dat") + ": line 3 is not a number: \"three\"");
+    });
+}
+
+TEST_F(FileDialogs, ASaveThatCannotBeDoneSaysWhyOnTheStatusLine)
+{
+    // No one, root included, can make a file in a process's /proc directory.
+    run([&] {
+        answerFileDialog("/proc/self/wave.dat");
+        QTest::mouseClick(panelButton(panelHandle, "saveButton"), Qt::LeftButton);
+        const QString status = statusText(panelHandle);
+        EXPECT_TRUE(status.startsWith("Could not save /proc/") && status.contains("/wave.dat: "))
+            << status.toStdString();
+    });
+    EXPECT_FALSE(QFileInfo::exists("/proc/self/wave.dat"));
+}
+
+TEST_F(FileDialogs, APathTooLongForTheBufferIsRefusedNeverCut)
+{
+    // Fits the file system (each name under 255 bytes) but not the program's 260-byte buffer.
+    const QString deep = directory.filePath(QString(120, 'd'));
+    ASSERT_TRUE(QDir().mkpath(deep));
+    const QString file = deep + "/" + QString(140, 'f') + ".dat";
+    ASSERT_GT(QFile::encodeName(file).size(), 259);
+    run([&] {
+        answerFileDialog(file);
+        QTest::mouseClick(panelButton(panelHandle, "saveButton"), Qt::LeftButton);
+        EXPECT_TRUE(statusText(panelHandle).startsWith("The path is too long")) << statusText(panelHandle).toStdString();
+    });
+    EXPECT_TRUE(QDir(deep).entryList(QDir::Files | QDir::Hidden).isEmpty()) << "no file written, not even a cut name";
+    EXPECT_EQ(QDir(directory.path()).entryList(QDir::Files | QDir::Hidden), QStringList{});
+}
+
+} // namespace
