@@ -7,11 +7,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <clocale>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <locale.h>
 
 #include "gui_test_support.h"
 #include "waveform.h"
@@ -36,17 +38,20 @@ void writeFile(const QString &path, const QByteArray &bytes)
     file.write(bytes);
 }
 
-// What the starting waveform's file holds: each sample as "%lg\n" in the C locale.
+// What the starting waveform's file holds: each sample as "%lg\n" writes it in the C locale (the
+// process's own locale may be one that writes decimal commas).
 std::string startingWaveformText()
 {
+    locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(0));
+    locale_t previous = uselocale(c);
     std::string text;
     for (int i = 0; i < SAMPLE_COUNT; i++) {
         char line[32];
         std::snprintf(line, sizeof line, "%lg\n", std::sin(6.283185307179586 * i / 250.0));
         text += line;
     }
-    // Written by a process whose locale may use decimal commas: only '.' may appear.
-    EXPECT_EQ(text.find(','), std::string::npos);
+    uselocale(previous);
+    freelocale(c);
     return text;
 }
 
