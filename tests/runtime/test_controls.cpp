@@ -11,19 +11,14 @@
 
 namespace {
 
-class Controls : public testing::Test
+class Controls : public ProgramPanelTest
 {
 protected:
     void SetUp() override
     {
-        panelHandle = LoadPanel(0, PANEL_FILE, PANEL);
-        ASSERT_GE(panelHandle, 1);
+        ASSERT_NO_FATAL_FAILURE(ProgramPanelTest::SetUp());
         DisplayPanel(panelHandle);
         ASSERT_TRUE(QTest::qWaitForWindowActive(panelWindow(panelHandle)));
-        T = 250.0;
-        Amp = 1.0;
-        chkNoise = 0;
-        Generate_sin_data();
         Refresh_Graph();
         lastPlot = plotHandle;
         period = panelControl<QDoubleSpinBox>(panelHandle, PANEL_NUMT);
@@ -31,8 +26,6 @@ protected:
         ASSERT_NE(period, nullptr);
         ASSERT_NE(noise, nullptr);
     }
-    void TearDown() override { DiscardPanel(panelHandle); }
-
     // Commits since the last call.
     int commits()
     {

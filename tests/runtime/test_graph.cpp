@@ -9,21 +9,15 @@
 
 namespace {
 
-class Graph : public testing::Test
+class Graph : public ProgramPanelTest
 {
 protected:
     void SetUp() override
     {
-        panelHandle = LoadPanel(0, PANEL_FILE, PANEL);
-        ASSERT_GE(panelHandle, 1);
+        ASSERT_NO_FATAL_FAILURE(ProgramPanelTest::SetUp());
         graph = panelGraph(panelHandle);
         ASSERT_NE(graph, nullptr);
-        T = 250.0;
-        Amp = 1.0;
-        chkNoise = 0;
-        Generate_sin_data();
     }
-    void TearDown() override { DiscardPanel(panelHandle); }
 
     GraphControl *graph = nullptr;
 };

@@ -1,4 +1,5 @@
 #include "gui_test_support.h"
+#include "waveform.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -46,6 +47,16 @@ QPushButton *panelButton(int panel, const char *objectName)
 {
     QMainWindow *window = panelWindow(panel);
     return window ? window->findChild<QPushButton *>(QLatin1String(objectName)) : nullptr;
+}
+
+void ProgramPanelTest::SetUp()
+{
+    panelHandle = LoadPanel(0, PANEL_FILE, PANEL);
+    ASSERT_GE(panelHandle, 1);
+    T = 250.0;
+    Amp = 1.0;
+    chkNoise = 0;
+    Generate_sin_data();
 }
 
 std::vector<double> plottedSamples(GraphControl *graph)

@@ -7,6 +7,8 @@
 #include <QStatusBar>
 #include <QTest>
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <vector>
 
@@ -28,6 +30,15 @@ template <typename Widget> Widget *panelControl(int panel, int control)
 }
 QAction *menuAction(int panel, const char *objectName);
 QPushButton *panelButton(int panel, const char *objectName);
+
+// A test with the program's panel loaded as panelHandle (not shown yet) and the starting waveform in
+// the buffer, not yet plotted.
+class ProgramPanelTest : public testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override { DiscardPanel(panelHandle); }
+};
 
 // The samples of the one plot on the graph, or empty when there is not exactly one.
 std::vector<double> plottedSamples(GraphControl *graph);
