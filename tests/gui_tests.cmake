@@ -17,7 +17,8 @@ function(add_gui_test name)
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
 
-add_gui_test(test_runtime runtime/test_panels.cpp runtime/test_controls.cpp runtime/test_graph.cpp)
+add_gui_test(test_runtime runtime/test_panels.cpp runtime/test_controls.cpp runtime/test_graph.cpp
+  runtime/test_file_dialog.cpp)
 add_gui_test(test_program ui/test_program.cpp ui/test_file_dialogs.cpp ui/test_exit_codes.cpp)
 add_dependencies(test_program ondavel)
 
