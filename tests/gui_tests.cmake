@@ -1,5 +1,5 @@
 # Tests of the run-time and the program through real Qt events.
-find_package(Qt6 REQUIRED COMPONENTS Test)
+find_package(Qt6 REQUIRED COMPONENTS Test Svg)
 
 # The harness: brings up the run-time on the offscreen platform (unless told otherwise) and runs gtest.
 add_library(gui_test_support STATIC support/gui_test_main.cpp support/gui_test_support.h)
@@ -21,6 +21,8 @@ add_gui_test(test_runtime runtime/test_panels.cpp runtime/test_controls.cpp runt
   runtime/test_file_dialog.cpp)
 add_gui_test(test_program ui/test_program.cpp ui/test_file_dialogs.cpp ui/test_exit_codes.cpp)
 add_dependencies(test_program ondavel)
+add_gui_test(test_plot_window ui/test_plot_window.cpp)
+target_link_libraries(test_plot_window PRIVATE Qt6::Svg) # to look at the exported SVG
 
 # The real window on a real X server: a private Xvfb display for the run.
 add_executable(test_real_window ui/test_real_window.cpp $<TARGET_OBJECTS:ondavel_program_for_tests>)
@@ -32,6 +34,17 @@ if(XVFB_RUN)
   set_tests_properties(real_window PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=xcb")
 else()
   message(WARNING "xvfb-run not found: the real-window test is not run")
+endif()
+
+# Installed into a temporary prefix, the program starts from anywhere and quits through its Exit item.
+find_program(XDOTOOL xdotool)
+if(XVFB_RUN AND XDOTOOL)
+  add_test(NAME installed_program_starts_from_anywhere
+    COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x900x24 -nolisten tcp"
+            bash ${CMAKE_CURRENT_SOURCE_DIR}/install/installed_program_starts.sh ${PROJECT_BINARY_DIR})
+  set_tests_properties(installed_program_starts_from_anywhere PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=xcb")
+else()
+  message(WARNING "xvfb-run or xdotool not found: the installed program is not tried")
 endif()
 
 # The program under test looks for its panel beside the executable, as it does when installed.

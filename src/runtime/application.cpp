@@ -4,7 +4,11 @@
 #include <QFile>
 #include <QIcon>
 #include <QList>
+#include <QSet>
+#include <QTimer>
 
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -92,6 +96,42 @@ bool displayReachable(char **argv)
 #endif
 }
 
+// For bench/ only: with ONDAVEL_BENCH_FIRST_FRAME=1 the process writes the steady (monotonic) clock's
+// time in nanoseconds to standard output and exits with 0 once a graph has painted a frame that shows
+// a plot, so start-up can be timed from outside. Not installed without the variable.
+class FirstFrameProbe : public QObject
+{
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *graph = qobject_cast<GraphControl *>(watched);
+        if (!graph)
+            return false;
+        if (!graphs.contains(graph)) {
+            graphs.insert(graph);
+            connect(graph, &QCustomPlot::afterReplot, this, [this, graph] { plotDrawn |= graph->plotCount() > 0; });
+        }
+        if (event->type() == QEvent::Paint && plotDrawn && !reported) {
+            reported = true;
+            // Runs once this paint has been flushed to the window.
+            QTimer::singleShot(0, this, [] {
+                const auto now = std::chrono::steady_clock::now().time_since_epoch();
+                std::printf("%lld\n", (long long)std::chrono::duration_cast<std::chrono::nanoseconds>(now).count());
+                std::fflush(stdout);
+                std::_Exit(0);
+            });
+        }
+        return false;
+    }
+
+private:
+    QSet<QObject *> graphs;
+    bool plotDrawn = false;
+    bool reported = false;
+};
+
 } // namespace
 
 bool RunTimeReady()
@@ -118,6 +158,8 @@ int InitRunTime(void *module, char **argv, int reserved)
     QApplication::setApplicationVersion(QStringLiteral(APPLICATION_VERSION));
     QApplication::setDesktopFileName(QStringLiteral(APPLICATION_DESKTOP_NAME));
     application = new QApplication(applicationArgc, argv);
+    if (qEnvironmentVariableIntValue("ONDAVEL_BENCH_FIRST_FRAME") == 1)
+        application->installEventFilter(new FirstFrameProbe(application));
     QIcon icon;
     for (int size : {16, 24, 32, 48, 64, 128, 256}) {
         QString file = QStringLiteral(":/icons/%1.png").arg(size);

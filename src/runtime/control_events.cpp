@@ -3,9 +3,15 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
+#include <QDropEvent>
 #include <QEvent>
+#include <QFileInfo>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QMimeData>
 #include <QSpinBox>
+#include <QTimer>
+#include <QUrl>
 
 #include "runtime_qt.h"
 
@@ -13,6 +19,8 @@ NumericControl::NumericControl(QWidget *parent) : QDoubleSpinBox(parent)
 {
     // The value changes only when the user commits it, never while typing.
     setKeyboardTracking(false);
+    // A file dropped on the field goes to the panel, not into the text.
+    lineEdit()->setAcceptDrops(false);
 }
 
 void NumericControl::stepBy(int steps)
@@ -39,8 +47,22 @@ void NumericControl::focusOutEvent(QFocusEvent *event)
 
 namespace {
 
-// The panel's close box and activation, delivered to the panel callback. The close box never closes
-// the window by itself: the panel lives until it is discarded.
+// The one local file that a drag carries, or nothing: several files, a folder or a web address are
+// not for a panel.
+QString draggedFile(const QDropEvent *drag)
+{
+    const QMimeData *mime = drag->mimeData();
+    if (!mime || !mime->hasUrls() || !(drag->possibleActions() & Qt::CopyAction))
+        return QString();
+    const QList<QUrl> urls = mime->urls();
+    if (urls.size() != 1 || !urls.constFirst().isLocalFile())
+        return QString();
+    const QString path = urls.constFirst().toLocalFile();
+    return QFileInfo(path).isFile() ? path : QString();
+}
+
+// The panel's close box, activation and files dropped on it, delivered to the panel callback. The
+// close box never closes the window by itself: the panel lives until it is discarded.
 class PanelEvents : public QObject
 {
 public:
@@ -64,6 +86,28 @@ public:
         case QEvent::WindowDeactivate:
             deliver(EVENT_LOST_FOCUS);
             break;
+        case QEvent::DragEnter:
+        case QEvent::DragMove: {
+            auto *drag = static_cast<QDragMoveEvent *>(event);
+            if (!callback || draggedFile(drag).isEmpty())
+                return false;
+            // A copy, never a move: the file stays where it was.
+            drag->setDropAction(Qt::CopyAction);
+            drag->accept();
+            return true;
+        }
+        case QEvent::Drop: {
+            auto *drop = static_cast<QDropEvent *>(event);
+            const QString file = draggedFile(drop);
+            if (!callback || file.isEmpty())
+                return false;
+            drop->setDropAction(Qt::CopyAction);
+            drop->accept();
+            // Delivered once the drop is over, so the callback never holds up the program the file came
+            // from.
+            QTimer::singleShot(0, this, [this, file] { deliverDrop(file); });
+            return true;
+        }
         default:
             break;
         }
@@ -75,6 +119,16 @@ private:
     {
         if (callback)
             callback(panelHandle, event, nullptr, 0, 0);
+    }
+
+    void deliverDrop(const QString &file)
+    {
+        const int handle = panelHandle; // the callback may discard the panel, and this with it
+        if (Panel *panel = FindPanel(handle))
+            panel->droppedFile = file;
+        deliver(EVENT_FILES_DROPPED);
+        if (Panel *panel = FindPanel(handle))
+            panel->droppedFile.clear();
     }
 
     int panelHandle;
@@ -167,4 +221,17 @@ int GetCtrlVal(int panelHandle, int control, int *value)
         return 0;
     }
     return RT_ERR_TYPE_MISMATCH;
+}
+
+int GetDroppedFile(int panelHandle, char pathName[FILE_PATH_SIZE])
+{
+    Panel *panel = FindPanel(panelHandle);
+    if (!panel)
+        return RT_ERR_INVALID_PANEL;
+    if (!pathName)
+        return RT_ERR_INVALID_ARGUMENT;
+    pathName[0] = '\0';
+    if (panel->droppedFile.isEmpty())
+        return RT_ERR_NOTHING_DROPPED;
+    return CopyPathForProgram(panel->window.get(), panel->droppedFile, pathName);
 }

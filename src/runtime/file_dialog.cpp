@@ -13,24 +13,52 @@
 
 namespace {
 
-// "*.dat;*.txt" -> "Data files (*.dat *.txt)", and always a way to see every file.
+// "*.dat;*.png" -> "Data files (*.dat)", "PNG images (*.png)", and always a way to see every file.
 QStringList nameFilters(const QString &fileTypeList)
 {
     QStringList filters;
-    const QStringList patterns = fileTypeList.split(QLatin1Char(';'), Qt::SkipEmptyParts);
-    if (!patterns.isEmpty())
-        filters << QStringLiteral("Data files (%1)").arg(patterns.join(QLatin1Char(' ')));
+    for (const QString &pattern : fileTypeList.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const QString extension = pattern.section(QLatin1Char('.'), -1).toLower();
+        QString kind = extension.toUpper() + QStringLiteral(" files");
+        if (extension == QLatin1String("dat"))
+            kind = QStringLiteral("Data files");
+        else if (extension == QLatin1String("png") || extension == QLatin1String("svg"))
+            kind = extension.toUpper() + QStringLiteral(" images");
+        else if (extension == QLatin1String("pdf"))
+            kind = QStringLiteral("PDF documents");
+        filters << QStringLiteral("%1 (%2)").arg(kind, pattern.trimmed());
+    }
     filters << QStringLiteral("All files (*)");
     return filters;
 }
 
-void showOnStatusLine(QWidget *window, const QString &text)
+// "PNG images (*.png)" -> "png"; nothing for a filter of many patterns or of all files.
+QString suffixOfFilter(const QString &filter)
 {
-    if (auto *mainWindow = qobject_cast<QMainWindow *>(window))
-        mainWindow->statusBar()->showMessage(text);
+    const QString patterns = filter.section(QLatin1Char('('), -1).section(QLatin1Char(')'), 0, 0);
+    if (!patterns.startsWith(QLatin1String("*.")) || patterns.contains(QLatin1Char(' ')))
+        return QString();
+    return patterns.mid(2);
 }
 
 } // namespace
+
+int CopyPathForProgram(QWidget *window, const QString &path, char pathName[FILE_PATH_SIZE])
+{
+    const QString native = QDir::toNativeSeparators(path);
+    const QByteArray bytes = QFile::encodeName(native);
+    // A longer path cut to fit would name another file.
+    if (bytes.size() >= FILE_PATH_SIZE) {
+        if (auto *mainWindow = qobject_cast<QMainWindow *>(window))
+            mainWindow->statusBar()->showMessage(QStringLiteral("The path is too long (%1 bytes, at most %2): %3")
+                                                     .arg(bytes.size())
+                                                     .arg(FILE_PATH_SIZE - 1)
+                                                     .arg(native));
+        return RT_ERR_PATH_TOO_LONG;
+    }
+    std::memcpy(pathName, bytes.constData(), size_t(bytes.size()) + 1);
+    return 0;
+}
 
 int FileSelectPopup(const char *defaultDirectory, const char *defaultFileSpec, const char *fileTypeList,
                     const char *title, int buttonCode, int restrictDirectory, int restrictExtension,
@@ -57,6 +85,11 @@ int FileSelectPopup(const char *defaultDirectory, const char *defaultFileSpec, c
         dialog.setDefaultSuffix(fileSpec.mid(2)); // a name typed without an extension gets the usual one
     else if (!fileSpec.isEmpty())
         dialog.selectFile(fileSpec);
+    // Choosing another kind of file changes the extension a bare name gets.
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString &filter) {
+        if (const QString suffix = suffixOfFilter(filter); !suffix.isEmpty())
+            dialog.setDefaultSuffix(suffix);
+    });
 
     if (buttonCode == FILE_BUTTON_SAVE) {
         dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -72,16 +105,8 @@ int FileSelectPopup(const char *defaultDirectory, const char *defaultFileSpec, c
 
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return FILE_NONE_SELECTED;
-    const QString path = QDir::toNativeSeparators(dialog.selectedFiles().constFirst());
-    const QByteArray bytes = QFile::encodeName(path);
-    // A longer path cut to fit would name another file.
-    if (bytes.size() >= FILE_PATH_SIZE) {
-        showOnStatusLine(window, QStringLiteral("The path is too long (%1 bytes, at most %2): %3")
-                                     .arg(bytes.size())
-                                     .arg(FILE_PATH_SIZE - 1)
-                                     .arg(path));
-        return RT_ERR_PATH_TOO_LONG;
-    }
-    std::memcpy(pathName, bytes.constData(), size_t(bytes.size()) + 1);
+    const QString path = dialog.selectedFiles().constFirst();
+    if (int status = CopyPathForProgram(window, path, pathName); status < 0)
+        return status;
     return QFileInfo::exists(path) ? FILE_EXISTING_SELECTED : FILE_NEW_SELECTED;
 }

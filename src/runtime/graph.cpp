@@ -1,4 +1,11 @@
-// The graph control and its plots.
+// The graph control: its plots, the view the user zooms and pans, and the readout under the cursor.
+#include <QLabel>
+#include <QMainWindow>
+#include <QPainter>
+#include <QScopedValueRollback>
+#include <QStatusBar>
+
+#include <algorithm>
 #include <cmath>
 
 #include "runtime_qt.h"
@@ -8,7 +15,36 @@ namespace {
 // Plot handles are unique across all graphs, so a stale handle never names another graph's plot.
 int nextPlotHandle = 1;
 
-GraphControl *findGraph(int panelHandle, int control, int *status)
+// Each key press zooms by this factor, or pans by a tenth of the view.
+constexpr double keyZoomFactor = 1.25;
+constexpr double keyPanFraction = 0.1;
+// A rectangle narrower or lower than this is taken for a slip of the mouse, not a zoom.
+constexpr int smallestZoomRectangle = 4;
+
+// The x axis counts samples: its ticks and sub-ticks never fall between two of them.
+class SampleTicker : public QCPAxisTicker
+{
+protected:
+    double getTickStep(const QCPRange &range) override
+    {
+        const double step = QCPAxisTicker::getTickStep(range);
+        if (step >= 10)
+            return step;
+        return step <= 1 ? 1 : step <= 2 ? 2 : 5;
+    }
+    int getSubTickCount(double tickStep) override
+    {
+        return tickStep <= 5 ? int(tickStep) - 1 : QCPAxisTicker::getSubTickCount(tickStep);
+    }
+};
+
+const QColor gridColour(225, 225, 225);
+const QColor zeroLineColour(160, 160, 160);
+const QColor zoomRectangleColour(40, 90, 200);
+
+} // namespace
+
+GraphControl *FindGraph(int panelHandle, int control, int *status)
 {
     if (!FindPanel(panelHandle)) {
         *status = RT_ERR_INVALID_PANEL;
@@ -25,12 +61,50 @@ GraphControl *findGraph(int panelHandle, int control, int *status)
     return graph;
 }
 
-} // namespace
-
 GraphControl::GraphControl(QWidget *parent) : QCustomPlot(parent)
 {
+    xAxis->setLabel(QStringLiteral("Sample"));
+    xAxis->setTicker(QSharedPointer<QCPAxisTicker>(new SampleTicker));
+    yAxis->setLabel(QStringLiteral("Amplitude"));
+    // A frame on all four sides, ticks but no numbers on the top and right.
+    axisRect()->setupFullAxesBox(true);
+    for (QCPAxis *axis : {xAxis, yAxis}) {
+        axis->grid()->setPen(QPen(gridColour, 0));
+        axis->grid()->setZeroLinePen(QPen(zeroLineColour, 0));
+        axis->grid()->setSubGridVisible(false);
+    }
     xAxis->setRange(0, 1);
     yAxis->setRange(-1, 1);
+    // Any change of range from now on that is not the graph's own is the user's choice of view.
+    for (QCPAxis *axis : {xAxis, yAxis})
+        connect(axis, qOverload<const QCPRange &>(&QCPAxis::rangeChanged), this, [this] {
+            if (!settingView)
+                userView = true;
+        });
+
+    setInteractions(QCP::iRangeDrag | QCP::iRangeZoom);
+    selectionRect()->setPen(QPen(zoomRectangleColour, 1, Qt::DashLine));
+    selectionRect()->setBrush(QColor(zoomRectangleColour.red(), zoomRectangleColour.green(),
+                                     zoomRectangleColour.blue(), 40));
+
+    // The marker of the sample read out sits on the overlay, QCustomPlot's own buffered top layer,
+    // redrawn alone as the cursor moves. A layer of its own would cost two more full-size buffers to
+    // clear and blend on every replot, a fifth of a commit's time.
+    marker = new QCPItemTracer(this);
+    marker->setLayer(QStringLiteral("overlay"));
+    marker->setStyle(QCPItemTracer::tsCircle);
+    marker->setSize(8);
+    marker->setPen(QPen(Qt::black, 1.5));
+    marker->setBrush(Qt::white);
+    marker->setVisible(false);
+
+    setMouseTracking(true);
+    setCursor(Qt::CrossCursor);
+    // Reached by Tab and by a click or a wheel turn, so that Home and the keys below work.
+    setFocusPolicy(Qt::WheelFocus);
+    setAccessibleDescription(QStringLiteral(
+        "Wheel or + and -: zoom. Drag or arrow keys: pan. Shift+drag or right-drag: zoom to a rectangle. "
+        "Double-click or Home: all the data."));
 }
 
 int GraphControl::addPlot(const double *values, int count, int colour)
@@ -47,8 +121,11 @@ int GraphControl::addPlot(const double *values, int count, int colour)
     graph->setPen(QPen(QColor(QRgb(colour)), 1.5));
     graph->setLineStyle(QCPGraph::lsLine);
     const int handle = nextPlotHandle++;
-    plots[handle] = graph;
-    rescaleToData();
+    plots[handle] = Plot{graph, std::vector<double>(values, values + count)};
+    if (!userView)
+        rescaleToData();
+    if (hovering)
+        updateReadout(hoverAt);
     replot(rpQueuedReplot);
     return handle;
 }
@@ -58,26 +135,38 @@ bool GraphControl::removePlot(int plotHandle)
     auto found = plots.find(plotHandle);
     if (found == plots.end())
         return false;
-    if (found->second)
-        removeGraph(found->second.data());
+    if (found->second.graph)
+        removeGraph(found->second.graph.data());
     plots.erase(found);
+    if (hovering)
+        updateReadout(hoverAt);
     return true;
 }
 
 QCPGraph *GraphControl::plot(int plotHandle) const
 {
     auto found = plots.find(plotHandle);
-    return found == plots.end() ? nullptr : found->second.data();
+    return found == plots.end() ? nullptr : found->second.graph.data();
+}
+
+void GraphControl::showAllData()
+{
+    userView = false;
+    rescaleToData();
+    if (hovering)
+        updateReadout(hoverAt);
+    replot(rpQueuedReplot);
 }
 
 void GraphControl::rescaleToData()
 {
+    const QScopedValueRollback<bool> own(settingView, true);
     double keyLow = 0, keyHigh = 0, low = 0, high = 0;
     bool anyKey = false, anyValue = false;
-    for (const auto &[handle, graph] : plots) {
-        if (!graph)
+    for (const auto &[handle, plot] : plots) {
+        if (!plot.graph)
             continue;
-        for (const QCPGraphData &point : *graph->data()) {
+        for (const QCPGraphData &point : *plot.graph->data()) {
             if (!anyKey || point.key < keyLow)
                 keyLow = point.key;
             if (!anyKey || point.key > keyHigh)
@@ -110,11 +199,180 @@ void GraphControl::rescaleToData()
     yAxis->setRange(low, high);
 }
 
+void GraphControl::updateReadout(QPoint at)
+{
+    hovering = true;
+    hoverAt = at;
+    const Plot *newest = nullptr;
+    for (const auto &[handle, plot] : plots)
+        if (plot.graph && !plot.values.empty())
+            newest = &plot;
+    // The first and last sample lie on the edges of the plotting area: a little room around it.
+    if (!newest || !axisRect()->rect().adjusted(-2, -2, 2, 2).contains(at)) {
+        clearReadout();
+        return;
+    }
+    const double last = double(newest->values.size() - 1);
+    const int index = int(std::lround(std::clamp(xAxis->pixelToCoord(at.x()), 0.0, last)));
+    const double value = newest->values[size_t(index)];
+    marker->position->setCoords(index, value);
+    marker->setVisible(std::isfinite(value));
+    layer(QStringLiteral("overlay"))->replot();
+    // QString's formatting is the C locale's whatever the user's: "0.999921", never "0,999921".
+    emit readoutChanged(QString::asprintf("sample %d: %g", index, value));
+}
+
+void GraphControl::hideReadout()
+{
+    hovering = false;
+    clearReadout();
+}
+
+void GraphControl::clearReadout()
+{
+    if (marker->visible()) {
+        marker->setVisible(false);
+        layer(QStringLiteral("overlay"))->replot();
+    }
+    emit readoutChanged(QString());
+}
+
+void GraphControl::mousePressEvent(QMouseEvent *event)
+{
+    const bool rectangle = event->button() == Qt::RightButton
+                           || (event->button() == Qt::LeftButton && (event->modifiers() & Qt::ShiftModifier));
+    setSelectionRectMode(rectangle ? QCP::srmZoom : QCP::srmNone);
+    QCustomPlot::mousePressEvent(event);
+}
+
+void GraphControl::mouseMoveEvent(QMouseEvent *event)
+{
+    QCustomPlot::mouseMoveEvent(event);
+    updateReadout(event->pos());
+}
+
+void GraphControl::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (selectionRect()->isActive()) {
+        const QRect rectangle = selectionRect()->rect().normalized();
+        if (rectangle.width() < smallestZoomRectangle || rectangle.height() < smallestZoomRectangle)
+            selectionRect()->cancel();
+    }
+    QCustomPlot::mouseReleaseEvent(event);
+    setSelectionRectMode(QCP::srmNone);
+}
+
+void GraphControl::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    QCustomPlot::mouseDoubleClickEvent(event);
+    if (event->button() == Qt::LeftButton)
+        showAllData();
+}
+
+void GraphControl::keyPressEvent(QKeyEvent *event)
+{
+    const double panX = xAxis->range().size() * keyPanFraction;
+    const double panY = yAxis->range().size() * keyPanFraction;
+    switch (event->key()) {
+    case Qt::Key_Home:
+        showAllData();
+        return;
+    case Qt::Key_Plus:
+    case Qt::Key_Equal:
+        xAxis->scaleRange(1 / keyZoomFactor);
+        yAxis->scaleRange(1 / keyZoomFactor);
+        break;
+    case Qt::Key_Minus:
+        xAxis->scaleRange(keyZoomFactor);
+        yAxis->scaleRange(keyZoomFactor);
+        break;
+    case Qt::Key_Left:
+        xAxis->moveRange(-panX);
+        break;
+    case Qt::Key_Right:
+        xAxis->moveRange(panX);
+        break;
+    case Qt::Key_Up:
+        yAxis->moveRange(panY);
+        break;
+    case Qt::Key_Down:
+        yAxis->moveRange(-panY);
+        break;
+    default:
+        QCustomPlot::keyPressEvent(event);
+        return;
+    }
+    if (hovering)
+        updateReadout(hoverAt);
+    replot(rpQueuedReplot);
+}
+
+void GraphControl::focusInEvent(QFocusEvent *event)
+{
+    QCustomPlot::focusInEvent(event);
+    update();
+}
+
+void GraphControl::focusOutEvent(QFocusEvent *event)
+{
+    QCustomPlot::focusOutEvent(event);
+    update();
+}
+
+// The keyboard's focus: a frame in the highlight colour, as an edit field shows it.
+void GraphControl::paintEvent(QPaintEvent *event)
+{
+    QCustomPlot::paintEvent(event);
+    if (!hasFocus())
+        return;
+    QPainter painter(this);
+    painter.setPen(QPen(palette().color(QPalette::Highlight), 1));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+// QCustomPlot replots at once on every resize. While the graph is not shown yet (its panel coming up)
+// no frame can show that, so the replot is queued with the one the first plot asks for: one replot
+// before the first frame instead of three.
+void GraphControl::resizeEvent(QResizeEvent *event)
+{
+    if (isVisible()) {
+        QCustomPlot::resizeEvent(event);
+        return;
+    }
+    setViewport(rect());
+    replot(rpQueuedReplot);
+}
+
+void GraphControl::leaveEvent(QEvent *event)
+{
+    QCustomPlot::leaveEvent(event);
+    hideReadout();
+}
+
+void AttachGraphReadouts(Panel &panel)
+{
+    auto *window = qobject_cast<QMainWindow *>(panel.window.get());
+    if (!window)
+        return;
+    for (const auto &[control, widget] : panel.controls) {
+        auto *graph = qobject_cast<GraphControl *>(widget.data());
+        if (!graph)
+            continue;
+        // A permanent part of the status line: load and save messages keep their place beside it.
+        auto *readout = new QLabel(window->statusBar());
+        readout->setObjectName(QStringLiteral("graphReadout"));
+        readout->setAccessibleName(QStringLiteral("Sample under the cursor"));
+        readout->setMinimumWidth(readout->fontMetrics().horizontalAdvance(QStringLiteral("sample 499: -1.79769e+308")));
+        window->statusBar()->addPermanentWidget(readout);
+        QObject::connect(graph, &GraphControl::readoutChanged, readout, &QLabel::setText);
+    }
+}
+
 int PlotY(int panelHandle, int control, const void *array, int count, int dataType, int plotStyle,
           int pointStyle, int lineStyle, int pointFrequency, int colour)
 {
     int status = 0;
-    GraphControl *graph = findGraph(panelHandle, control, &status);
+    GraphControl *graph = FindGraph(panelHandle, control, &status);
     if (!graph)
         return status;
     // Only what the program draws is supported: doubles as a thin solid line through every point.
@@ -128,7 +386,7 @@ int PlotY(int panelHandle, int control, const void *array, int count, int dataTy
 int DeleteGraphPlot(int panelHandle, int control, int plot, int redraw)
 {
     int status = 0;
-    GraphControl *graph = findGraph(panelHandle, control, &status);
+    GraphControl *graph = FindGraph(panelHandle, control, &status);
     if (!graph)
         return status;
     if (!graph->removePlot(plot))

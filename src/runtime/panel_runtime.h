@@ -9,6 +9,7 @@
 #define EVENT_GOT_FOCUS 8
 #define EVENT_LOST_FOCUS 9
 #define EVENT_CLOSE 11
+#define EVENT_FILES_DROPPED 12 // to the panel callback: GetDroppedFile gives the file's path
 
 // Error statuses.
 #define RT_ERR_NOT_INITIALISED -1
@@ -24,6 +25,8 @@
 #define RT_ERR_NOT_A_GRAPH -11
 #define RT_ERR_INVALID_ARGUMENT -12
 #define RT_ERR_PATH_TOO_LONG -13
+#define RT_ERR_WRITE_FAILED -14
+#define RT_ERR_NOTHING_DROPPED -15
 
 // PlotY: data types, plot, point and line styles, colours (0xRRGGBB).
 #define DATA_DOUBLE 4
@@ -67,6 +70,10 @@ int LoadPanel(int parent, const char *fileName, int panelNumber); // panel handl
 int DisplayPanel(int panel);
 int DiscardPanel(int panel);
 int SetPanelStatusText(int panel, const char *text); // the panel's status line
+int SetPanelFileName(int panel, const char *path);    // the title names that file and the application
+// While EVENT_FILES_DROPPED is delivered: the dropped file's full path, never more than FILE_PATH_SIZE
+// bytes with its terminator (a longer one is RT_ERR_PATH_TOO_LONG, told on the status line).
+int GetDroppedFile(int panel, char pathName[FILE_PATH_SIZE]);
 
 // Controls.
 int GetCtrlVal(int panel, int control, double *value);
@@ -76,9 +83,16 @@ int GetCtrlVal(int panel, int control, int *value);
 int PlotY(int panel, int control, const void *array, int count, int dataType, int plotStyle,
           int pointStyle, int lineStyle, int pointFrequency, int colour); // plot handle >= 1, or a status
 int DeleteGraphPlot(int panel, int control, int plot, int redraw);
+// Writes what the graph shows to an image file whose format is told by the name's extension: .png
+// (at twice the screen's resolution or more), .pdf or .svg. The outcome is told on the panel's status
+// line; a failure leaves any earlier file of that name as it was.
+int ExportGraph(int panel, int control, const char *fileName);
 
 // File dialog: FILE_NONE_SELECTED, FILE_EXISTING_SELECTED, FILE_NEW_SELECTED or a status. pathName
 // receives the full path, never more than FILE_PATH_SIZE bytes with its terminator.
 int FileSelectPopup(const char *defaultDirectory, const char *defaultFileSpec, const char *fileTypeList,
                     const char *title, int buttonCode, int restrictDirectory, int restrictExtension,
                     int allowCancel, int allowMakeDirectory, char pathName[FILE_PATH_SIZE]);
+
+// The About box: the application's name, version and icon, and the description given. Modal.
+int AboutPopup(const char *description);

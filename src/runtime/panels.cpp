@@ -15,7 +15,10 @@
 
 namespace {
 
-std::map<int, std::unique_ptr<Panel>> panels;
+// Lives until the process ends, as the application object does. Qt ends the process with exit() from
+// inside the event loop when the display goes away; a window destroyed then among the static
+// destructors outlives the Qt state its destructor needs, and the process would die of a crash.
+std::map<int, std::unique_ptr<Panel>> &panels = *new std::map<int, std::unique_ptr<Panel>>;
 int nextPanelHandle = 1;
 
 // Creates the run-time's own controls where the definition names the standard classes they extend.
@@ -113,6 +116,7 @@ int bindPanel(Panel &panel)
     int menuItem = 1;
     for (const auto &[action, callback] : menuItems)
         ConnectMenuItem(panel, menuItem++, action, callback);
+    AttachGraphReadouts(panel);
     return 0;
 }
 
@@ -144,7 +148,9 @@ QWidget *FindControl(int panelHandle, int control)
 
 void DiscardAllPanels()
 {
-    panels.clear();
+    // Out of the table first, as in DiscardPanel.
+    std::map<int, std::unique_ptr<Panel>> discarded;
+    discarded.swap(panels);
 }
 
 int LoadPanel(int parent, const char *fileName, int panelNumber)
@@ -158,7 +164,12 @@ int LoadPanel(int parent, const char *fileName, int panelNumber)
     if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
         return RT_ERR_FILE_NOT_FOUND;
 
+    // QUiLoader's constructor loads every Qt Designer plug-in in the library paths, and one of them
+    // brings in all of Qt Quick (6 MiB, an eighth of start-up). A panel uses only the run-time's controls.
+    const QStringList libraryPaths = QCoreApplication::libraryPaths();
+    QCoreApplication::setLibraryPaths({});
     PanelLoader loader;
+    QCoreApplication::setLibraryPaths(libraryPaths);
     std::unique_ptr<QWidget> window(loader.load(&file));
     if (!window)
         return RT_ERR_BAD_PANEL_FILE;
@@ -189,8 +200,13 @@ int DisplayPanel(int panelHandle)
 
 int DiscardPanel(int panelHandle)
 {
-    if (!panels.erase(panelHandle))
+    auto found = panels.find(panelHandle);
+    if (found == panels.end())
         return RT_ERR_INVALID_PANEL;
+    // Out of the table before it is destroyed: closing the window moves the focus, a numeric control
+    // holding a typed value commits on losing it, and its callback must not find a half-destroyed panel.
+    std::unique_ptr<Panel> discarded = std::move(found->second);
+    panels.erase(found);
     return 0;
 }
 
@@ -203,5 +219,20 @@ int SetPanelStatusText(int panelHandle, const char *text)
     if (!mainWindow)
         return RT_ERR_INVALID_ARGUMENT;
     mainWindow->statusBar()->showMessage(QString::fromUtf8(text ? text : ""));
+    return 0;
+}
+
+int SetPanelFileName(int panelHandle, const char *path)
+{
+    Panel *panel = FindPanel(panelHandle);
+    if (!panel)
+        return RT_ERR_INVALID_PANEL;
+    if (!path || !*path)
+        return RT_ERR_INVALID_ARGUMENT;
+    const QString file = QFile::decodeName(path);
+    QWidget *window = panel->window.get();
+    window->setWindowFilePath(file);
+    window->setWindowTitle(
+        QStringLiteral("%1 \u2014 %2").arg(QFileInfo(file).fileName(), QCoreApplication::applicationName()));
     return 0;
 }

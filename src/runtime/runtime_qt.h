@@ -8,6 +8,7 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
 #include <qcustomplot.h>
 
@@ -30,7 +31,10 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
 };
 
-// The graph control: plots added by PlotY, each under a handle of its own.
+// The graph control: plots added by PlotY, each under a handle of its own. The wheel zooms about the
+// cursor, dragging pans, Shift+drag or a right-drag zooms to a rectangle, double-click or Home shows
+// all the data again. A view the user chose is kept over new plots until then; otherwise every plot
+// brings all the data into view. Hovering reads out the newest plot's sample nearest the cursor.
 class GraphControl : public QCustomPlot
 {
     Q_OBJECT
@@ -42,10 +46,42 @@ public:
     QCPGraph *plot(int plotHandle) const;
     int plotCount() const { return int(plots.size()); }
 
-private:
-    void rescaleToData();
+    void showAllData(); // and forget the user's view
+    bool userChoseView() const { return userView; }
+    void hideReadout();
 
-    std::map<int, QPointer<QCPGraph>> plots;
+signals:
+    // "sample 62: 0.999921"; empty once the cursor has left the plotting area.
+    void readoutChanged(const QString &text);
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    struct Plot {
+        QPointer<QCPGraph> graph;
+        std::vector<double> values; // as given, non-finite ones included, for the readout
+    };
+
+    void rescaleToData();
+    void updateReadout(QPoint at);
+    void clearReadout();
+
+    std::map<int, Plot> plots;
+    QCPItemTracer *marker = nullptr; // the sample read out; owned by the plot
+    bool userView = false;
+    bool settingView = false;
+    bool hovering = false;
+    QPoint hoverAt;
 };
 
 // A loaded panel: its window owns every control.
@@ -54,12 +90,18 @@ struct Panel {
     std::unique_ptr<QWidget> window;
     PanelCallbackPtr callback = nullptr;
     std::map<int, QPointer<QWidget>> controls; // control number -> widget
+    QString droppedFile; // while EVENT_FILES_DROPPED is being delivered
 };
 
 // Panels by handle (panels.cpp).
 Panel *FindPanel(int panelHandle);
 QWidget *FindControl(int panelHandle, int control);
 void DiscardAllPanels();
+
+// The graph control with that number on that panel, or null with *status saying why (graph.cpp).
+GraphControl *FindGraph(int panelHandle, int control, int *status);
+// Shows the readout of each of the panel's graphs on the panel's status line (graph.cpp).
+void AttachGraphReadouts(Panel &panel);
 
 // Binding the program's callbacks by name (panels.cpp).
 const CallbackName *FindCallbackName(const QString &name);
@@ -71,3 +113,7 @@ void ConnectMenuItem(Panel &panel, int menuItem, QAction *action, MenuCallbackPt
 
 // True once InitRunTime has brought up the application (application.cpp).
 bool RunTimeReady();
+
+// Copies a path the user gave into the program's buffer, or refuses one that does not fit with a
+// message on the window's status line: RT_ERR_PATH_TOO_LONG, never a cut name (file_dialog.cpp).
+int CopyPathForProgram(QWidget *window, const QString &path, char pathName[FILE_PATH_SIZE]);

@@ -18,11 +18,23 @@ const CallbackName callbackNames[] = {
     {"mnuExit", nullptr, nullptr, mnuExit},
     {"mnuGen_sig", nullptr, nullptr, mnuGen_sig},
     {"mnuAdd_noise", nullptr, nullptr, mnuAdd_noise},
+    {"mnuExport_graph", nullptr, nullptr, mnuExport_graph},
+    {"mnuAbout", nullptr, nullptr, mnuAbout},
     {nullptr, nullptr, nullptr, nullptr},
 };
 
+// What a file chosen in the open dialog or dropped on the panel does: splice it onto the waveform.
+static void Load_Data_File(const char *path)
+{
+    if (OpenData(path))
+        SetPanelFileName(panelHandle, path);
+    SetPanelStatusText(panelHandle, dataFileReport);
+    Refresh_Graph();
+}
+
 int Panel_Proc(int panel, int event, void *callbackData, int eventData1, int eventData2)
 {
+    char path[FILE_PATH_SIZE];
     switch (event) {
     case EVENT_GOT_FOCUS:
         break;
@@ -30,6 +42,10 @@ int Panel_Proc(int panel, int event, void *callbackData, int eventData1, int eve
         break;
     case EVENT_CLOSE:
         QuitUserInterface(0);
+        break;
+    case EVENT_FILES_DROPPED:
+        if (GetDroppedFile(panelHandle, path) == 0)
+            Load_Data_File(path);
         break;
     }
     return 0;
@@ -40,11 +56,8 @@ int cmdOpen(int panel, int control, int event, void *callbackData, int eventData
     char path[FILE_PATH_SIZE];
     if (event == EVENT_COMMIT) {
         if (FileSelectPopup("", "*.dat", "*.dat", "Load Data File", FILE_BUTTON_LOAD, 0, 0, 1, 0, path)
-            == FILE_EXISTING_SELECTED) {
-            OpenData(path);
-            SetPanelStatusText(panelHandle, dataFileReport);
-            Refresh_Graph();
-        }
+            == FILE_EXISTING_SELECTED)
+            Load_Data_File(path);
     }
     return 0;
 }
@@ -54,7 +67,8 @@ int cmdSave(int panel, int control, int event, void *callbackData, int eventData
     char path[FILE_PATH_SIZE];
     if (event == EVENT_COMMIT) {
         if (FileSelectPopup("", "*.dat", "*.dat", "Save Data File", FILE_BUTTON_SAVE, 0, 0, 1, 0, path) > 0) {
-            SaveData(path);
+            if (SaveData(path))
+                SetPanelFileName(panelHandle, path);
             SetPanelStatusText(panelHandle, dataFileReport);
         }
     }
@@ -123,4 +137,17 @@ void mnuGen_sig(int menuBar, int menuItem, void *callbackData, int panel)
 void mnuAdd_noise(int menuBar, int menuItem, void *callbackData, int panel)
 {
     chkAddNoise(0, 0, EVENT_COMMIT, 0, 0, 0);
+}
+
+// The graph as the user sees it, zoom included, to a picture: the name's extension picks the format.
+void mnuExport_graph(int menuBar, int menuItem, void *callbackData, int panel)
+{
+    char path[FILE_PATH_SIZE];
+    if (FileSelectPopup("", "*.png", "*.png;*.pdf;*.svg", "Export Graph", FILE_BUTTON_SAVE, 0, 0, 1, 0, path) > 0)
+        ExportGraph(panelHandle, PANEL_GRAPH, path);
+}
+
+void mnuAbout(int menuBar, int menuItem, void *callbackData, int panel)
+{
+    AboutPopup("Makes a 500-sample sine test signal, shows it, and saves it to or loads it from a data file.");
 }

@@ -26,3 +26,5 @@ void mnuSave(int menuBar, int menuItem, void *callbackData, int panel);
 void mnuExit(int menuBar, int menuItem, void *callbackData, int panel);
 void mnuGen_sig(int menuBar, int menuItem, void *callbackData, int panel);
 void mnuAdd_noise(int menuBar, int menuItem, void *callbackData, int panel);
+void mnuExport_graph(int menuBar, int menuItem, void *callbackData, int panel);
+void mnuAbout(int menuBar, int menuItem, void *callbackData, int panel);

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -10,6 +11,10 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include <locale.h>
 
 int runProgram(const std::function<void()> &whileRunning)
 {
@@ -146,6 +151,59 @@ void answerFileDialog(const QString &name, bool replace, QString *seenTitle)
         ASSERT_NE(accept, nullptr);
         QTest::mouseClick(accept, Qt::LeftButton);
     });
+}
+
+void whenMessageBoxOpens(const std::function<void(QMessageBox *)> &answer)
+{
+    whenModalOpens<QMessageBox>(answer);
+}
+
+void whenFileDialogOpens(const std::function<void(QFileDialog *)> &act)
+{
+    whenModalOpens<QFileDialog>(act);
+}
+
+std::string dataFileText(const std::vector<double> &samples)
+{
+    static locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(0));
+    locale_t previous = uselocale(c);
+    std::string text;
+    for (double value : samples) {
+        char line[32];
+        std::snprintf(line, sizeof line, "%lg\n", value);
+        text += line;
+    }
+    uselocale(previous);
+    return text;
+}
+
+bool refocusPanel()
+{
+    panelWindow(panelHandle)->activateWindow();
+    return QTest::qWaitForWindowActive(panelWindow(panelHandle));
+}
+
+void ProgramInDirectoryTest::SetUp()
+{
+    ASSERT_TRUE(directory.isValid());
+    previousDirectory = QDir::currentPath();
+    QDir::setCurrent(directory.path());
+}
+
+void ProgramInDirectoryTest::TearDown()
+{
+    QDir::setCurrent(previousDirectory);
+}
+
+void ProgramInDirectoryTest::run(const std::function<void()> &act)
+{
+    const int result = runProgram([&] {
+        ASSERT_TRUE(refocusPanel());
+        act();
+        ASSERT_TRUE(refocusPanel());
+        QTest::keyClick(panelWindow(panelHandle), Qt::Key_Q, Qt::ControlModifier);
+    });
+    EXPECT_EQ(result, 0);
 }
 
 QString statusText(int panel)

@@ -5,11 +5,13 @@
 #include <QMainWindow>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "ondavel_panel.h"
@@ -51,6 +53,39 @@ int risingCrossings(const std::vector<double> &samples);
 // after a no, the user cancels the dialog).
 // `seenTitle`, when given, receives the dialog's title.
 void answerFileDialog(const QString &name, bool replace = true, QString *seenTitle = nullptr);
+
+// Calls `answer` with the first message box to appear (it is modal: set up before the action that
+// opens it).
+class QMessageBox;
+void whenMessageBoxOpens(const std::function<void(QMessageBox *)> &answer);
+
+// Calls `act` with the file dialog as soon as it opens, before any answer: an answerFileDialog called
+// from `act` then answers this dialog.
+class QFileDialog;
+void whenFileDialogOpens(const std::function<void(QFileDialog *)> &act);
+
+// A data file's text for these samples, as a save writes it: "%lg\n" of each in the C locale, whatever
+// the test's own locale is.
+std::string dataFileText(const std::vector<double> &samples);
+
+// Gives the focus back to the panel, as a window manager does when a dialog closes (the offscreen
+// platform has none); false when the panel did not become active.
+bool refocusPanel();
+
+// A test that runs the program in a temporary directory of its own, the current directory while the
+// test runs: the file dialogs start there.
+class ProgramInDirectoryTest : public testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    QString path(const QString &name) const { return directory.filePath(name); }
+    // Runs the program with `act` on its active panel, then quits with Ctrl+Q; main must return 0.
+    void run(const std::function<void()> &act);
+
+    QTemporaryDir directory;
+    QString previousDirectory;
+};
 
 // The text on the panel's status line.
 QString statusText(int panel);

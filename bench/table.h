@@ -1,0 +1,30 @@
+// What the benchmarks share: summing up repeated measurements, and printing them as rows of the one
+// table that scripts/bench lays out.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct Summary {
+    double median = 0;
+    double min = 0;
+    double max = 0;
+};
+
+Summary Summarise(std::vector<double> values);
+
+// ours[i] / baseline[i]: runs paired as they were taken, side by side.
+std::vector<double> Ratios(const std::vector<double> &ours, const std::vector<double> &baseline);
+
+// "63.1 ms (60.2–70.4)", "41.2 MiB (41.0–41.5)", "0.93× (0.88–0.97)"
+std::string Seconds(const Summary &s);
+std::string Mebibytes(const Summary &bytes);
+std::string Times(const Summary &ratio);
+
+// One row of the table, as a tab-separated line starting with "row" on standard output.
+void PrintRow(const std::string &row, const std::string &measured, const std::string &ours,
+              const std::string &baseline, const std::string &ratio, const std::string &goal,
+              const std::string &verdict);
+
+// The verdict on a goal "at most `goal`", judged on the median.
+std::string AtMost(double median, double goal);

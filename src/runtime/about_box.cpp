@@ -1,0 +1,22 @@
+// The About box: what the application is called, its version and its icon.
+#include <QApplication>
+#include <QIcon>
+#include <QMessageBox>
+
+#include "runtime_qt.h"
+
+int AboutPopup(const char *description)
+{
+    if (!RunTimeReady())
+        return RT_ERR_NOT_INITIALISED;
+    const QString name = QApplication::applicationName();
+    const QString text = QStringLiteral("<h3>%1</h3><p>Version %2</p><p>%3</p>")
+                             .arg(name.toHtmlEscaped(), QApplication::applicationVersion().toHtmlEscaped(),
+                                  QString::fromUtf8(description ? description : "").toHtmlEscaped());
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("About %1").arg(name), text, QMessageBox::Ok,
+                    QApplication::activeWindow());
+    box.setTextFormat(Qt::RichText);
+    box.setIconPixmap(QApplication::windowIcon().pixmap(QSize(64, 64), box.devicePixelRatioF()));
+    box.exec();
+    return 0;
+}

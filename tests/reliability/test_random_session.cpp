@@ -1,0 +1,594 @@
+// A long session of random user actions on the running program, through real Qt events: commits on
+// the three controls with values from all over their ranges (their ends and beyond included), the menu
+// items, loads of random small files and saves through the file dialogs. After every action the graph
+// must hold exactly one plot, of the buffer's 500 samples, made by exactly as many refreshes as the
+// action calls for; a generated buffer must be the finite waveform of the controls' values; a load must
+// splice exactly the file's numbers in, or change nothing; a save must write exactly the buffer.
+//
+// The session is fixed by its seed, printed with any failure; ONDAVEL_SESSION_SEED replays another one
+// and ONDAVEL_SESSION_ACTIONS sets its length.
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStyleOptionSpinBox>
+#include <QTemporaryDir>
+#include <QWheelEvent>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <locale.h>
+
+#include "gui_test_support.h"
+#include "waveform.h"
+
+namespace {
+
+constexpr std::uint64_t defaultSeed = 20240607;
+constexpr long defaultActions = 10000;
+
+long environmentNumber(const char *name, long fallback)
+{
+    const QByteArray text = qgetenv(name);
+    if (text.isEmpty())
+        return fallback;
+    bool ok = false;
+    const long value = text.toLong(&ok, 0);
+    return ok && value >= 0 ? value : fallback;
+}
+
+// The session's dice. The engine's output is fixed by the C++ standard, and nothing here goes through
+// the library's distributions, so a seed gives the same session with any standard library.
+class Dice
+{
+public:
+    explicit Dice(std::uint64_t seed) : engine(seed) {}
+    int below(int n) { return int(engine() % std::uint64_t(n)); }
+    int between(int low, int high) { return low + below(high - low + 1); }
+    double unit() { return double(engine() >> 11) * 0x1.0p-53; }
+    bool chance(double p) { return unit() < p; }
+    template <typename T> const T &pick(const std::vector<T> &from) { return from[size_t(below(int(from.size())))]; }
+    std::uint64_t bits() { return engine(); }
+
+private:
+    std::mt19937_64 engine;
+};
+
+locale_t cLocale()
+{
+    static locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(0));
+    return c;
+}
+
+std::string cFormat(const char *format, double value)
+{
+    locale_t previous = uselocale(cLocale());
+    char text[64];
+    std::snprintf(text, sizeof text, format, value);
+    uselocale(previous);
+    return text;
+}
+
+double cRead(const std::string &text, bool *whole)
+{
+    char *end = nullptr;
+    const double value = strtod_l(text.c_str(), &end, cLocale());
+    *whole = !text.empty() && end == text.c_str() + text.size();
+    return value;
+}
+
+bool sameBits(double a, double b)
+{
+    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+}
+
+std::vector<double> buffer()
+{
+    return std::vector<double>(data, data + SAMPLE_COUNT);
+}
+
+std::string readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string("<unreadable>");
+}
+
+// What one action must have done, checked once it is over.
+struct Expected {
+    int refreshes = 0;           // new plots the action made
+    bool refreshMayBeSkipped = false; // an arrow at the end of its range has nothing to step to
+    bool generated = false;      // the buffer is a freshly generated waveform
+    bool bufferKnown = false;    // the buffer must be exactly `samples`
+    std::vector<double> samples;
+    QString savedFile;           // must hold exactly the buffer's text
+    std::string untouchedFile;   // ...or, when a save was declined, still these bytes
+    QString declinedFile;
+};
+
+class RandomSession
+{
+public:
+    RandomSession(std::uint64_t seed, long actions) : seed(seed), actions(actions), dice(seed) {}
+
+    void run()
+    {
+        ASSERT_TRUE(directory.isValid());
+        previousDirectory = QDir::currentPath();
+        QDir::setCurrent(directory.path());
+        bool started = false;
+        const int result = runProgram([this, &started] {
+            started = true;
+            if (setUp())
+                for (long i = 0; i < actions && !failed; i++) {
+                    step = i;
+                    act();
+                }
+            quit();
+        });
+        QDir::setCurrent(previousDirectory);
+        ASSERT_TRUE(started) << "the program did not start: main returned " << result;
+        EXPECT_EQ(result, 0) << where() << ": the Exit menu item did not end the program with 0";
+    }
+
+private:
+    bool setUp()
+    {
+        window = panelWindow(panelHandle);
+        graph = panelGraph(panelHandle);
+        period = panelControl<QDoubleSpinBox>(panelHandle, PANEL_NUMT);
+        amplitude = panelControl<QDoubleSpinBox>(panelHandle, PANEL_NUMAMPLITUDE);
+        noise = panelControl<QCheckBox>(panelHandle, PANEL_CHKNOISE);
+        if (!window || !graph || !period || !amplitude || !noise) {
+            fail("the panel lacks its window, graph or controls");
+            return false;
+        }
+        // The program's five menu items, found by the callbacks they are bound to; other items may come
+        // and go.
+        for (QAction *action : window->findChildren<QAction *>()) {
+            const QString callback = action->property("callback").toString();
+            if (callback == "mnuOpen")
+                openItem = action;
+            else if (callback == "mnuSave")
+                saveItem = action;
+            else if (callback == "mnuExit")
+                exitItem = action;
+            else if (callback == "mnuGen_sig")
+                generateItem = action;
+            else if (callback == "mnuAdd_noise")
+                noiseItem = action;
+        }
+        if (!openItem || !saveItem || !exitItem || !generateItem || !noiseItem) {
+            fail("a menu item bound to one of the five menu callbacks is missing");
+            return false;
+        }
+        if (!backToPanel())
+            return false;
+        lastPlot = plotHandle;
+        check(Expected{});
+        return !failed;
+    }
+
+    // The window manager gives focus back to the panel when a dialog closes; offscreen there is none.
+    bool backToPanel()
+    {
+        if (refocusPanel())
+            return true;
+        fail("the panel did not become active");
+        return false;
+    }
+
+    void act()
+    {
+        // Dialogs are far slower than the rest, so they are a small share of the session.
+        const int roll = dice.below(1000);
+        Expected expected;
+        if (roll < 500)
+            expected = commitNumber(dice.chance(0.5) ? period : amplitude);
+        else if (roll < 650)
+            expected = toggleNoise();
+        else if (roll < 815)
+            expected = chooseItem(generateItem, "Generate");
+        else if (roll < 989)
+            expected = chooseItem(noiseItem, "New Noise");
+        else if (roll < 995)
+            expected = load();
+        else
+            expected = save();
+        if (!failed)
+            check(expected);
+    }
+
+    // ----------------------------------------------------------------------------------------------
+    // The controls
+
+    // A value for a numeric control: its ends, a step past them, zero, or anywhere between.
+    double valueFor(QDoubleSpinBox *control)
+    {
+        const double low = control->minimum(), high = control->maximum(), step = control->singleStep();
+        switch (dice.below(10)) {
+        case 0:
+            return low;
+        case 1:
+            return high;
+        case 2:
+            return dice.chance(0.5) ? low - step : high + step;
+        case 3:
+            return dice.chance(0.5) ? 0.0 : -0.0;
+        case 4:
+            return low + step * dice.below(20);
+        default:
+            return low + (high - low) * dice.unit();
+        }
+    }
+
+    Expected commitNumber(QDoubleSpinBox *control)
+    {
+        const char *name = control == period ? "period" : "amplitude";
+        const double before = control->value();
+        Expected expected;
+        expected.generated = true;
+        expected.refreshes = 1;
+        switch (dice.below(6)) {
+        case 0:
+        case 1: { // typed and Enter: commits even with the value unchanged
+            const QString text = control->textFromValue(valueFor(control));
+            note(std::string("type ") + text.toStdString() + " into " + name + ", Enter");
+            typeInto(control, text, Qt::Key_Return);
+            break;
+        }
+        case 2: { // typed and Tab: commits only a changed value
+            const QString text = control->textFromValue(valueFor(control));
+            note(std::string("type ") + text.toStdString() + " into " + name + ", Tab");
+            typeInto(control, text, Qt::Key_Tab);
+            expected.refreshes = control->value() != before ? 1 : 0;
+            expected.generated = expected.refreshes == 1;
+            break;
+        }
+        case 3: { // a key step
+            static const std::vector<Qt::Key> keys = {Qt::Key_Up, Qt::Key_Down, Qt::Key_PageUp, Qt::Key_PageDown};
+            const Qt::Key key = dice.pick(keys);
+            note(std::string("key ") + QKeySequence(key).toString().toStdString() + " on " + name);
+            control->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(control, key);
+            expected.refreshMayBeSkipped = control->value() == before;
+            break;
+        }
+        case 4: { // a click on an arrow
+            const bool up = dice.chance(0.5);
+            note(std::string("click ") + (up ? "up" : "down") + " arrow of " + name);
+            clickArrow(control, up);
+            expected.refreshMayBeSkipped = control->value() == before;
+            break;
+        }
+        default: { // the wheel
+            const int notches = dice.chance(0.5) ? 1 : -1;
+            note(std::string("wheel ") + (notches > 0 ? "up" : "down") + " on " + name);
+            control->setFocus(Qt::MouseFocusReason);
+            wheel(control, notches);
+            expected.refreshMayBeSkipped = control->value() == before;
+            break;
+        }
+        }
+        return expected;
+    }
+
+    void clickArrow(QDoubleSpinBox *control, bool up)
+    {
+        QStyleOptionSpinBox option;
+        option.initFrom(control);
+        const QStyle::SubControl which = up ? QStyle::SC_SpinBoxUp : QStyle::SC_SpinBoxDown;
+        option.subControls = which;
+        option.stepEnabled = QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled;
+        const QRect arrow = control->style()->subControlRect(QStyle::CC_SpinBox, &option, which, control);
+        QTest::mouseClick(control, Qt::LeftButton, {}, arrow.center());
+    }
+
+    void wheel(QWidget *widget, int notches)
+    {
+        const QPointF at(widget->width() / 2.0, widget->height() / 2.0);
+        QWheelEvent event(at, widget->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(widget, &event);
+    }
+
+    Expected toggleNoise()
+    {
+        Expected expected;
+        expected.generated = true;
+        expected.refreshes = 1;
+        if (dice.chance(0.5)) {
+            note("click noise check box");
+            QTest::mouseClick(noise, Qt::LeftButton);
+        } else {
+            note("space on noise check box");
+            noise->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(noise, Qt::Key_Space);
+        }
+        return expected;
+    }
+
+    // ----------------------------------------------------------------------------------------------
+    // The menu
+
+    // By its shortcut, or through its menu with the mouse, as a user chooses it.
+    void choose(QAction *item)
+    {
+        if (!item->shortcut().isEmpty() && dice.chance(0.97)) {
+            QTest::keySequence(window, item->shortcut());
+            return;
+        }
+        QMenu *menu = nullptr;
+        for (QObject *object : item->associatedObjects())
+            if ((menu = qobject_cast<QMenu *>(object)))
+                break;
+        QMenuBar *bar = window->menuBar();
+        if (!menu || !bar->actionGeometry(menu->menuAction()).isValid()) {
+            item->trigger();
+            return;
+        }
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
+        if (!QTest::qWaitForWindowExposed(menu)) {
+            fail("the menu did not open");
+            return;
+        }
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+    }
+
+    Expected chooseItem(QAction *item, const char *name)
+    {
+        note(std::string("menu ") + name);
+        choose(item);
+        Expected expected;
+        expected.generated = true;
+        expected.refreshes = 1;
+        return expected;
+    }
+
+    // ----------------------------------------------------------------------------------------------
+    // Files
+
+    // A random small data file, and the buffer a load of it leaves.
+    QString writeRandomFile(std::vector<double> *expected, bool *valid)
+    {
+        static const std::vector<std::string> separators = {" ", "\n", "\n", "\r\n", "\t", "  \n\n", "\f", "\v"};
+        static const std::vector<std::string> named = {"inf", "-inf", "nan", "-nan", "Infinity", "+INF", "NaN"};
+        static const std::vector<std::string> extremes = {"4.9406564584124654e-324", "-2.2250738585072014e-308",
+                                                          "1e400", "-1e-400", "0x1p-1074", "-0x1p-1022"};
+        static const std::vector<std::string> bad = {"abc", "1,5", "--1", "0x", "1e", "1.2.3", "nan(", "\xEF\xBB\xBF" "1",
+                                                     "\x7f", std::string(1025, '7')};
+        const int roll = dice.below(20);
+        const int count = roll < 15 ? dice.below(21) : roll < 19 ? dice.between(21, 200) : dice.between(500, 700);
+        const bool withExtremes = dice.chance(0.1);
+        const int badAt = dice.chance(0.15) ? dice.below(count + 1) : -1;
+
+        std::string text = dice.chance(0.1) ? "\xEF\xBB\xBF" : "";
+        std::vector<std::string> tokens;
+        for (int i = 0; i < count; i++) {
+            if (i == badAt) {
+                tokens.push_back(dice.pick(bad));
+                continue;
+            }
+            // Mostly numbers as data files hold them; now and then the far ends of what a double holds.
+            const double value = (dice.unit() - 0.5) * std::pow(10.0, dice.between(-4, 4));
+            const int form = dice.below(100);
+            if (form < 60)
+                tokens.push_back(cFormat("%g", value)); // as the program itself writes them
+            else if (form < 75)
+                tokens.push_back(cFormat("%.17g", value));
+            else if (form < 85)
+                tokens.push_back(cFormat("%a", value));
+            else if (form < 93)
+                tokens.push_back(std::to_string(dice.between(-100000, 100000)));
+            else if (form < 99 || !withExtremes)
+                tokens.push_back(dice.pick(named));
+            else
+                tokens.push_back(dice.pick(extremes));
+        }
+        if (badAt == count)
+            tokens.push_back(dice.pick(bad));
+
+        *expected = buffer();
+        *valid = true;
+        int slot = 0;
+        for (const std::string &token : tokens) {
+            text += token + dice.pick(separators);
+            if (slot == SAMPLE_COUNT)
+                continue;
+            bool whole = false;
+            const double value = cRead(token, &whole);
+            if (!whole || token.size() > 1024)
+                *valid = false;
+            else if (*valid)
+                (*expected)[size_t(slot++)] = value;
+        }
+        if (!*valid)
+            *expected = buffer();
+        if (dice.chance(0.3) && !text.empty())
+            text.pop_back(); // no white space after the last number
+
+        const QString path = directory.filePath(QStringLiteral("load-%1.dat").arg(dice.below(6)));
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            fail("could not write " + path.toStdString());
+        file.write(text.data(), qint64(text.size()));
+        return path;
+    }
+
+    // Asks for a dialog by the button, the menu item's shortcut or its menu.
+    void askFor(QAction *item, const char *button)
+    {
+        if (dice.chance(0.4))
+            QTest::mouseClick(panelButton(panelHandle, button), Qt::LeftButton);
+        else
+            choose(item);
+    }
+
+    Expected load()
+    {
+        Expected expected;
+        expected.bufferKnown = true;
+        if (dice.chance(0.1)) {
+            note("open dialog, cancelled");
+            expected.samples = buffer();
+            answerFileDialog(QString());
+            askFor(openItem, "openButton");
+        } else {
+            bool valid = false;
+            const QString path = writeRandomFile(&expected.samples, &valid);
+            note("open " + path.toStdString() + (valid ? "" : " (not a data file)"));
+            answerFileDialog(path);
+            askFor(openItem, "openButton");
+            expected.refreshes = 1;
+        }
+        backToPanel();
+        return expected;
+    }
+
+    Expected save()
+    {
+        Expected expected;
+        expected.bufferKnown = true;
+        expected.samples = buffer();
+        if (dice.chance(0.1)) {
+            note("save dialog, cancelled");
+            answerFileDialog(QString());
+        } else {
+            const QString path = directory.filePath(QStringLiteral("save-%1.dat").arg(dice.below(4)));
+            const bool exists = QFile::exists(path);
+            const bool replace = !exists || dice.chance(0.8);
+            note("save " + path.toStdString() + (exists ? (replace ? ", replacing it" : ", declining to replace it") : ""));
+            if (replace) {
+                expected.savedFile = path;
+            } else {
+                expected.declinedFile = path;
+                expected.untouchedFile = readFile(path);
+            }
+            answerFileDialog(path, replace);
+        }
+        askFor(saveItem, "saveButton");
+        backToPanel();
+        return expected;
+    }
+
+    void quit()
+    {
+        if (!exitItem)
+            return;
+        backToPanel();
+        note("menu Exit");
+        choose(exitItem);
+    }
+
+    // ----------------------------------------------------------------------------------------------
+    // What the user sees after each action
+
+    void check(const Expected &expected)
+    {
+        if (graph->graphCount() != 1 || graph->plotCount() != 1)
+            return fail("the graph holds " + std::to_string(graph->graphCount()) + " plots, not one");
+        const std::vector<double> plotted = plottedSamples(graph);
+        if (plotted.size() != size_t(SAMPLE_COUNT))
+            return fail("the plot has " + std::to_string(plotted.size()) + " samples, not 500");
+        for (int i = 0; i < SAMPLE_COUNT; i++) {
+            const double shown = std::isfinite(data[i]) ? data[i] : NAN;
+            if (!(sameBits(plotted[size_t(i)], shown) || (std::isnan(shown) && std::isnan(plotted[size_t(i)]))))
+                return fail("the plot shows " + std::to_string(plotted[size_t(i)]) + " at x = " + std::to_string(i) +
+                            ", the buffer holds " + std::to_string(data[i]));
+        }
+
+        const int refreshes = plotHandle - lastPlot;
+        lastPlot = plotHandle;
+        if (refreshes != expected.refreshes && !(expected.refreshMayBeSkipped && refreshes == 0))
+            return fail("the action drew " + std::to_string(refreshes) + " new plots, not " +
+                        std::to_string(expected.refreshes));
+
+        // The parameters are always what the controls show, once a commit has been made.
+        if (T != period->value() || Amp != amplitude->value() || chkNoise != (noise->isChecked() ? 1 : 0))
+            return fail("the parameters (" + std::to_string(T) + ", " + std::to_string(Amp) + ", " +
+                        std::to_string(chkNoise) + ") are not what the controls show");
+
+        if (expected.generated && refreshes > 0)
+            for (int i = 0; i < SAMPLE_COUNT; i++) {
+                if (!std::isfinite(data[i]))
+                    return fail("the generated sample " + std::to_string(i) + " is " + std::to_string(data[i]));
+                const double sine = std::sin(6.283185307179586 * i / T) * Amp;
+                const double offset = data[i] - sine;
+                const bool ok = chkNoise ? offset >= -1e-9 && offset <= 1 + 1e-9 : data[i] == sine;
+                if (!ok)
+                    return fail("the generated sample " + std::to_string(i) + " is " + std::to_string(data[i]) +
+                                " for the sine's " + std::to_string(sine) + (chkNoise ? " with noise" : ""));
+            }
+        if (expected.bufferKnown)
+            for (int i = 0; i < SAMPLE_COUNT; i++)
+                if (!sameBits(data[i], expected.samples[size_t(i)]))
+                    return fail("slot " + std::to_string(i) + " holds " + std::to_string(data[i]) + ", not " +
+                                std::to_string(expected.samples[size_t(i)]));
+        if (!expected.savedFile.isEmpty() && readFile(expected.savedFile) != dataFileText(buffer()))
+            return fail(expected.savedFile.toStdString() + " does not hold the buffer's text");
+        if (!expected.declinedFile.isEmpty() && readFile(expected.declinedFile) != expected.untouchedFile)
+            return fail(expected.declinedFile.toStdString() + " changed though the user declined to replace it");
+    }
+
+    void note(const std::string &action)
+    {
+        recent.push_back(std::to_string(step) + ": " + action);
+        if (recent.size() > 12)
+            recent.pop_front();
+    }
+
+    std::string where() const
+    {
+        std::ostringstream text;
+        text << "seed " << seed << " (ONDAVEL_SESSION_SEED=" << seed << " replays it), action " << step;
+        return text.str();
+    }
+
+    void fail(const std::string &what)
+    {
+        if (failed)
+            return;
+        failed = true;
+        std::string history;
+        for (const std::string &line : recent)
+            history += "\n  " + line;
+        ADD_FAILURE() << where() << ": " << what << "\nlast actions:" << history;
+    }
+
+    const std::uint64_t seed;
+    const long actions;
+    Dice dice;
+    QTemporaryDir directory;
+    QString previousDirectory;
+    long step = 0;
+    bool failed = false;
+    int lastPlot = 0;
+    std::deque<std::string> recent;
+
+    QMainWindow *window = nullptr;
+    GraphControl *graph = nullptr;
+    QDoubleSpinBox *period = nullptr;
+    QDoubleSpinBox *amplitude = nullptr;
+    QCheckBox *noise = nullptr;
+    QAction *openItem = nullptr, *saveItem = nullptr, *exitItem = nullptr, *generateItem = nullptr,
+            *noiseItem = nullptr;
+};
+
+TEST(RandomSession, TenThousandActionsLeaveOnePlotOfTheBufferEveryTime)
+{
+    const std::uint64_t seed = std::uint64_t(environmentNumber("ONDAVEL_SESSION_SEED", long(defaultSeed)));
+    const long actions = environmentNumber("ONDAVEL_SESSION_ACTIONS", defaultActions);
+    std::printf("Random session: seed %llu, %ld actions\n", (unsigned long long)seed, actions);
+    RandomSession(seed, actions).run();
+}
+
+} // namespace

@@ -1,0 +1,650 @@
+// The plotting window as a user works it: reading values off the graph, zooming and panning, exporting
+// pictures, dropping files, the keyboard, the title and the About box.
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPainter>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QSvgRenderer>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <QWheelEvent>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "gui_test_support.h"
+#include "waveform.h"
+
+// Texts in failures as text.
+void PrintTo(const QString &text, std::ostream *out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
+namespace {
+
+std::vector<double> buffer()
+{
+    return std::vector<double>(data, data + SAMPLE_COUNT);
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+GraphControl *graph()
+{
+    return panelGraph(panelHandle);
+}
+
+// Draws what is pending, so that the axes' pixels are where the screen shows them.
+void settle()
+{
+    QCoreApplication::processEvents();
+    graph()->replot(QCustomPlot::rpImmediateRefresh);
+}
+
+QPoint pixelOf(double sample, double value)
+{
+    return QPoint(qRound(graph()->xAxis->coordToPixel(sample)), qRound(graph()->yAxis->coordToPixel(value)));
+}
+
+QString readout()
+{
+    auto *label = panelWindow(panelHandle)->findChild<QLabel *>(QStringLiteral("graphReadout"));
+    return label ? label->text() : QStringLiteral("<no readout>");
+}
+
+struct View {
+    QCPRange x, y;
+};
+
+View view()
+{
+    return {graph()->xAxis->range(), graph()->yAxis->range()};
+}
+
+void expectSameView(const View &actual, const View &expected, const char *what)
+{
+    EXPECT_DOUBLE_EQ(actual.x.lower, expected.x.lower) << what;
+    EXPECT_DOUBLE_EQ(actual.x.upper, expected.x.upper) << what;
+    EXPECT_DOUBLE_EQ(actual.y.lower, expected.y.lower) << what;
+    EXPECT_DOUBLE_EQ(actual.y.upper, expected.y.upper) << what;
+}
+
+// All 500 samples in view: x exactly 0..499, y the data with a little room and no more.
+void expectAllDataInView(const char *what)
+{
+    double low = data[0], high = data[0];
+    for (double sample : buffer()) {
+        low = std::min(low, sample);
+        high = std::max(high, sample);
+    }
+    const View shown = view();
+    EXPECT_EQ(shown.x.lower, 0.0) << what;
+    EXPECT_EQ(shown.x.upper, 499.0) << what;
+    EXPECT_LT(shown.y.lower, low) << what;
+    EXPECT_GT(shown.y.upper, high) << what;
+    EXPECT_LT(shown.y.size(), (high - low) * 1.2) << what;
+}
+
+void wheel(QPoint at, int notches)
+{
+    QWheelEvent event(at, graph()->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(graph(), &event);
+}
+
+void drag(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint from, QPoint to)
+{
+    QTest::mousePress(graph(), button, modifiers, from);
+    QTest::mouseMove(graph(), (from + to) / 2);
+    QTest::mouseMove(graph(), to);
+    QTest::mouseRelease(graph(), button, modifiers, to);
+}
+
+// As a user double-clicks: press and release, then the second press (the double click) and release.
+void doubleClick(QPoint at)
+{
+    QTest::mouseClick(graph(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(graph(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(graph(), Qt::LeftButton, {}, at);
+}
+
+class PlotWindow : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(directory.isValid());
+        previousDirectory = QDir::currentPath();
+        QDir::setCurrent(directory.path()); // where the file dialogs start
+    }
+    void TearDown() override { QDir::setCurrent(previousDirectory); }
+
+    QString path(const QString &name) const { return directory.filePath(name); }
+
+    // Runs the program with `act` on its shown, active panel; main must end with 0.
+    void run(const std::function<void()> &act)
+    {
+        const int result = runProgram([&] {
+            ASSERT_TRUE(backToPanel());
+            settle();
+            act();
+            ASSERT_TRUE(backToPanel());
+            QTest::keyClick(panelWindow(panelHandle), Qt::Key_Q, Qt::ControlModifier);
+        });
+        EXPECT_EQ(result, 0);
+    }
+
+    // The window manager gives the focus back to the panel when a dialog closes; offscreen has none.
+    static bool backToPanel()
+    {
+        panelWindow(panelHandle)->activateWindow();
+        return QTest::qWaitForWindowActive(panelWindow(panelHandle));
+    }
+
+    QTemporaryDir directory;
+    QString previousDirectory;
+};
+
+// ------------------------------------------------------------------------------------------------
+// Reading values off the graph
+
+TEST_F(PlotWindow, HoveringReadsOutTheNearestSample)
+{
+    run([] {
+        data[10] = std::numeric_limits<double>::quiet_NaN();
+        data[20] = -std::numeric_limits<double>::infinity();
+        Refresh_Graph();
+        settle();
+        const struct {
+            double x; // where the cursor is, in samples
+            const char *expected;
+        } cases[] = {
+            {62, "sample 62: 0.999921"},
+            {61.85, "sample 62: 0.999921"},
+            {100.15, "sample 100: 0.587785"},
+            {0, "sample 0: 0"},
+            {499, "sample 499: -0.0251301"},
+            {10, "sample 10: nan"},
+            {20, "sample 20: -inf"},
+        };
+        for (const auto &c : cases) {
+            QTest::mouseMove(graph(), pixelOf(c.x, 0.5));
+            EXPECT_EQ(readout(), c.expected) << "at x = " << c.x;
+        }
+
+        // Zoomed in, the readout still names the sample under the cursor.
+        wheel(pixelOf(300, 0), 5);
+        settle();
+        QTest::mouseMove(graph(), pixelOf(310, 0));
+        EXPECT_EQ(readout(), QString::asprintf("sample 310: %g", data[310]));
+
+        // The readout follows the data: a new waveform under a still cursor.
+        typeInto(panelControl<QDoubleSpinBox>(panelHandle, PANEL_NUMAMPLITUDE), "2");
+        EXPECT_EQ(readout(), QString::asprintf("sample 310: %g", data[310]));
+
+        // Off the plotting area, nothing is read out.
+        QTest::mouseMove(panelButton(panelHandle, "exitButton"));
+        EXPECT_EQ(readout(), "");
+    });
+}
+
+// ------------------------------------------------------------------------------------------------
+// Zooming and panning
+
+TEST_F(PlotWindow, AZoomSurvivesRegenerationUntilTheUserReturnsToTheFullView)
+{
+    QPointF underCursor; // the point of the data under the cursor as the wheel turns
+    const struct {
+        const char *name;
+        std::function<void()> zoom;
+        std::function<void(const View &before, const View &after)> check;
+    } zooms[] = {
+        {"wheel about the cursor",
+         [&] {
+             const QPoint at = pixelOf(100, 0.5);
+             underCursor = QPointF(graph()->xAxis->pixelToCoord(at.x()), graph()->yAxis->pixelToCoord(at.y()));
+             wheel(at, 2);
+         },
+         [&](const View &before, const View &after) {
+             EXPECT_NEAR(after.x.size(), before.x.size() * 0.85 * 0.85, 1e-6);
+             EXPECT_NEAR(after.y.size(), before.y.size() * 0.85 * 0.85, 1e-6);
+             // The point under the cursor keeps its place in the view.
+             const double x = underCursor.x(), y = underCursor.y();
+             EXPECT_NEAR((x - after.x.lower) / after.x.size(), (x - before.x.lower) / before.x.size(), 1e-9);
+             EXPECT_NEAR((y - after.y.lower) / after.y.size(), (y - before.y.lower) / before.y.size(), 1e-9);
+         }},
+        {"Shift+drag a rectangle",
+         [] { drag(Qt::LeftButton, Qt::ShiftModifier, pixelOf(100, 0.5), pixelOf(200, -0.5)); },
+         [](const View &, const View &after) {
+             EXPECT_NEAR(after.x.lower, 100, 1) << after.x.lower;
+             EXPECT_NEAR(after.x.upper, 200, 1) << after.x.upper;
+             EXPECT_NEAR(after.y.lower, -0.5, 0.02) << after.y.lower;
+             EXPECT_NEAR(after.y.upper, 0.5, 0.02) << after.y.upper;
+         }},
+        {"right-drag a rectangle",
+         [] { drag(Qt::RightButton, {}, pixelOf(300, 1), pixelOf(400, 0)); },
+         [](const View &, const View &after) {
+             EXPECT_NEAR(after.x.lower, 300, 1) << after.x.lower;
+             EXPECT_NEAR(after.x.upper, 400, 1) << after.x.upper;
+             EXPECT_NEAR(after.y.lower, 0, 0.02) << after.y.lower;
+             EXPECT_NEAR(after.y.upper, 1, 0.02) << after.y.upper;
+         }},
+        {"drag to pan",
+         [] { drag(Qt::LeftButton, {}, pixelOf(200, 0), pixelOf(100, 0)); },
+         [](const View &before, const View &after) {
+             EXPECT_NEAR(after.x.lower, before.x.lower + 100, 1);
+             EXPECT_NEAR(after.x.size(), before.x.size(), 1e-9);
+             EXPECT_NEAR(after.y.lower, before.y.lower, 1e-9);
+         }},
+        {"+ key",
+         [] {
+             graph()->setFocus(Qt::TabFocusReason);
+             QTest::keyClick(graph(), Qt::Key_Plus);
+         },
+         [](const View &before, const View &after) {
+             EXPECT_NEAR(after.x.size(), before.x.size() / 1.25, 1e-9);
+         }},
+    };
+    const struct {
+        const char *name;
+        std::function<void()> reset;
+    } resets[] = {
+        {"double-click", [] { doubleClick(pixelOf(250, 0)); }},
+        {"Home", [] {
+             graph()->setFocus(Qt::MouseFocusReason);
+             QTest::keyClick(graph(), Qt::Key_Home);
+         }},
+    };
+
+    run([&] {
+        auto *period = panelControl<QDoubleSpinBox>(panelHandle, PANEL_NUMT);
+        for (const auto &zoom : zooms)
+            for (const auto &reset : resets) {
+                expectAllDataInView("at the start");
+                const View full = view();
+                zoom.zoom();
+                const View zoomed = view();
+                zoom.check(full, zoomed); // against the axes as they were laid out for the user's action
+                settle();
+
+                typeInto(period, period->value() == 125 ? "250" : "125");
+                ASSERT_EQ(plottedSamples(graph()), buffer());
+                expectSameView(view(), zoomed, zoom.name);
+                QTest::keyClick(panelWindow(panelHandle), Qt::Key_R, Qt::ControlModifier); // New Noise
+                expectSameView(view(), zoomed, zoom.name);
+
+                reset.reset();
+                settle();
+                expectAllDataInView(reset.name);
+            }
+
+        // Without a zoom, every refresh shows all the data.
+        typeInto(panelControl<QDoubleSpinBox>(panelHandle, PANEL_NUMAMPLITUDE), "3");
+        expectAllDataInView("after a new amplitude");
+        EXPECT_GT(view().y.upper, 3.0);
+    });
+}
+
+// ------------------------------------------------------------------------------------------------
+// Export
+
+bool clearlyRed(QRgb pixel)
+{
+    return qAlpha(pixel) > 200 && qRed(pixel) > 180 && qGreen(pixel) < 90 && qBlue(pixel) < 90;
+}
+
+// The columns of `image` in which some pixel is red.
+int columnsWithRed(const QImage &image)
+{
+    int columns = 0;
+    for (int x = 0; x < image.width(); x++)
+        for (int y = 0; y < image.height(); y++)
+            if (clearlyRed(image.pixel(x, y))) {
+                columns++;
+                break;
+            }
+    return columns;
+}
+
+// The crests of the red line: runs of columns whose topmost red pixel lies in the top quarter of `area`.
+int crests(const QImage &image, const QRect &area)
+{
+    int count = 0;
+    bool inCrest = false;
+    for (int x = area.left(); x <= area.right(); x++) {
+        int top = -1;
+        for (int y = area.top(); y <= area.bottom() && top < 0; y++)
+            if (clearlyRed(image.pixel(x, y)))
+                top = y;
+        const bool high = top >= 0 && top < area.top() + area.height() / 4;
+        count += high && !inCrest;
+        inCrest = high;
+    }
+    return count;
+}
+
+QImage renderPdf(const QString &file)
+{
+    const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
+    if (pdftoppm.isEmpty()) {
+        ADD_FAILURE() << "pdftoppm is missing (Debian: poppler-utils; scripts/test installs it)";
+        return QImage();
+    }
+    const QString base = file + QStringLiteral(".page");
+    QProcess process;
+    process.start(pdftoppm, {"-r", "96", "-singlefile", "-png", file, base});
+    if (!process.waitForFinished(30000) || process.exitCode() != 0) {
+        ADD_FAILURE() << "pdftoppm failed: " << process.readAllStandardError().toStdString();
+        return QImage();
+    }
+    return QImage(base + QStringLiteral(".png"));
+}
+
+QImage renderSvg(const QString &file)
+{
+    QSvgRenderer renderer(file);
+    if (!renderer.isValid())
+        return QImage();
+    QImage image(renderer.viewBox().size(), QImage::Format_ARGB32); // the picture's own pixels
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    renderer.render(&painter);
+    return image;
+}
+
+TEST_F(PlotWindow, ExportWritesPicturesOfTheRedLineInEachFormat)
+{
+    const struct {
+        const char *name;
+        std::function<QImage(const QString &)> render;
+        double scale; // of the picture to the graph on the screen
+    } formats[] = {
+        // Names that share no start: the dialog's completer would offer the earlier one.
+        {"picture.png", [](const QString &file) { return QImage(file); }, 2.0},
+        {"document.pdf", renderPdf, 1.0},
+        {"vector.svg", renderSvg, 1.0},
+    };
+    run([&] {
+        const QSize shown = graph()->size();
+        for (const auto &format : formats) {
+            const QString file = path(format.name);
+            ASSERT_TRUE(backToPanel());
+            QString title;
+            answerFileDialog(file, true, &title);
+            QTest::keyClick(panelWindow(panelHandle), Qt::Key_E, Qt::ControlModifier);
+            EXPECT_EQ(title, "Export Graph") << format.name;
+            EXPECT_EQ(statusText(panelHandle), "Exported the graph to " + file) << format.name;
+            ASSERT_GT(QFileInfo(file).size(), 0) << format.name;
+            const QImage picture = format.render(file);
+            ASSERT_FALSE(picture.isNull()) << format.name;
+            EXPECT_NEAR(picture.width(), shown.width() * format.scale, 2) << format.name;
+            EXPECT_NEAR(picture.height(), shown.height() * format.scale, 2) << format.name;
+            // The line runs across the whole plotting area, as on the screen.
+            const double plotWidth = graph()->axisRect()->width() * format.scale;
+            EXPECT_GT(columnsWithRed(picture), plotWidth * 0.9) << format.name;
+            EXPECT_LT(columnsWithRed(picture), plotWidth * 1.05) << format.name << ": red beyond the plot";
+        }
+        EXPECT_EQ(QDir(QDir::currentPath()).entryList(QDir::Files | QDir::Hidden),
+                  (QStringList{"document.pdf", "document.pdf.page.png", "picture.png", "vector.svg"}));
+    });
+}
+
+TEST_F(PlotWindow, ExportShowsTheViewTheUserZoomedTo)
+{
+    run([&] {
+        const QRect area(graph()->axisRect()->topLeft() * 2, graph()->axisRect()->size() * 2);
+        answerFileDialog(path("full"));
+        menuAction(panelHandle, "exportAction")->trigger();
+        const QImage full(path("full.png")); // the dialog's usual extension
+        ASSERT_FALSE(full.isNull());
+        EXPECT_EQ(crests(full, area), 2);
+
+        ASSERT_TRUE(backToPanel());
+        settle();
+        // Samples 0 to 125: one crest, and the line across the whole width.
+        drag(Qt::RightButton, {}, pixelOf(0, 1.1), pixelOf(125, -0.1));
+        settle();
+        answerFileDialog(path("zoomed.png"));
+        menuAction(panelHandle, "exportAction")->trigger();
+        const QImage zoomed(path("zoomed.png"));
+        ASSERT_FALSE(zoomed.isNull());
+        EXPECT_EQ(crests(zoomed, area), 1);
+        EXPECT_GT(columnsWithRed(zoomed), area.width() * 0.9);
+    });
+}
+
+TEST_F(PlotWindow, AnExportThatCannotBeDoneSaysWhyAndWritesNothing)
+{
+    writeFile(path("keep.png"), "not touched");
+    const struct {
+        QString file;
+        const char *why;
+    } cases[] = {
+        {path("graph.jpg"), ": the name must end in .png, .pdf or .svg"},
+        // No one, root included, can make a file in a process's /proc directory.
+        {"/proc/self/graph.png", ""},
+    };
+    run([&] {
+        for (const auto &c : cases) {
+            ASSERT_TRUE(backToPanel());
+            answerFileDialog(c.file);
+            QTest::keyClick(panelWindow(panelHandle), Qt::Key_E, Qt::ControlModifier);
+            const QString status = statusText(panelHandle);
+            // The dialog names /proc/self by the process's number.
+            EXPECT_TRUE(status.startsWith("Could not export the graph to /")) << status.toStdString();
+            EXPECT_TRUE(status.contains(QFileInfo(c.file).fileName() + ": ")) << status.toStdString();
+            EXPECT_TRUE(status.endsWith(c.why)) << status.toStdString();
+            EXPECT_FALSE(QFileInfo::exists(c.file)) << c.file.toStdString();
+        }
+    });
+    EXPECT_EQ(QDir(directory.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"keep.png"});
+}
+
+// ------------------------------------------------------------------------------------------------
+// Dropping files
+
+// Drags `urls` over the panel to `at` (window coordinates) and drops them there, delivered as the window
+// system delivers them: to the widget under the point that accepts drops, or its nearest parent that
+// does. Returns whether the panel took the drop.
+bool dropOnPanel(const QList<QUrl> &urls, QPoint at)
+{
+    QMainWindow *window = panelWindow(panelHandle);
+    QWidget *target = window->childAt(at) ? window->childAt(at) : window;
+    while (target && !target->acceptDrops())
+        target = target->isWindow() ? nullptr : target->parentWidget();
+    if (!target)
+        return false;
+    QMimeData mime;
+    mime.setUrls(urls);
+    const QPoint local = target->mapFrom(window, at);
+    const Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
+    QDragEnterEvent enter(local, offered, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    if (!enter.isAccepted())
+        return false;
+    QDropEvent drop(local, offered, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+    EXPECT_EQ(drop.dropAction(), Qt::CopyAction) << "the dropped file is copied from, never moved";
+    QCoreApplication::processEvents(); // the drop is delivered once it is over
+    return drop.isAccepted();
+}
+
+QPoint centreOf(QWidget *widget)
+{
+    return widget->mapTo(panelWindow(panelHandle), widget->rect().center());
+}
+
+TEST_F(PlotWindow, ADroppedDataFileLoadsAsOpenDoes)
+{
+    writeFile(path("three.dat"), "5\n-6.5\n7e-1\n");
+    writeFile(path("bad.dat"), "1\n2\nthree\n");
+    run([&] {
+        // Anywhere on the window: the graph, a numeric field (which takes no file into its text).
+        for (QWidget *where : {static_cast<QWidget *>(graph()),
+                               static_cast<QWidget *>(panelControl<QDoubleSpinBox>(panelHandle, PANEL_NUMT))}) {
+            Generate_sin_data();
+            Refresh_Graph();
+            std::vector<double> expected = buffer();
+            expected[0] = 5;
+            expected[1] = -6.5;
+            expected[2] = 0.7;
+            EXPECT_TRUE(dropOnPanel({QUrl::fromLocalFile(path("three.dat"))}, centreOf(where)));
+            EXPECT_EQ(buffer(), expected);
+            EXPECT_EQ(plottedSamples(graph()), expected) << "the graph shows the splice";
+            EXPECT_EQ(statusText(panelHandle), "Loaded 3 values from " + path("three.dat"));
+            EXPECT_EQ(panelWindow(panelHandle)->windowTitle(), "three.dat \u2014 Ondavel");
+        }
+        const std::vector<double> loaded = buffer();
+        const int plot = plotHandle;
+
+        // A file that is no data file: the same report as Open gives, nothing changed but a redraw.
+        EXPECT_TRUE(dropOnPanel({QUrl::fromLocalFile(path("bad.dat"))}, centreOf(graph())));
+        EXPECT_EQ(buffer(), loaded);
+        EXPECT_EQ(statusText(panelHandle), "Could not load " + path("bad.dat") + ": line 3 is not a number: \"three\"");
+        EXPECT_EQ(panelWindow(panelHandle)->windowTitle(), "three.dat \u2014 Ondavel");
+
+        // What is not one file is not taken at all.
+        SetPanelStatusText(panelHandle, "");
+        const struct {
+            const char *what;
+            QList<QUrl> urls;
+        } refused[] = {
+            {"two files", {QUrl::fromLocalFile(path("three.dat")), QUrl::fromLocalFile(path("bad.dat"))}},
+            {"a folder", {QUrl::fromLocalFile(directory.path())}},
+            {"a file that is not there", {QUrl::fromLocalFile(path("gone.dat"))}},
+            {"a web address", {QUrl("https://example.org/wave.dat")}},
+        };
+        for (const auto &r : refused) {
+            EXPECT_FALSE(dropOnPanel(r.urls, centreOf(graph()))) << r.what;
+            EXPECT_EQ(plotHandle, plot + 1) << r.what << ": not even redrawn";
+            EXPECT_EQ(statusText(panelHandle), "") << r.what;
+        }
+        // The drop event without a drop being delivered: nothing to load.
+        Panel_Proc(panelHandle, EVENT_FILES_DROPPED, nullptr, 0, 0);
+        EXPECT_EQ(plotHandle, plot + 1);
+        EXPECT_EQ(buffer(), loaded);
+    });
+}
+
+TEST_F(PlotWindow, ADroppedFileWhosePathIsTooLongIsRefusedNeverCut)
+{
+    // Fits the file system (each name under 255 bytes) but not the program's 260-byte buffer.
+    const QString deep = directory.filePath(QString(120, 'd'));
+    ASSERT_TRUE(QDir().mkpath(deep));
+    const QString file = deep + "/" + QString(140, 'f') + ".dat";
+    writeFile(file, "5\n");
+    run([&] {
+        const std::vector<double> before = buffer();
+        EXPECT_TRUE(dropOnPanel({QUrl::fromLocalFile(file)}, centreOf(graph())));
+        EXPECT_TRUE(statusText(panelHandle).startsWith("The path is too long")) << statusText(panelHandle).toStdString();
+        EXPECT_EQ(buffer(), before);
+        EXPECT_EQ(panelWindow(panelHandle)->windowTitle(), "Ondavel");
+    });
+}
+
+// ------------------------------------------------------------------------------------------------
+// Keyboard, title and About
+
+TEST_F(PlotWindow, TabGoesThroughTheControlsInTheOrderTheyAreShown)
+{
+    run([] {
+        QStringList chain;
+        QWidget *focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        EXPECT_EQ(focus, graph()) << "the window opens with its first control focused";
+        for (int i = 0; i < 7; i++) {
+            chain << focus->objectName();
+            EXPECT_FALSE(focus->accessibleName().isEmpty()) << focus->objectName().toStdString();
+            QTest::keyClick(focus, Qt::Key_Tab);
+            focus = QApplication::focusWidget();
+            ASSERT_NE(focus, nullptr);
+        }
+        chain << focus->objectName();
+        EXPECT_EQ(chain, (QStringList{"graph", "period", "amplitude", "noise", "openButton", "saveButton",
+                                      "exitButton", "graph"}));
+    });
+}
+
+TEST_F(PlotWindow, EveryMenuItemHasItsOwnShortcutAndAStatusTip)
+{
+    run([] {
+        QStringList shortcuts;
+        for (QAction *action : panelWindow(panelHandle)->findChildren<QAction *>()) {
+            if (action->property("callback").toString().isEmpty())
+                continue;
+            const std::string name = action->objectName().toStdString();
+            EXPECT_FALSE(action->shortcut().isEmpty()) << name;
+            EXPECT_FALSE(action->statusTip().isEmpty()) << name;
+            EXPECT_FALSE(shortcuts.contains(action->shortcut().toString())) << name;
+            shortcuts << action->shortcut().toString();
+        }
+        EXPECT_EQ(shortcuts.size(), 7);
+    });
+}
+
+TEST_F(PlotWindow, TheTitleNamesTheLastFileLoadedOrSaved)
+{
+    writeFile(path("three.dat"), "1 2 3");
+    writeFile(path("bad.dat"), "x");
+    run([&] {
+        QMainWindow *window = panelWindow(panelHandle);
+        EXPECT_EQ(window->windowTitle(), "Ondavel");
+        answerFileDialog(path("wave.dat"));
+        QTest::keyClick(window, Qt::Key_S, Qt::ControlModifier);
+        EXPECT_EQ(window->windowTitle(), "wave.dat \u2014 Ondavel");
+        ASSERT_TRUE(backToPanel());
+        answerFileDialog(path("bad.dat"));
+        QTest::keyClick(window, Qt::Key_O, Qt::ControlModifier);
+        EXPECT_EQ(window->windowTitle(), "wave.dat \u2014 Ondavel") << "a failed load names no file";
+        ASSERT_TRUE(backToPanel());
+        answerFileDialog(path("three.dat"));
+        QTest::keyClick(window, Qt::Key_O, Qt::ControlModifier);
+        EXPECT_EQ(window->windowTitle(), "three.dat \u2014 Ondavel");
+    });
+}
+
+TEST_F(PlotWindow, AboutShowsTheNameTheVersionAndTheIcon)
+{
+    const struct {
+        const char *way;
+        std::function<void()> ask;
+    } ways[] = {
+        {"F1", [] { QTest::keyClick(panelWindow(panelHandle), Qt::Key_F1); }},
+        {"Help > About", [] { menuAction(panelHandle, "aboutAction")->trigger(); }},
+    };
+    run([&] {
+        for (const auto &way : ways) {
+            QString title, text;
+            bool icon = false;
+            ASSERT_TRUE(backToPanel());
+            whenMessageBoxOpens([&](QMessageBox *box) {
+                title = box->windowTitle();
+                text = box->text();
+                icon = !box->iconPixmap().isNull();
+                QTest::keyClick(box, Qt::Key_Return);
+            });
+            way.ask();
+            EXPECT_EQ(title, "About Ondavel") << way.way;
+            EXPECT_TRUE(text.contains("<h3>Ondavel</h3>")) << text.toStdString();
+            EXPECT_TRUE(text.contains("Version 1.0")) << text.toStdString();
+            EXPECT_TRUE(icon) << way.way;
+        }
+    });
+}
+
+} // namespace
