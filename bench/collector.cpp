@@ -15,6 +15,8 @@ void Collector::ReportRuns(const std::vector<Run> &runs)
         }
         // With manual timing this is the time the benchmark itself measured.
         m.seconds.push_back(run.real_accumulated_time / double(run.iterations));
+        for (const auto &[counter, value] : run.counters)
+            m.counters[counter].push_back(value.value);
     }
     if (!runs.empty() && runs.front().run_type == Run::RT_Iteration)
         std::fprintf(stderr, "  %s: %zu runs\n", runs.front().run_name.function_name.c_str(),

@@ -1,5 +1,5 @@
-// Runs the registered Google Benchmarks and keeps every repetition's time per iteration, so that rows
-// can pair them (ours against the plain loop) instead of comparing two averages.
+// Runs the registered Google Benchmarks and keeps every repetition's time per iteration and counters,
+// so that rows can pair them (ours against the plain loop) instead of comparing two averages.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -10,6 +10,7 @@
 
 struct Measured {
     std::vector<double> seconds; // per iteration, one entry per repetition, in the order run
+    std::map<std::string, std::vector<double>> counters; // each counter, one entry per repetition
     std::string error;           // why the benchmark could not run, if it could not
 };
 

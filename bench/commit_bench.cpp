@@ -30,6 +30,7 @@ public:
 };
 
 PaintCounter graphPaints;
+double drawnPenWidth = 0; // the program's own, as found on its plot
 
 void CommitToRepaint(benchmark::State &state)
 {
@@ -56,16 +57,43 @@ void CommitToRepaint(benchmark::State &state)
     }
 }
 
+// The graph's own share: QCustomPlot replotting and painting the plot already there, nothing else.
+// With a pen width, the plot is drawn that wide meanwhile.
+void ReplotAlone(benchmark::State &state, double penWidth)
+{
+    auto *graph = qobject_cast<GraphControl *>(FindControl(panelHandle, PANEL_GRAPH));
+    QCPGraph *plot = graph ? graph->plot(plotHandle) : nullptr;
+    if (!plot) {
+        state.SkipWithError("no plot on the graph");
+        return;
+    }
+    const QPen pen = plot->pen();
+    drawnPenWidth = pen.widthF();
+    if (penWidth > 0) {
+        QPen other = pen;
+        other.setWidthF(penWidth);
+        plot->setPen(other);
+    }
+    for (auto _ : state) {
+        QCoreApplication::processEvents();
+        const auto start = std::chrono::steady_clock::now();
+        graph->replot(QCustomPlot::rpImmediateRefresh); // paints and flushes before it returns
+        const auto end = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+    }
+    plot->setPen(pen);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     InitializeBenchmarks(&argc, argv, 1, "0");
     const int commits = 200;
-    benchmark::RegisterBenchmark("commit to repaint", CommitToRepaint)
-        ->Iterations(1)
-        ->Repetitions(commits)
-        ->UseManualTime();
+    for (auto *b : {benchmark::RegisterBenchmark("commit to repaint", CommitToRepaint),
+                    benchmark::RegisterBenchmark("replot alone", ReplotAlone, 0.0),
+                    benchmark::RegisterBenchmark("replot alone, 1 px line", ReplotAlone, 1.0)})
+        b->Iterations(1)->Repetitions(commits)->UseManualTime();
 
     char *programArgv[] = {argv[0], nullptr};
     if (!InitRunTime(0, programArgv, 0))
@@ -84,15 +112,23 @@ int main(int argc, char **argv)
     if (program_main(1, programArgv) != 0)
         return 1;
 
-    const Measured &m = results["commit to repaint"];
+    const Measured &commit = results["commit to repaint"];
+    const Measured &replot = results["replot alone"];
+    const Measured &thin = results["replot alone, 1 px line"];
     const std::string measured = "Up/Down key on the period control until the graph is painted, " +
                                  std::to_string(commits) + " commits, " +
                                  QGuiApplication::platformName().toStdString();
-    if (!m.error.empty()) {
-        PrintRow("commit to repaint", measured, "", "", "", "≤ 2 ms", "failed: " + m.error);
+    const std::string error = commit.error.empty() ? replot.error.empty() ? thin.error : replot.error : commit.error;
+    if (!error.empty()) {
+        PrintRow("commit to repaint", measured, "", "", "", "≤ 2 ms", "failed: " + error);
         return 1;
     }
-    const Summary latency = Summarise(m.seconds);
-    PrintRow("commit to repaint", measured, Seconds(latency), "—", "—", "≤ 2 ms", AtMost(latency.median, 2e-3));
+    const Summary latency = Summarise(commit.seconds);
+    PrintRow("commit to repaint", measured, Seconds(latency),
+             "the graph's replot and paint alone: " + Seconds(Summarise(replot.seconds)),
+             Times(Summarise(Ratios(commit.seconds, replot.seconds))), "≤ 2 ms", AtMost(latency.median, 2e-3));
+    PrintRow("commit, reference", "the same replot and paint with the line 1 px wide", Seconds(Summarise(thin.seconds)),
+             QString::asprintf("as drawn, %g px: ", drawnPenWidth).toStdString() + Seconds(Summarise(replot.seconds)),
+             Times(Summarise(Ratios(thin.seconds, replot.seconds))), "—", "—");
     return 0;
 }

@@ -1,5 +1,7 @@
 // The signal routines against the plain C loops that do the same work: generating the waveform,
-// saving it and loading it back, and loading the front of a very large file.
+// saving it and loading it back, and loading the front of a very large file. Each ratio comes from
+// pairs: in every iteration both sides run once, in turns, so that they share whatever else the
+// machine is doing at that moment.
 #include <errno.h>
 #include <fcntl.h>
 #include <linux/magic.h>
@@ -11,6 +13,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <string>
 
 #include "collector.h"
@@ -20,21 +23,54 @@
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
+// One side of a pair: does its work once; false (with the reason in stepError) if it could not.
+using Step = std::function<bool()>;
+std::string stepError;
+
+double Elapsed(Clock::time_point start)
+{
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// Runs ours and the baseline once each per iteration, the first of them by turns, and reports the
+// mean time of each as the counters "ours" and "baseline".
+void Pair(benchmark::State &state, const Step &ours, const Step &baseline)
+{
+    double oursTotal = 0, baselineTotal = 0;
+    bool oursFirst = true;
+    for (auto _ : state) {
+        double oursTime = 0, baselineTime = 0;
+        for (int side = 0; side < 2; side++) {
+            const bool runOurs = (side == 0) == oursFirst;
+            const Clock::time_point start = Clock::now();
+            const bool ok = runOurs ? ours() : baseline();
+            (runOurs ? oursTime : baselineTime) = Elapsed(start);
+            if (!ok) {
+                state.SkipWithError(stepError.c_str());
+                return;
+            }
+        }
+        oursTotal += oursTime;
+        baselineTotal += baselineTime;
+        state.SetIterationTime(oursTime + baselineTime);
+        oursFirst = !oursFirst;
+    }
+    state.counters["ours"] = oursTotal / double(state.iterations());
+    state.counters["baseline"] = baselineTotal / double(state.iterations());
+}
+
+[[noreturn]] void Die(const char *what, const std::string &path)
+{
+    fprintf(stderr, "bench_signal: %s %s: %s\n", what, path.c_str(), strerror(errno));
+    exit(1);
+}
+
 // ---------------------------------------------------------------------------------------------------
 // Generating
 
 double plainData[SAMPLE_COUNT];
-
-void GenerateWith(benchmark::State &state, int noise)
-{
-    T = 250.0;
-    Amp = 1.0;
-    chkNoise = noise;
-    for (auto _ : state) {
-        Generate_sin_data();
-        benchmark::ClobberMemory();
-    }
-}
 
 // The parameters as the plain loop finds them: read afresh on every run, never folded into constants.
 volatile double plainPeriod = 250.0;
@@ -55,50 +91,63 @@ void PlainLoop(double *out, int noise, unsigned long *randomState)
     }
 }
 
-void PlainLoopWith(benchmark::State &state, int noise)
+void GeneratePair(benchmark::State &state, int noise)
 {
+    T = 250.0;
+    Amp = 1.0;
+    chkNoise = noise;
     unsigned long randomState = 1;
-    for (auto _ : state) {
-        PlainLoop(plainData, noise, &randomState);
-        benchmark::ClobberMemory();
-    }
+    Pair(
+        state,
+        [] {
+            Generate_sin_data();
+            benchmark::ClobberMemory();
+            return true;
+        },
+        [&] {
+            PlainLoop(plainData, noise, &randomState);
+            benchmark::ClobberMemory();
+            return true;
+        });
 }
 
 // ---------------------------------------------------------------------------------------------------
 // Saving
 
-void Die(const char *what, const std::string &path)
+// SaveData or OpenData on path, failing with the routine's own report.
+Step FileStep(int (*routine)(const char *), const std::string &path)
 {
-    fprintf(stderr, "bench_signal: %s %s: %s\n", what, path.c_str(), strerror(errno));
-    exit(1);
+    return [routine, path] {
+        if (routine(path.c_str()))
+            return true;
+        stepError = dataFileReport;
+        return false;
+    };
 }
 
-void Save(benchmark::State &state, const std::string &path)
+Step FprintfStep(const std::string &path)
 {
-    for (auto _ : state)
-        if (!SaveData(path.c_str())) {
-            state.SkipWithError(dataFileReport);
-            break;
-        }
-}
-
-void FprintfLoop(benchmark::State &state, const std::string &path)
-{
-    for (auto _ : state) {
+    return [path] {
         FILE *file = fopen(path.c_str(), "w");
         if (!file) {
-            state.SkipWithError("cannot write the file");
-            break;
+            stepError = "cannot write " + path;
+            return false;
         }
         for (int k = 0; k < SAMPLE_COUNT; k++)
             fprintf(file, "%lg\n", data[k]);
         fclose(file);
-    }
+        return true;
+    };
 }
 
-// What SaveData's flush to disk costs: the same steps (a new file beside the target, written, flushed,
-// renamed over it, then the directory flushed), with only the two fsyncs timed.
-void Flush(benchmark::State &state, const std::string &dir)
+void SavePair(benchmark::State &state, const std::string &dir)
+{
+    Pair(state, FileStep(SaveData, dir + "/save.dat"), FprintfStep(dir + "/plain.dat"));
+}
+
+// SaveData on the disk, and what its flush costs: the same steps (a new file beside the target,
+// written, flushed, renamed over it, then the directory flushed) with only the two fsyncs timed.
+void FlushPair(benchmark::State &state, const std::string &dir)
 {
     const std::string path = dir + "/flush.dat";
     const std::string temp = dir + "/.flush.dat.new";
@@ -106,50 +155,56 @@ void Flush(benchmark::State &state, const std::string &dir)
     size_t length = 0;
     for (int k = 0; k < SAMPLE_COUNT; k++)
         length += (size_t)snprintf(text + length, sizeof text - length, "%lg\n", data[k]);
-    for (auto _ : state) {
+    double flushing = 0;
+    const Step flushes = [&] {
         int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 || write(fd, text, length) != (ssize_t)length)
             Die("cannot write", temp);
-        auto start = std::chrono::steady_clock::now();
+        Clock::time_point start = Clock::now();
         fsync(fd);
-        auto flushed = std::chrono::steady_clock::now();
+        flushing += Elapsed(start);
         close(fd);
         if (rename(temp.c_str(), path.c_str()) != 0)
             Die("cannot rename", temp);
         int dirFd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        auto dirStart = std::chrono::steady_clock::now();
+        start = Clock::now();
         fsync(dirFd);
-        auto end = std::chrono::steady_clock::now();
+        flushing += Elapsed(start);
         close(dirFd);
-        state.SetIterationTime(std::chrono::duration<double>((flushed - start) + (end - dirStart)).count());
-    }
+        return true;
+    };
+    Pair(state, FileStep(SaveData, dir + "/save.dat"), flushes);
+    if (state.iterations() > 0)
+        state.counters["baseline"] = flushing / double(state.iterations());
 }
 
 // ---------------------------------------------------------------------------------------------------
 // Loading
 
-void Load(benchmark::State &state, const std::string &path)
+Step FscanfStep(const std::string &path)
 {
-    for (auto _ : state)
-        if (!OpenData(path.c_str())) {
-            state.SkipWithError(dataFileReport);
-            break;
-        }
-}
-
-void FscanfLoop(benchmark::State &state, const std::string &path)
-{
-    for (auto _ : state) {
+    return [path] {
         FILE *file = fopen(path.c_str(), "r");
         if (!file) {
-            state.SkipWithError("cannot read the file");
-            break;
+            stepError = "cannot read " + path;
+            return false;
         }
         double value;
         for (int k = 0; k < SAMPLE_COUNT && fscanf(file, "%lf", &value) == 1; k++)
             data[k] = value;
         fclose(file);
-    }
+        return true;
+    };
+}
+
+void LoadPair(benchmark::State &state, const std::string &small)
+{
+    Pair(state, FileStep(OpenData, small), FscanfStep(small));
+}
+
+void LargeLoadPair(benchmark::State &state, const std::string &large, const std::string &small)
+{
+    Pair(state, FileStep(OpenData, large), FileStep(OpenData, small));
 }
 
 const double GIB = 1024.0 * 1024 * 1024;
@@ -157,7 +212,7 @@ const double GIB = 1024.0 * 1024 * 1024;
 // The 500-value file's text, then more numbers up to 1 GiB, written in large blocks.
 void MakeLargeFile(const std::string &small, const std::string &large)
 {
-    auto start = std::chrono::steady_clock::now();
+    const Clock::time_point start = Clock::now();
     std::string text;
     FILE *in = fopen(small.c_str(), "r");
     if (!in)
@@ -178,8 +233,7 @@ void MakeLargeFile(const std::string &small, const std::string &large)
             Die("cannot write", large);
     if (close(fd) != 0)
         Die("cannot write", large);
-    fprintf(stderr, "  made a %.2f GiB file of numbers in %.1f s\n", size / GIB,
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    fprintf(stderr, "  made a %.2f GiB file of numbers in %.1f s\n", size / GIB, Elapsed(start));
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -198,19 +252,22 @@ bool IsTmpfs(const char *path)
     return statfs(path, &fs) == 0 && fs.f_type == TMPFS_MAGIC;
 }
 
-void Ratio(const char *row, Collector &results, const char *ours, const char *against,
-           const char *baselineName, double goal, const char *goalText)
+// The row of a pair: ours against the baseline, each repetition's ratio from its own pairs. A share
+// is the baseline's part of ours instead.
+void PairRow(Collector &results, const char *name, const std::string &row, const std::string &baselineName,
+             double goal, const std::string &goalText, bool share = false)
 {
-    const Measured &a = results[ours];
-    const Measured &b = results[against];
-    if (!a.error.empty() || !b.error.empty()) {
-        PrintRow(row, "skipped", "", "", "", goalText, a.error.empty() ? b.error : a.error);
+    const Measured &m = results[name];
+    const auto ours = m.counters.find("ours");
+    const auto baseline = m.counters.find("baseline");
+    if (!m.error.empty() || ours == m.counters.end() || baseline == m.counters.end()) {
+        PrintRow(row, name, "", "", "", goalText, "failed: " + m.error);
         return;
     }
-    const Summary ratio = Summarise(Ratios(a.seconds, b.seconds));
-    PrintRow(row, ours, Seconds(Summarise(a.seconds)),
-             std::string(baselineName) + ": " + Seconds(Summarise(b.seconds)), Times(ratio), goalText,
-             AtMost(ratio.median, goal));
+    const Summary ratio = share ? Summarise(Ratios(baseline->second, ours->second))
+                                : Summarise(Ratios(ours->second, baseline->second));
+    PrintRow(row, name, Seconds(Summarise(ours->second)), baselineName + ": " + Seconds(Summarise(baseline->second)),
+             Times(ratio) + (share ? " of it" : ""), goalText, goal > 0 ? AtMost(ratio.median, goal) : "—");
 }
 
 } // namespace
@@ -226,10 +283,18 @@ int main(int argc, char **argv)
     const bool haveTmpfs = IsTmpfs("/dev/shm") && access("/dev/shm", W_OK) == 0;
     const std::string memory = haveTmpfs ? MakeTempDir("/dev/shm") : disk;
 
+    // The plain loop must compute exactly what the generator does, or the ratio means nothing.
     T = 250.0;
     Amp = 1.0;
     chkNoise = 0;
+    unsigned long checkState = 1;
+    PlainLoop(plainData, 0, &checkState);
     Generate_sin_data();
+    if (memcmp(plainData, data, sizeof data) != 0) {
+        fprintf(stderr, "bench_signal: the plain loop and Generate_sin_data disagree\n");
+        return 1;
+    }
+
     const std::string small = disk + "/small.dat";
     const std::string large = disk + "/large.dat";
     if (!SaveData(small.c_str()))
@@ -242,53 +307,27 @@ int main(int argc, char **argv)
     else
         largeSkipped = largeAsked && *largeAsked ? largeAsked : "not asked for (scripts/bench checks the free disk first)";
 
-    // The plain loop must compute exactly what the generator does, or the ratio means nothing.
-    unsigned long checkState = 1;
-    PlainLoop(plainData, 0, &checkState);
-    Generate_sin_data();
-    if (memcmp(plainData, data, sizeof data) != 0) {
-        fprintf(stderr, "bench_signal: the plain loop and Generate_sin_data disagree\n");
-        return 1;
-    }
-
-    benchmark::RegisterBenchmark("Generate_sin_data, noise off", GenerateWith, 0);
-    benchmark::RegisterBenchmark("plain loop, noise off", PlainLoopWith, 0);
-    benchmark::RegisterBenchmark("Generate_sin_data, noise on", GenerateWith, 1);
-    benchmark::RegisterBenchmark("plain loop, noise on", PlainLoopWith, 1);
-    benchmark::RegisterBenchmark("SaveData, tmpfs", Save, memory + "/save.dat");
-    benchmark::RegisterBenchmark("fprintf loop, tmpfs", FprintfLoop, memory + "/plain.dat");
-    benchmark::RegisterBenchmark("SaveData, disk", Save, disk + "/save.dat");
-    benchmark::RegisterBenchmark("fsync of file and directory, disk", Flush, disk)->UseManualTime();
-    benchmark::RegisterBenchmark("OpenData, 500 values", Load, small);
-    benchmark::RegisterBenchmark("fscanf loop, 500 values", FscanfLoop, small);
+    for (auto *b : {benchmark::RegisterBenchmark("Generate_sin_data, noise off", GeneratePair, 0),
+                    benchmark::RegisterBenchmark("Generate_sin_data, noise on", GeneratePair, 1),
+                    benchmark::RegisterBenchmark("SaveData, tmpfs", SavePair, memory),
+                    benchmark::RegisterBenchmark("SaveData, disk", FlushPair, disk),
+                    benchmark::RegisterBenchmark("OpenData, 500 values", LoadPair, small)})
+        b->UseManualTime();
     if (largeSkipped.empty())
-        benchmark::RegisterBenchmark("OpenData, 1 GiB file", Load, large);
+        benchmark::RegisterBenchmark("OpenData, 1 GiB file", LargeLoadPair, large, small)->UseManualTime();
 
     Collector results;
     RunBenchmarks(results);
 
-    Ratio("generate, noise off", results, "Generate_sin_data, noise off", "plain loop, noise off",
-          "plain loop", 1.1, "≤ 1.1×");
-    Ratio("generate, noise on", results, "Generate_sin_data, noise on", "plain loop, noise on",
-          "plain loop", 1.1, "≤ 1.1×");
-    Ratio(haveTmpfs ? "save, on tmpfs (all but the flush)" : "save (no tmpfs here: with the flush)", results,
-          "SaveData, tmpfs", "fprintf loop, tmpfs", "fprintf loop", 1.0, "≤ 1.0×");
-    {
-        const Measured &save = results["SaveData, disk"];
-        const Measured &flush = results["fsync of file and directory, disk"];
-        if (save.error.empty() && flush.error.empty())
-            PrintRow("save, on disk: the flush", "SaveData, disk", Seconds(Summarise(save.seconds)),
-                     "its two fsyncs: " + Seconds(Summarise(flush.seconds)),
-                     Times(Summarise(Ratios(flush.seconds, save.seconds))) + " of the save", "named",
-                     "—");
-        else
-            PrintRow("save, on disk: the flush", "skipped", "", "", "", "named", save.error + flush.error);
-    }
-    Ratio("load, 500 values", results, "OpenData, 500 values", "fscanf loop, 500 values", "fscanf loop",
-          1.0, "≤ 1.0×");
+    PairRow(results, "Generate_sin_data, noise off", "generate, noise off", "plain loop", 1.1, "≤ 1.1×");
+    PairRow(results, "Generate_sin_data, noise on", "generate, noise on", "plain loop", 1.1, "≤ 1.1×");
+    PairRow(results, "SaveData, tmpfs",
+            haveTmpfs ? "save, on tmpfs (all but the flush)" : "save (no tmpfs here: with the flush)",
+            "fprintf loop", 1.0, "≤ 1.0×");
+    PairRow(results, "SaveData, disk", "save, on disk: the flush", "its two fsyncs", 0, "named", true);
+    PairRow(results, "OpenData, 500 values", "load, 500 values", "fscanf loop", 1.0, "≤ 1.0×");
     if (largeSkipped.empty())
-        Ratio("load, 1 GiB file", results, "OpenData, 1 GiB file", "OpenData, 500 values", "500-value load",
-              1.2, "≤ 1.2×");
+        PairRow(results, "OpenData, 1 GiB file", "load, 1 GiB file", "500-value load", 1.2, "≤ 1.2×");
     else
         PrintRow("load, 1 GiB file", "skipped", "", "", "", "≤ 1.2×", "skipped: " + largeSkipped);
 

@@ -26,11 +26,17 @@ std::vector<double> Ratios(const std::vector<double> &ours, const std::vector<do
 
 namespace {
 
-std::string Format(const char *format, double median, double min, double max, const char *unit)
+// Three significant digits, never an exponent: "0.827", "12.1", "925", "1280".
+std::string Number(double value)
 {
-    char text[128];
-    std::snprintf(text, sizeof text, format, median, unit, min, max);
+    char text[32];
+    std::snprintf(text, sizeof text, value < 999.5 ? "%.3g" : "%.0f", value);
     return text;
+}
+
+std::string Format(double median, double min, double max, const char *unit)
+{
+    return Number(median) + " " + unit + " (" + Number(min) + "–" + Number(max) + ")";
 }
 
 } // namespace
@@ -50,18 +56,22 @@ std::string Seconds(const Summary &s)
     else if (ms < 1.0)
         unit = &units[1];
     const double f = 1e3 / unit->scale;
-    return Format("%.3g %s (%.3g–%.3g)", s.median * f, s.min * f, s.max * f, unit->name);
+    return Format(s.median * f, s.min * f, s.max * f, unit->name);
 }
 
 std::string Mebibytes(const Summary &bytes)
 {
     const double f = 1.0 / (1024 * 1024);
-    return Format("%.1f %s (%.1f–%.1f)", bytes.median * f, bytes.min * f, bytes.max * f, "MiB");
+    char text[96];
+    std::snprintf(text, sizeof text, "%.1f MiB (%.1f–%.1f)", bytes.median * f, bytes.min * f, bytes.max * f);
+    return text;
 }
 
 std::string Times(const Summary &ratio)
 {
-    return Format("%.2f%s (%.2f–%.2f)", ratio.median, ratio.min, ratio.max, "×");
+    char text[96];
+    std::snprintf(text, sizeof text, "%.2f× (%.2f–%.2f)", ratio.median, ratio.min, ratio.max);
+    return text;
 }
 
 std::string AtMost(double median, double goal)

@@ -1,6 +1,7 @@
 // What the fuzz targets share: a scratch file for each input, numbers in the C locale, exact comparison.
 #pragma once
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <locale.h>
 #include <stdint.h>
@@ -14,17 +15,37 @@
 #include "data_file.h"
 #include "waveform.h"
 
+inline std::string &ScratchDirectory()
+{
+    static std::string directory;
+    return directory;
+}
+
+// Empties and removes the scratch directory when the run ends.
+inline void RemoveScratch()
+{
+    const std::string &directory = ScratchDirectory();
+    if (DIR *listing = opendir(directory.c_str())) {
+        while (const dirent *entry = readdir(listing))
+            if (strcmp(entry->d_name, ".") != 0 && strcmp(entry->d_name, "..") != 0)
+                unlink((directory + "/" + entry->d_name).c_str());
+        closedir(listing);
+    }
+    rmdir(directory.c_str());
+}
+
 // A file in a private directory, on a memory file system where there is one: the routines take a path,
 // and the save's flush to disk costs nothing there.
 inline const char *ScratchPath(const char *name)
 {
-    static std::string directory;
+    std::string &directory = ScratchDirectory();
     if (directory.empty()) {
         const char *base = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : (getenv("TMPDIR") ? getenv("TMPDIR") : "/tmp");
         std::string pattern = std::string(base) + "/ondavel-fuzz-XXXXXX";
         if (!mkdtemp(pattern.data()))
             abort();
         directory = pattern;
+        atexit(RemoveScratch);
     }
     static std::string path;
     path = directory + "/" + name;

@@ -27,8 +27,8 @@ class PanelLoader : public QUiLoader
 public:
     PanelLoader()
     {
-        // No designer plug-ins: a panel uses only the run-time's controls, and scanning for plug-ins
-        // costs start-up time.
+        // No Qt Designer plug-ins later either (LoadPanel keeps the base constructor from loading
+        // them): a panel uses only the run-time's controls.
         clearPluginPaths();
     }
 

@@ -191,6 +191,7 @@ INSTANTIATE_TEST_SUITE_P(, SaveThroughALink,
 // ---------------------------------------------------------------------------------------------------
 // The display goes away
 
+#ifdef HAVE_XCB
 // A child process, killed and reaped when this goes away. `descriptors` hands it ours: (ours, its).
 class Child
 {
@@ -287,7 +288,6 @@ std::vector<std::string> environmentWith(const std::vector<std::string> &setting
     return environment;
 }
 
-#ifdef HAVE_XCB
 // Top-level windows the server shows, each a viewable child of the root window; -1 when the server
 // cannot be reached.
 int viewableWindows(const std::string &display)

@@ -58,7 +58,6 @@ public:
     double unit() { return double(engine() >> 11) * 0x1.0p-53; }
     bool chance(double p) { return unit() < p; }
     template <typename T> const T &pick(const std::vector<T> &from) { return from[size_t(below(int(from.size())))]; }
-    std::uint64_t bits() { return engine(); }
 
 private:
     std::mt19937_64 engine;
@@ -371,7 +370,8 @@ private:
         const bool withExtremes = dice.chance(0.1);
         const int badAt = dice.chance(0.15) ? dice.below(count + 1) : -1;
 
-        std::string text = dice.chance(0.1) ? "\xEF\xBB\xBF" : "";
+        const bool byteOrderMark = dice.chance(0.1);
+        std::string text = byteOrderMark ? "\xEF\xBB\xBF" : "";
         std::vector<std::string> tokens;
         for (int i = 0; i < count; i++) {
             if (i == badAt) {
@@ -401,12 +401,15 @@ private:
         *valid = true;
         int slot = 0;
         for (const std::string &token : tokens) {
+            // A bad token that is a byte-order mark and a number makes a good first one.
+            const bool first = text.size() == (byteOrderMark ? 3 : 0);
             text += token + dice.pick(separators);
             if (slot == SAMPLE_COUNT)
                 continue;
+            const std::string number = first && !byteOrderMark && token.starts_with("\xEF\xBB\xBF") ? token.substr(3) : token;
             bool whole = false;
-            const double value = cRead(token, &whole);
-            if (!whole || token.size() > 1024)
+            const double value = cRead(number, &whole);
+            if (!whole || number.size() > 1024)
                 *valid = false;
             else if (*valid)
                 (*expected)[size_t(slot++)] = value;
