@@ -30,7 +30,7 @@ target_link_libraries(test_real_window PRIVATE gui_test_support)
 find_program(XVFB_RUN xvfb-run)
 if(XVFB_RUN)
   add_test(NAME real_window
-    COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x900x24 -nolisten tcp" $<TARGET_FILE:test_real_window>)
+    COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x900x24 -nolisten tcp -noreset" $<TARGET_FILE:test_real_window>)
   set_tests_properties(real_window PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=xcb")
 else()
   message(WARNING "xvfb-run not found: the real-window test is not run")
@@ -40,7 +40,7 @@ endif()
 find_program(XDOTOOL xdotool)
 if(XVFB_RUN AND XDOTOOL)
   add_test(NAME installed_program_starts_from_anywhere
-    COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x900x24 -nolisten tcp"
+    COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x900x24 -nolisten tcp -noreset"
             bash ${CMAKE_CURRENT_SOURCE_DIR}/install/installed_program_starts.sh ${PROJECT_BINARY_DIR})
   set_tests_properties(installed_program_starts_from_anywhere PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=xcb")
 else()

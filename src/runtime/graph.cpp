@@ -82,6 +82,9 @@ GraphControl::GraphControl(QWidget *parent) : QCustomPlot(parent)
                 userView = true;
         });
 
+    // One polyline per plot instead of a stroke per segment: a dense or noisy waveform otherwise
+    // takes a hundred times longer to draw with a line wider than a pixel.
+    setPlottingHint(QCP::phFastPolylines, true);
     setInteractions(QCP::iRangeDrag | QCP::iRangeZoom);
     selectionRect()->setPen(QPen(zoomRectangleColour, 1, Qt::DashLine));
     selectionRect()->setBrush(QColor(zoomRectangleColour.red(), zoomRectangleColour.green(),
@@ -183,12 +186,18 @@ void GraphControl::rescaleToData()
     }
     if (anyKey)
         xAxis->setRange(keyLow, keyHigh > keyLow ? keyHigh : keyLow + 1);
+    // The axis refuses a range past its own limits, keeping the old one, and a line drawn against a
+    // range far narrower than its values takes seconds. The range ends at a quarter of the limit,
+    // so with its margins it stays one the axis takes; larger values run off its edge.
+    const double limit = QCPRange::maxRange / 4;
+    low = std::clamp(low, -limit, limit);
+    high = std::clamp(high, -limit, limit);
     if (!anyValue) {
         low = -1;
         high = 1;
-    } else if (high == low) {
-        // A flat line still gets a visible range around it.
-        const double half = std::fabs(high) > 0 ? std::fabs(high) * 0.1 : 1.0;
+    } else if (high - low < 1e-270) {
+        // A flat line still gets a visible range around it: a tenth of its value, or 1 about zero.
+        const double half = std::fabs(high) > 1e-200 ? std::fabs(high) * 0.1 : 1.0;
         low -= half;
         high += half;
     } else {

@@ -372,7 +372,9 @@ TEST_P(DisplayGoesAway, TheProgramExitsByItselfWithoutACrash)
     // The server picks a free display and writes its number once it is ready for clients.
     int ready[2];
     ASSERT_EQ(pipe2(ready, O_CLOEXEC), 0);
-    Child server({"Xvfb", "-displayfd", "3", "-nolisten", "tcp", "-screen", "0", "1024x768x24"}, environmentWith({}),
+    // -noreset: without it the server starts over whenever its last client leaves, as the test's own
+    // look at the windows does, and a program connecting just then loses its display.
+    Child server({"Xvfb", "-displayfd", "3", "-noreset", "-nolisten", "tcp", "-screen", "0", "1024x768x24"}, environmentWith({}),
                  dir + "/xvfb.txt", {{ready[1], 3}});
     close(ready[1]);
     const std::string number = readLine(ready[0], 20s);

@@ -1,4 +1,5 @@
 // The graph control: plots added and removed by handle, drawn as the program asks.
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -81,6 +82,32 @@ TEST_F(Graph, NonFiniteSamplesAreGapsAndNeverBreakTheScale)
     EXPECT_LE(y.lower, -1.0);
     EXPECT_GE(y.upper, 1.0);
     EXPECT_LT(y.upper - y.lower, 3.0);
+}
+
+TEST_F(Graph, ValuesNearTheEndsOfTheDoubleRangeStillGetAScaleTheAxisTakes)
+{
+    // Once the axis refused such a range it kept the old one, and drawing the line took a minute.
+    const struct {
+        const char *what;
+        double big;
+        double small;
+    } cases[] = {{"huge both ways", 1e300, -1.797e308}, {"huge up only", 1.797e308, 0.0},
+                 {"a flat line of a tiny value", 1e-300, 1e-300}, {"a flat line of the largest", 1.797e308, 1.797e308}};
+    for (const auto &c : cases) {
+        Generate_sin_data();
+        data[100] = c.big;
+        data[200] = c.small;
+        if (c.big == c.small)
+            for (double &sample : data)
+                sample = c.big;
+        Refresh_Graph();
+        const QCPRange y = graph->yAxis->range();
+        EXPECT_TRUE(QCPRange::validRange(y)) << c.what << ": " << y.lower << " .. " << y.upper;
+        // The line reaches the edges, or runs off them where the axis can go no further.
+        const double limit = QCPRange::maxRange / 4;
+        EXPECT_LE(y.lower, std::max(c.small, -limit)) << c.what;
+        EXPECT_GE(y.upper, std::min(c.big, limit)) << c.what;
+    }
 }
 
 TEST_F(Graph, AFlatLineStillGetsAVisibleRange)
