@@ -55,14 +55,6 @@ std::string startingWaveformText()
     return text;
 }
 
-// Focus back on the panel once a dialog has closed, as the window manager gives it (the offscreen
-// platform has none).
-bool backToPanel()
-{
-    panelWindow(panelHandle)->activateWindow();
-    return QTest::qWaitForWindowActive(panelWindow(panelHandle));
-}
-
 // The three ways to ask for each dialog.
 struct Way {
     const char *name;
@@ -83,34 +75,8 @@ std::vector<Way> waysToOpen()
             {"Ctrl+O", [] { QTest::keyClick(panelWindow(panelHandle), Qt::Key_O, Qt::ControlModifier); }}};
 }
 
-class FileDialogs : public testing::Test
+class FileDialogs : public ProgramInDirectoryTest
 {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(directory.isValid());
-        previousDirectory = QDir::currentPath();
-        // The dialogs start in the current directory.
-        QDir::setCurrent(directory.path());
-    }
-    void TearDown() override { QDir::setCurrent(previousDirectory); }
-
-    QString path(const char *name) const { return directory.filePath(QLatin1String(name)); }
-
-    // Runs the program with `act` on its shown panel; main must end with 0.
-    void run(const std::function<void()> &act)
-    {
-        const int result = runProgram([&] {
-            ASSERT_TRUE(backToPanel());
-            act();
-            ASSERT_TRUE(backToPanel());
-            QTest::keyClick(panelWindow(panelHandle), Qt::Key_Q, Qt::ControlModifier);
-        });
-        EXPECT_EQ(result, 0);
-    }
-
-    QTemporaryDir directory;
-    QString previousDirectory;
 };
 
 TEST_F(FileDialogs, SavingWritesTheStartingWaveformExactlyByEveryWay)
@@ -119,7 +85,7 @@ TEST_F(FileDialogs, SavingWritesTheStartingWaveformExactlyByEveryWay)
         for (const Way &way : waysToSave()) {
             const QString file = path("wave.dat");
             QFile::remove(file);
-            ASSERT_TRUE(backToPanel());
+            ASSERT_TRUE(refocusPanel());
             QString title;
             answerFileDialog(file, true, &title);
             way.ask();
@@ -168,7 +134,7 @@ TEST_F(FileDialogs, CancelChangesNothingAndSaysNothing)
         for (const Way &way : waysToSave())
             ways.push_back(way);
         for (const Way &way : ways) {
-            ASSERT_TRUE(backToPanel());
+            ASSERT_TRUE(refocusPanel());
             QString title;
             answerFileDialog(QString(), true, &title);
             way.ask();
@@ -188,7 +154,7 @@ TEST_F(FileDialogs, OpeningSplicesTheFileOntoTheWaveformByEveryWay)
         for (const Way &way : waysToOpen()) {
             Generate_sin_data();
             const std::vector<double> before = buffer();
-            ASSERT_TRUE(backToPanel());
+            ASSERT_TRUE(refocusPanel());
             QString title;
             answerFileDialog(path("three.dat"), true, &title);
             way.ask();

@@ -123,41 +123,21 @@ void doubleClick(QPoint at)
     QTest::mouseRelease(graph(), Qt::LeftButton, {}, at);
 }
 
-class PlotWindow : public testing::Test
+class PlotWindow : public ProgramInDirectoryTest
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(directory.isValid());
-        previousDirectory = QDir::currentPath();
-        QDir::setCurrent(directory.path()); // where the file dialogs start
-    }
-    void TearDown() override { QDir::setCurrent(previousDirectory); }
-
-    QString path(const QString &name) const { return directory.filePath(name); }
-
-    // Runs the program with `act` on its shown, active panel; main must end with 0.
+    // Runs the program with `act` on its shown, active and settled panel; main must end with 0.
     void run(const std::function<void()> &act)
     {
         const int result = runProgram([&] {
-            ASSERT_TRUE(backToPanel());
+            ASSERT_TRUE(refocusPanel());
             settle();
             act();
-            ASSERT_TRUE(backToPanel());
+            ASSERT_TRUE(refocusPanel());
             QTest::keyClick(panelWindow(panelHandle), Qt::Key_Q, Qt::ControlModifier);
         });
         EXPECT_EQ(result, 0);
     }
-
-    // The window manager gives the focus back to the panel when a dialog closes; offscreen has none.
-    static bool backToPanel()
-    {
-        panelWindow(panelHandle)->activateWindow();
-        return QTest::qWaitForWindowActive(panelWindow(panelHandle));
-    }
-
-    QTemporaryDir directory;
-    QString previousDirectory;
 };
 
 // ------------------------------------------------------------------------------------------------
@@ -383,7 +363,7 @@ TEST_F(PlotWindow, ExportWritesPicturesOfTheRedLineInEachFormat)
         const QSize shown = graph()->size();
         for (const auto &format : formats) {
             const QString file = path(format.name);
-            ASSERT_TRUE(backToPanel());
+            ASSERT_TRUE(refocusPanel());
             QString title;
             answerFileDialog(file, true, &title);
             QTest::keyClick(panelWindow(panelHandle), Qt::Key_E, Qt::ControlModifier);
@@ -414,7 +394,7 @@ TEST_F(PlotWindow, ExportShowsTheViewTheUserZoomedTo)
         ASSERT_FALSE(full.isNull());
         EXPECT_EQ(crests(full, area), 2);
 
-        ASSERT_TRUE(backToPanel());
+        ASSERT_TRUE(refocusPanel());
         settle();
         // Samples 0 to 125: one crest, and the line across the whole width.
         drag(Qt::RightButton, {}, pixelOf(0, 1.1), pixelOf(125, -0.1));
@@ -441,7 +421,7 @@ TEST_F(PlotWindow, AnExportThatCannotBeDoneSaysWhyAndWritesNothing)
     };
     run([&] {
         for (const auto &c : cases) {
-            ASSERT_TRUE(backToPanel());
+            ASSERT_TRUE(refocusPanel());
             answerFileDialog(c.file);
             QTest::keyClick(panelWindow(panelHandle), Qt::Key_E, Qt::ControlModifier);
             const QString status = statusText(panelHandle);
@@ -607,11 +587,11 @@ TEST_F(PlotWindow, TheTitleNamesTheLastFileLoadedOrSaved)
         answerFileDialog(path("wave.dat"));
         QTest::keyClick(window, Qt::Key_S, Qt::ControlModifier);
         EXPECT_EQ(window->windowTitle(), "wave.dat \u2014 Ondavel");
-        ASSERT_TRUE(backToPanel());
+        ASSERT_TRUE(refocusPanel());
         answerFileDialog(path("bad.dat"));
         QTest::keyClick(window, Qt::Key_O, Qt::ControlModifier);
         EXPECT_EQ(window->windowTitle(), "wave.dat \u2014 Ondavel") << "a failed load names no file";
-        ASSERT_TRUE(backToPanel());
+        ASSERT_TRUE(refocusPanel());
         answerFileDialog(path("three.dat"));
         QTest::keyClick(window, Qt::Key_O, Qt::ControlModifier);
         EXPECT_EQ(window->windowTitle(), "three.dat \u2014 Ondavel");
@@ -631,7 +611,7 @@ TEST_F(PlotWindow, AboutShowsTheNameTheVersionAndTheIcon)
         for (const auto &way : ways) {
             QString title, text;
             bool icon = false;
-            ASSERT_TRUE(backToPanel());
+            ASSERT_TRUE(refocusPanel());
             whenMessageBoxOpens([&](QMessageBox *box) {
                 title = box->windowTitle();
                 text = box->text();
