@@ -92,7 +92,7 @@ int main(int argc, char **argv)
     const int commits = 200;
     for (auto *b : {benchmark::RegisterBenchmark("commit to repaint", CommitToRepaint),
                     benchmark::RegisterBenchmark("replot alone", ReplotAlone, 0.0),
-                    benchmark::RegisterBenchmark("replot alone, 1 px line", ReplotAlone, 1.0)})
+                    benchmark::RegisterBenchmark("replot alone, 1.5 px line", ReplotAlone, 1.5)})
         b->Iterations(1)->Repetitions(commits)->UseManualTime();
 
     char *programArgv[] = {argv[0], nullptr};
@@ -114,11 +114,11 @@ int main(int argc, char **argv)
 
     const Measured &commit = results["commit to repaint"];
     const Measured &replot = results["replot alone"];
-    const Measured &thin = results["replot alone, 1 px line"];
+    const Measured &wide = results["replot alone, 1.5 px line"];
     const std::string measured = "Up/Down key on the period control until the graph is painted, " +
                                  std::to_string(commits) + " commits, " +
                                  QGuiApplication::platformName().toStdString();
-    const std::string error = commit.error.empty() ? replot.error.empty() ? thin.error : replot.error : commit.error;
+    const std::string error = commit.error.empty() ? replot.error.empty() ? wide.error : replot.error : commit.error;
     if (!error.empty()) {
         PrintRow("commit to repaint", measured, "", "", "", "≤ 2 ms", "failed: " + error);
         return 1;
@@ -127,8 +127,8 @@ int main(int argc, char **argv)
     PrintRow("commit to repaint", measured, Seconds(latency),
              "the graph's replot and paint alone: " + Seconds(Summarise(replot.seconds)),
              Times(Summarise(Ratios(commit.seconds, replot.seconds))), "≤ 2 ms", AtMost(latency.median, 2e-3));
-    PrintRow("commit, reference", "the same replot and paint with the line 1 px wide", Seconds(Summarise(thin.seconds)),
+    PrintRow("commit, reference", "the same replot and paint with the line 1.5 px wide", Seconds(Summarise(wide.seconds)),
              QString::asprintf("as drawn, %g px: ", drawnPenWidth).toStdString() + Seconds(Summarise(replot.seconds)),
-             Times(Summarise(Ratios(thin.seconds, replot.seconds))), "—", "—");
+             Times(Summarise(Ratios(wide.seconds, replot.seconds))), "—", "—");
     return 0;
 }

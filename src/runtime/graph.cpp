@@ -38,9 +38,43 @@ protected:
     }
 };
 
+const QColor backgroundColour(Qt::white);
 const QColor gridColour(225, 225, 225);
 const QColor zeroLineColour(160, 160, 160);
 const QColor zoomRectangleColour(40, 90, 200);
+constexpr double markerDiameter = 8;
+constexpr double markerPenWidth = 1.5;
+
+// The graph's one paint buffer, opaque: every layer is drawn straight onto the background, and a
+// repaint copies it to the window. QCustomPlot's own buffers are transparent, so each replot cleared
+// them and each repaint filled the background and blended them over it, most of a commit's time.
+class OpaquePaintBuffer : public QCPAbstractPaintBuffer
+{
+public:
+    OpaquePaintBuffer(const QSize &size, double devicePixelRatio) : QCPAbstractPaintBuffer(size, devicePixelRatio)
+    {
+        reallocateBuffer();
+    }
+    QCPPainter *startPainting() override { return new QCPPainter(&image); } // QCustomPlot deletes it
+    void draw(QCPPainter *painter) const override
+    {
+        if (painter && painter->isActive())
+            painter->drawImage(QPointF(0, 0), image);
+    }
+    // Cleared to transparent, an opaque buffer shows the background.
+    void clear(const QColor &) override { image.fill(backgroundColour); }
+
+protected:
+    void reallocateBuffer() override
+    {
+        image = QImage(mSize * mDevicePixelRatio, QImage::Format_RGB32);
+        image.setDevicePixelRatio(mDevicePixelRatio);
+        image.fill(backgroundColour);
+    }
+
+private:
+    QImage image;
+};
 
 } // namespace
 
@@ -90,16 +124,14 @@ GraphControl::GraphControl(QWidget *parent) : QCustomPlot(parent)
     selectionRect()->setBrush(QColor(zoomRectangleColour.red(), zoomRectangleColour.green(),
                                      zoomRectangleColour.blue(), 40));
 
-    // The marker of the sample read out sits on the overlay, QCustomPlot's own buffered top layer,
-    // redrawn alone as the cursor moves. A layer of its own would cost two more full-size buffers to
-    // clear and blend on every replot, a fifth of a commit's time.
-    marker = new QCPItemTracer(this);
-    marker->setLayer(QStringLiteral("overlay"));
-    marker->setStyle(QCPItemTracer::tsCircle);
-    marker->setSize(8);
-    marker->setPen(QPen(Qt::black, 1.5));
-    marker->setBrush(Qt::white);
-    marker->setVisible(false);
+    // Every layer, the zoom rectangle's overlay too, is drawn into the one opaque buffer; the marker
+    // of the sample read out is painted over it, so moving the cursor replots nothing.
+    setBackground(QBrush(backgroundColour));
+    layer(QStringLiteral("overlay"))->setMode(QCPLayer::lmLogical);
+    // QCustomPlot makes buffers of its own only when it has too few for its layers.
+    mPaintBuffers.clear();
+    mPaintBuffers.append(QSharedPointer<QCPAbstractPaintBuffer>(new OpaquePaintBuffer(size(), bufferDevicePixelRatio())));
+    setAttribute(Qt::WA_OpaquePaintEvent);
 
     setMouseTracking(true);
     setCursor(Qt::CrossCursor);
@@ -121,7 +153,9 @@ int GraphControl::addPlot(const double *values, int count, int colour)
     }
     QCPGraph *graph = addGraph();
     graph->setData(keys, samples, true);
-    graph->setPen(QPen(QColor(QRgb(colour)), 1.5));
+    // A thin line is one pixel wide: the raster engine's fast path draws it in a fraction of the time
+    // a wider line's outline takes to fill.
+    graph->setPen(QPen(QColor(QRgb(colour)), 1));
     graph->setLineStyle(QCPGraph::lsLine);
     const int handle = nextPlotHandle++;
     plots[handle] = Plot{graph, std::vector<double>(values, values + count)};
@@ -224,9 +258,7 @@ void GraphControl::updateReadout(QPoint at)
     const double last = double(newest->values.size() - 1);
     const int index = int(std::lround(std::clamp(xAxis->pixelToCoord(at.x()), 0.0, last)));
     const double value = newest->values[size_t(index)];
-    marker->position->setCoords(index, value);
-    marker->setVisible(std::isfinite(value));
-    layer(QStringLiteral("overlay"))->replot();
+    setMarker(std::isfinite(value), index, value);
     // QString's formatting is the C locale's whatever the user's: "0.999921", never "0,999921".
     emit readoutChanged(QString::asprintf("sample %d: %g", index, value));
 }
@@ -239,11 +271,32 @@ void GraphControl::hideReadout()
 
 void GraphControl::clearReadout()
 {
-    if (marker->visible()) {
-        marker->setVisible(false);
-        layer(QStringLiteral("overlay"))->replot();
-    }
+    setMarker(false);
     emit readoutChanged(QString());
+}
+
+// Only the marker's old and new places are repainted.
+void GraphControl::setMarker(bool shown, double sample, double value)
+{
+    const QRect before = markerRect();
+    markerShown = shown;
+    markerAt = QPointF(sample, value);
+    const QRect after = markerRect();
+    if (after != before) {
+        update(before);
+        update(after);
+    }
+}
+
+QRect GraphControl::markerRect() const
+{
+    if (!markerShown)
+        return QRect();
+    const QPointF centre(xAxis->coordToPixel(markerAt.x()), yAxis->coordToPixel(markerAt.y()));
+    if (!axisRect()->rect().contains(centre.toPoint()))
+        return QRect();
+    const double reach = (markerDiameter + markerPenWidth) / 2 + 1; // the antialiased edge included
+    return QRectF(centre - QPointF(reach, reach), centre + QPointF(reach, reach)).toAlignedRect();
 }
 
 void GraphControl::mousePressEvent(QMouseEvent *event)
@@ -328,15 +381,27 @@ void GraphControl::focusOutEvent(QFocusEvent *event)
     update();
 }
 
-// The keyboard's focus: a frame in the highlight colour, as an edit field shows it.
-void GraphControl::paintEvent(QPaintEvent *event)
+// The opaque buffer copied as it is (it holds the background), the marker over it, and the keyboard's
+// focus as a frame in the highlight colour, as an edit field shows it.
+void GraphControl::paintEvent(QPaintEvent *)
 {
-    QCustomPlot::paintEvent(event);
-    if (!hasFocus())
-        return;
-    QPainter painter(this);
-    painter.setPen(QPen(palette().color(QPalette::Highlight), 1));
-    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    QCPPainter painter(this);
+    for (const QSharedPointer<QCPAbstractPaintBuffer> &buffer : std::as_const(mPaintBuffers))
+        buffer->draw(&painter);
+    const QRect marker = markerRect();
+    if (!marker.isEmpty()) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(Qt::black, markerPenWidth));
+        painter.setBrush(Qt::white);
+        const QPointF centre(xAxis->coordToPixel(markerAt.x()), yAxis->coordToPixel(markerAt.y()));
+        painter.drawEllipse(centre, markerDiameter / 2, markerDiameter / 2);
+        painter.setRenderHint(QPainter::Antialiasing, false);
+    }
+    if (hasFocus()) {
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 1));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
 }
 
 // QCustomPlot replots at once on every resize. While the graph is not shown yet (its panel coming up)

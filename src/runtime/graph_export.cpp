@@ -129,7 +129,6 @@ int ExportGraph(int panelHandle, int control, const char *fileName)
                                 .arg(shown));
         return RT_ERR_INVALID_ARGUMENT;
     }
-    graph->hideReadout(); // the cursor's marker is no part of the picture
 
     // Written beside the target and put in its place only when complete: a failure leaves the old file.
     QSaveFile file(path);

@@ -48,7 +48,6 @@ public:
 
     void showAllData(); // and forget the user's view
     bool userChoseView() const { return userView; }
-    void hideReadout();
 
 signals:
     // "sample 62: 0.999921"; empty once the cursor has left the plotting area.
@@ -74,10 +73,15 @@ private:
 
     void rescaleToData();
     void updateReadout(QPoint at);
+    void hideReadout();
     void clearReadout();
+    void setMarker(bool shown, double sample = 0, double value = 0);
+    QRect markerRect() const; // where the marker is drawn, empty when it is not
 
     std::map<int, Plot> plots;
-    QCPItemTracer *marker = nullptr; // the sample read out; owned by the plot
+    // The sample read out, drawn over the plot by paintEvent.
+    bool markerShown = false;
+    QPointF markerAt; // sample, value
     bool userView = false;
     bool settingView = false;
     bool hovering = false;

@@ -8,7 +8,10 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QRgb>
 #include <QTimer>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -81,6 +84,12 @@ int risingCrossings(const std::vector<double> &samples)
         if (samples[i - 1] < 0 && samples[i] >= 0)
             count++;
     return count;
+}
+
+bool partOfRedLine(unsigned int argb)
+{
+    const QRgb pixel = argb;
+    return qAlpha(pixel) > 200 && qRed(pixel) > 180 && qRed(pixel) - std::max(qGreen(pixel), qBlue(pixel)) > 100;
 }
 
 namespace {

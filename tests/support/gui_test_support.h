@@ -47,6 +47,10 @@ std::vector<double> plottedSamples(GraphControl *graph);
 // Rising zero crossings: a buffer of N full periods starting at 0 has N - 1 of them.
 int risingCrossings(const std::vector<double> &samples);
 
+// A pixel of the plot's red line: the line is one pixel wide and antialiased, so where it runs between
+// two rows each shows it at half strength or more, pink on the white ground, never grey or black.
+bool partOfRedLine(unsigned int argb);
+
 // The file dialog, answered as a user would once it opens (it is modal, so the answer is set up before
 // the click that opens it). `name` is typed into the file name field and Enter pressed; an empty
 // name cancels. When the dialog asks whether to replace an existing file, `replace` answers it (and

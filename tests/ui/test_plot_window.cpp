@@ -8,6 +8,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QProcess>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
@@ -65,6 +66,23 @@ QString readout()
 {
     auto *label = panelWindow(panelHandle)->findChild<QLabel *>(QStringLiteral("graphReadout"));
     return label ? label->text() : QStringLiteral("<no readout>");
+}
+
+// The graph as the window shows it: its pixels in what the window last put on the screen.
+QImage shownGraph()
+{
+    QCoreApplication::processEvents(); // the pending repaint
+    QWidget *window = graph()->window();
+    const QPoint at = graph()->mapTo(window, QPoint(0, 0));
+    return window->screen()
+        ->grabWindow(window->winId(), at.x(), at.y(), graph()->width(), graph()->height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+bool dark(QRgb pixel)
+{
+    return qRed(pixel) < 100 && qGreen(pixel) < 100 && qBlue(pixel) < 100;
 }
 
 struct View {
@@ -183,6 +201,53 @@ TEST_F(PlotWindow, HoveringReadsOutTheNearestSample)
     });
 }
 
+TEST_F(PlotWindow, AMarkerOnTheScreenFollowsTheCursorAndGoesWithIt)
+{
+    run([] {
+        const QPoint crest = pixelOf(62, data[62]);
+        const QPoint ring = crest - QPoint(0, 4); // the marker is a white disc in a black ring
+        ASSERT_FALSE(dark(shownGraph().pixel(ring)));
+
+        QTest::mouseMove(graph(), crest);
+        QImage shown = shownGraph();
+        EXPECT_TRUE(dark(shown.pixel(ring)));
+        EXPECT_GT(qGray(shown.pixel(crest)), 230) << "the disc covers the line";
+
+        // Along the line to the next crest: the marker with it, nothing left behind.
+        const QPoint next = pixelOf(312, data[312]);
+        QTest::mouseMove(graph(), next);
+        shown = shownGraph();
+        EXPECT_TRUE(dark(shown.pixel(next - QPoint(0, 4))));
+        EXPECT_FALSE(dark(shown.pixel(ring)));
+        EXPECT_TRUE(partOfRedLine(shown.pixel(crest)) || partOfRedLine(shown.pixel(crest + QPoint(0, 1)))
+                    || partOfRedLine(shown.pixel(crest - QPoint(0, 1))))
+            << "the line shows again where the marker was";
+
+        QTest::mouseMove(panelButton(panelHandle, "exitButton"));
+        EXPECT_FALSE(dark(shownGraph().pixel(next - QPoint(0, 4))));
+    });
+}
+
+TEST_F(PlotWindow, TheZoomRectangleShowsWhileItIsDrawnAndGoesWhenLetGo)
+{
+    run([] {
+        // Well inside the rectangle, away from the line (which is near 0.59 there).
+        const QPoint inside = pixelOf(350, 0.85);
+        const auto bluish = [](QRgb pixel) { return qBlue(pixel) - qRed(pixel) > 12; };
+        ASSERT_FALSE(bluish(shownGraph().pixel(inside)));
+
+        const QPoint from = pixelOf(320, 0.95), to = pixelOf(380, 0.35);
+        QTest::mousePress(graph(), Qt::RightButton, {}, from);
+        QTest::mouseMove(graph(), (from + to) / 2);
+        QTest::mouseMove(graph(), to);
+        EXPECT_TRUE(bluish(shownGraph().pixel(inside)));
+
+        QTest::mouseRelease(graph(), Qt::RightButton, {}, to);
+        EXPECT_LT(graph()->xAxis->range().size(), 100) << "zoomed to the rectangle";
+        EXPECT_FALSE(bluish(shownGraph().pixel(graph()->axisRect()->center())));
+    });
+}
+
 // ------------------------------------------------------------------------------------------------
 // Zooming and panning
 
@@ -283,18 +348,13 @@ TEST_F(PlotWindow, AZoomSurvivesRegenerationUntilTheUserReturnsToTheFullView)
 // ------------------------------------------------------------------------------------------------
 // Export
 
-bool clearlyRed(QRgb pixel)
-{
-    return qAlpha(pixel) > 200 && qRed(pixel) > 180 && qGreen(pixel) < 90 && qBlue(pixel) < 90;
-}
-
 // The columns of `image` in which some pixel is red.
 int columnsWithRed(const QImage &image)
 {
     int columns = 0;
     for (int x = 0; x < image.width(); x++)
         for (int y = 0; y < image.height(); y++)
-            if (clearlyRed(image.pixel(x, y))) {
+            if (partOfRedLine(image.pixel(x, y))) {
                 columns++;
                 break;
             }
@@ -309,7 +369,7 @@ int crests(const QImage &image, const QRect &area)
     for (int x = area.left(); x <= area.right(); x++) {
         int top = -1;
         for (int y = area.top(); y <= area.bottom() && top < 0; y++)
-            if (clearlyRed(image.pixel(x, y)))
+            if (partOfRedLine(image.pixel(x, y)))
                 top = y;
         const bool high = top >= 0 && top < area.top() + area.height() / 4;
         count += high && !inCrest;

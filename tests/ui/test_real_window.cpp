@@ -13,11 +13,6 @@
 
 namespace {
 
-bool clearlyRed(QRgb pixel)
-{
-    return qRed(pixel) > 180 && qGreen(pixel) < 90 && qBlue(pixel) < 90;
-}
-
 // The screen's own pixels, read back from the server, of the window with its frame.
 QImage screenshotOf(QWidget *window)
 {
@@ -38,7 +33,7 @@ RedExtent redExtent(const QImage &image, const QRect &area)
     for (int x = area.left(); x <= area.right(); x++) {
         int top = -1, bottom = -1;
         for (int y = area.top(); y <= area.bottom(); y++)
-            if (clearlyRed(image.pixel(x, y))) {
+            if (partOfRedLine(image.pixel(x, y))) {
                 if (top < 0)
                     top = y - area.top();
                 bottom = y - area.top();
