@@ -1,6 +1,5 @@
 // The About box: what the application is called, its version and its icon.
 #include <QApplication>
-#include <QIcon>
 #include <QMessageBox>
 
 #include "runtime_qt.h"
@@ -16,7 +15,7 @@ int AboutPopup(const char *description)
     QMessageBox box(QMessageBox::NoIcon, QStringLiteral("About %1").arg(name), text, QMessageBox::Ok,
                     QApplication::activeWindow());
     box.setTextFormat(Qt::RichText);
-    box.setIconPixmap(QApplication::windowIcon().pixmap(QSize(64, 64), box.devicePixelRatioF()));
+    box.setIconPixmap(ApplicationIcon(256).pixmap(QSize(64, 64), box.devicePixelRatioF()));
     box.exec();
     return 0;
 }

@@ -3,7 +3,9 @@
 #include <QByteArray>
 #include <QFile>
 #include <QIcon>
+#include <QImageReader>
 #include <QList>
+#include <QPixmap>
 #include <QSet>
 #include <QTimer>
 
@@ -160,14 +162,22 @@ int InitRunTime(void *module, char **argv, int reserved)
     application = new QApplication(applicationArgc, argv);
     if (qEnvironmentVariableIntValue("ONDAVEL_BENCH_FIRST_FRAME") == 1)
         application->installEventFilter(new FirstFrameProbe(application));
+    return 1;
+}
+
+QIcon ApplicationIcon(int largest)
+{
     QIcon icon;
     for (int size : {16, 24, 32, 48, 64, 128, 256}) {
-        QString file = QStringLiteral(":/icons/%1.png").arg(size);
-        if (QFile::exists(file))
-            icon.addFile(file, QSize(size, size));
+        if (size > largest)
+            break;
+        QImageReader reader(QStringLiteral(":/icons/%1.png").arg(size), "png");
+        reader.setAutoDetectImageFormat(false); // named, so never guessed by asking every plug-in
+        const QImage image = reader.read();
+        if (!image.isNull())
+            icon.addPixmap(QPixmap::fromImage(image));
     }
-    QApplication::setWindowIcon(icon);
-    return 1;
+    return icon;
 }
 
 int RunUserInterface(void)

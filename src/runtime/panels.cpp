@@ -1,6 +1,7 @@
 // Panels: loading a panel definition (Qt Designer XML), binding its callbacks by name, showing and
 // discarding it.
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -164,13 +165,20 @@ int LoadPanel(int parent, const char *fileName, int panelNumber)
     if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
         return RT_ERR_FILE_NOT_FOUND;
 
-    // QUiLoader's constructor loads every Qt Designer plug-in in the library paths, and one of them
-    // brings in all of Qt Quick (6 MiB, an eighth of start-up). A panel uses only the run-time's controls.
-    const QStringList libraryPaths = QCoreApplication::libraryPaths();
-    QCoreApplication::setLibraryPaths({});
-    PanelLoader loader;
-    QCoreApplication::setLibraryPaths(libraryPaths);
-    std::unique_ptr<QWidget> window(loader.load(&file));
+    // Built with no plug-ins in reach: QUiLoader's constructor loads every Qt Designer plug-in, and
+    // one of them brings in all of Qt Quick (6 MiB, an eighth of start-up); and the menu bar reads an
+    // icon of Qt's own. A panel has only the run-time's controls and Qt's own images.
+    std::unique_ptr<QWidget> window;
+    {
+        const PluginsOutOfReach builtInOnly;
+        // With the first panel, every window gets the application's icon in the sizes a window
+        // manager shows; the desktop takes larger ones from the installed icon theme. Each size is
+        // decoded and sent to the display before the first frame.
+        if (QApplication::windowIcon().isNull())
+            QApplication::setWindowIcon(ApplicationIcon(64));
+        PanelLoader loader;
+        window.reset(loader.load(&file));
+    }
     if (!window)
         return RT_ERR_BAD_PANEL_FILE;
     if (window->property("panelNumber").toInt() != panelNumber)

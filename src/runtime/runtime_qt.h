@@ -2,7 +2,9 @@
 // The program never includes this; it sees panel_runtime.h only.
 #pragma once
 
+#include <QCoreApplication>
 #include <QDoubleSpinBox>
+#include <QIcon>
 #include <QPointer>
 #include <QWidget>
 
@@ -117,6 +119,22 @@ void ConnectMenuItem(Panel &panel, int menuItem, QAction *action, MenuCallbackPt
 
 // True once InitRunTime has brought up the application (application.cpp).
 bool RunTimeReady();
+// The application's icon in its sizes up to `largest` pixels (application.cpp).
+QIcon ApplicationIcon(int largest);
+
+// Qt's plug-ins out of reach while it lives: what is made meanwhile uses only what Qt has built in.
+// Asked for an image, Qt otherwise loads every image-format plug-in to learn which one reads it, and
+// a plug-in loader that has once seen a plug-in keeps it.
+class PluginsOutOfReach
+{
+public:
+    PluginsOutOfReach() : libraryPaths(QCoreApplication::libraryPaths()) { QCoreApplication::setLibraryPaths({}); }
+    ~PluginsOutOfReach() { QCoreApplication::setLibraryPaths(libraryPaths); }
+    Q_DISABLE_COPY_MOVE(PluginsOutOfReach)
+
+private:
+    const QStringList libraryPaths;
+};
 
 // Copies a path the user gave into the program's buffer, or refuses one that does not fit with a
 // message on the window's status line: RT_ERR_PATH_TOO_LONG, never a cut name (file_dialog.cpp).

@@ -2,6 +2,7 @@
 // pictures, dropping files, the keyboard, the title and the About box.
 #include <QDir>
 #include <QFile>
+#include <QIcon>
 #include <QImage>
 #include <QLabel>
 #include <QMessageBox>
@@ -655,6 +656,17 @@ TEST_F(PlotWindow, TheTitleNamesTheLastFileLoadedOrSaved)
         answerFileDialog(path("three.dat"));
         QTest::keyClick(window, Qt::Key_O, Qt::ControlModifier);
         EXPECT_EQ(window->windowTitle(), "three.dat \u2014 Ondavel");
+    });
+}
+
+TEST_F(PlotWindow, TheWindowShowsTheApplicationIconInTheSizesAWindowManagerUses)
+{
+    run([] {
+        const QIcon icon = panelWindow(panelHandle)->windowIcon();
+        EXPECT_EQ(icon.availableSizes(), (QList<QSize>{{16, 16}, {24, 24}, {32, 32}, {48, 48}, {64, 64}}));
+        // The pixels themselves: the icon's middle is not blank.
+        const QImage small = icon.pixmap(QSize(16, 16)).toImage();
+        EXPECT_GT(qAlpha(small.pixel(8, 8)), 0);
     });
 }
 
