@@ -1,10 +1,21 @@
 // The baseline for start-up and memory: the barest Qt Widgets program, one empty 800×500 window.
 // Built with WITH_LABEL, the same window shows one line of text: what text alone costs (fonts).
+// Built with WITH_PANEL_WIDGETS, it is a window of Ondavel's size with the Qt widgets of its panel,
+// made in code: menus, labels, spin boxes, check box, buttons and status line, an empty area where
+// the graph is. What Qt itself costs a window like Ondavel's, without its run-time and its graph.
 // As the run-time does, with ONDAVEL_BENCH_FIRST_FRAME=1 it writes the steady clock's time in
 // nanoseconds to standard output once its first frame is painted, and exits with 0.
 #include <QApplication>
+#include <QCheckBox>
+#include <QDoubleSpinBox>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QStatusBar>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <QWidget>
 
 #include <chrono>
@@ -35,16 +46,59 @@ private:
     bool reported = false;
 };
 
+#ifdef WITH_PANEL_WIDGETS
+QDoubleSpinBox *spinBox(double minimum, double maximum, double value, int decimals)
+{
+    auto *box = new QDoubleSpinBox;
+    box->setRange(minimum, maximum);
+    box->setDecimals(decimals);
+    box->setValue(value);
+    return box;
+}
+
+void addMenu(QMenuBar *bar, const QString &title, const QStringList &items)
+{
+    QMenu *menu = bar->addMenu(title);
+    for (const QString &item : items)
+        menu->addAction(item)->setShortcut(QKeySequence(QStringLiteral("Ctrl+%1").arg(item.at(1))));
+}
+#endif
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     QApplication application(argc, argv);
+#ifdef WITH_PANEL_WIDGETS
+    QMainWindow window;
+    addMenu(window.menuBar(), QStringLiteral("&File"),
+            {QStringLiteral("&Open…"), QStringLiteral("&Save…"), QStringLiteral("&Export Graph…"), QStringLiteral("E&xit")});
+    addMenu(window.menuBar(), QStringLiteral("&Signal"), {QStringLiteral("&Generate Signal")});
+    addMenu(window.menuBar(), QStringLiteral("&Help"), {QStringLiteral("&About Ondavel")});
+    auto *central = new QWidget;
+    auto *layout = new QVBoxLayout(central);
+    auto *graphArea = new BareWindow; // where the graph is; its first paint is the first frame
+    layout->addWidget(graphArea, 1);
+    auto *controls = new QHBoxLayout;
+    controls->addWidget(new QLabel(QStringLiteral("&Period (samples):")));
+    controls->addWidget(spinBox(1, 100000, 250, 2));
+    controls->addWidget(new QLabel(QStringLiteral("&Amplitude:")));
+    controls->addWidget(spinBox(-1e6, 1e6, 1, 3));
+    controls->addWidget(new QCheckBox(QStringLiteral("Add &noise")));
+    controls->addStretch();
+    for (const char *text : {"Open…", "Save…", "Exit"})
+        controls->addWidget(new QPushButton(QString::fromUtf8(text)));
+    layout->addLayout(controls);
+    window.setCentralWidget(central);
+    window.statusBar()->addPermanentWidget(new QLabel);
+    window.resize(860, 560);
+#else
     BareWindow window;
 #ifdef WITH_LABEL
     QLabel label(QStringLiteral("Period (samples)"), &window);
 #endif
     window.resize(800, 500);
+#endif
     window.show();
     return application.exec();
 }

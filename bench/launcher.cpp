@@ -1,9 +1,10 @@
 // Start-up and memory of the whole process: starts the program and the bare window by turns, each
 // with ONDAVEL_BENCH_FIRST_FRAME=1, and takes the wall time from just before fork to the moment the
-// child says its first frame is painted, and its peak resident memory from wait4. A third program,
-// the bare window with one label, shows what text alone costs.
+// child says its first frame is painted, and its peak resident memory from wait4. Two more programs
+// are references: the bare window with one label shows what text alone costs, and a window with the
+// Qt widgets of Ondavel's panel made in code what Qt itself costs such a window.
 //
-//   bench_launcher RUNS PROGRAM BARE_WINDOW [LABEL_WINDOW]
+//   bench_launcher RUNS PROGRAM BARE_WINDOW [LABEL_WINDOW [WIDGETS_WINDOW]]
 #include <errno.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -117,8 +118,8 @@ void Rows(const char *what, const std::vector<Start> &ours, const std::vector<St
 
 int main(int argc, char **argv)
 {
-    if ((argc != 4 && argc != 5) || atoi(argv[1]) <= 0) {
-        fprintf(stderr, "usage: %s RUNS PROGRAM BARE_WINDOW [LABEL_WINDOW]\n", argv[0]);
+    if (argc < 4 || argc > 6 || atoi(argv[1]) <= 0) {
+        fprintf(stderr, "usage: %s RUNS PROGRAM BARE_WINDOW [LABEL_WINDOW [WIDGETS_WINDOW]]\n", argv[0]);
         return 2;
     }
     const int runs = atoi(argv[1]);
@@ -138,7 +139,9 @@ int main(int argc, char **argv)
                 starts[k].push_back(round[k]);
     }
     Rows("process start to first painted frame with the plot", starts[0], starts[1], false);
-    if (programs.size() == 3)
-        Rows("the bare window with one label", starts[2], starts[1], true);
+    const char *references[] = {"the bare window with one label",
+                                "the panel's Qt widgets made in code, no graph, no run-time"};
+    for (size_t k = 2; k < programs.size(); k++)
+        Rows(references[k - 2], starts[k], starts[1], true);
     return 0;
 }
