@@ -51,14 +51,17 @@ constexpr double markerPenWidth = 1.5;
 class OpaquePaintBuffer : public QCPAbstractPaintBuffer
 {
 public:
-    OpaquePaintBuffer(const QSize &size, double devicePixelRatio) : QCPAbstractPaintBuffer(size, devicePixelRatio)
-    {
-        reallocateBuffer();
-    }
+    // Empty until the first replot gives it the graph's size: a panel's graph changes size before
+    // it is first shown.
+    explicit OpaquePaintBuffer(double devicePixelRatio) : QCPAbstractPaintBuffer(QSize(), devicePixelRatio) {}
     QCPPainter *startPainting() override { return new QCPPainter(&image); } // QCustomPlot deletes it
     void draw(QCPPainter *painter) const override
     {
-        if (painter && painter->isActive())
+        if (!painter || !painter->isActive())
+            return;
+        if (image.isNull())
+            painter->fillRect(painter->viewport(), backgroundColour); // a repaint before any replot
+        else
             painter->drawImage(QPointF(0, 0), image);
     }
     // Cleared to transparent, an opaque buffer shows the background.
@@ -67,6 +70,9 @@ public:
 protected:
     void reallocateBuffer() override
     {
+        image = QImage(); // the old one goes first: never both at once
+        if (mSize.isEmpty())
+            return;
         image = QImage(mSize * mDevicePixelRatio, QImage::Format_RGB32);
         image.setDevicePixelRatio(mDevicePixelRatio);
         image.fill(backgroundColour);
@@ -130,7 +136,7 @@ GraphControl::GraphControl(QWidget *parent) : QCustomPlot(parent)
     layer(QStringLiteral("overlay"))->setMode(QCPLayer::lmLogical);
     // QCustomPlot makes buffers of its own only when it has too few for its layers.
     mPaintBuffers.clear();
-    mPaintBuffers.append(QSharedPointer<QCPAbstractPaintBuffer>(new OpaquePaintBuffer(size(), bufferDevicePixelRatio())));
+    mPaintBuffers.append(QSharedPointer<QCPAbstractPaintBuffer>(new OpaquePaintBuffer(bufferDevicePixelRatio())));
     setAttribute(Qt::WA_OpaquePaintEvent);
 
     setMouseTracking(true);
