@@ -1,10 +1,14 @@
 // A commit on the period control until the graph has painted its new frame, in the running program:
 // its own main, panel and callbacks, with real key events, on the display it is given.
 #include <QApplication>
+#include <QImage>
+#include <QPainter>
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <chrono>
+#include <vector>
 
 #include "collector.h"
 #include "ondavel_panel.h"
@@ -31,6 +35,7 @@ public:
 
 PaintCounter graphPaints;
 double drawnPenWidth = 0; // the program's own, as found on its plot
+QSize frameSize;          // of the fill and copy
 
 void CommitToRepaint(benchmark::State &state)
 {
@@ -84,6 +89,31 @@ void ReplotAlone(benchmark::State &state, double penWidth)
     plot->setPen(pen);
 }
 
+// The least any repaint of the graph costs this machine: filling a buffer of the graph's size and
+// copying it into another, as the replot and the paint do, with both out of the caches (as they are
+// after the display server has read the frame). Nothing of the program's runs meanwhile.
+void FillAndCopyCold(benchmark::State &state)
+{
+    QWidget *graph = FindControl(panelHandle, PANEL_GRAPH);
+    const QSize size = graph ? graph->size() * graph->devicePixelRatioF() : QSize(800, 450);
+    QImage buffer(size, QImage::Format_RGB32), window(size, QImage::Format_RGB32);
+    window.fill(Qt::black);
+    std::vector<char> elsewhere(64 << 20); // more than the caches hold
+    for (auto _ : state) {
+        std::fill(elsewhere.begin(), elsewhere.end(), char(state.iterations()));
+        benchmark::DoNotOptimize(elsewhere.data());
+        const auto start = std::chrono::steady_clock::now();
+        buffer.fill(Qt::white);
+        QPainter painter(&window);
+        painter.drawImage(QPointF(0, 0), buffer);
+        painter.end();
+        benchmark::DoNotOptimize(window.constBits());
+        const auto end = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+    }
+    frameSize = size;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -92,7 +122,8 @@ int main(int argc, char **argv)
     const int commits = 200;
     for (auto *b : {benchmark::RegisterBenchmark("commit to repaint", CommitToRepaint),
                     benchmark::RegisterBenchmark("replot alone", ReplotAlone, 0.0),
-                    benchmark::RegisterBenchmark("replot alone, 1.5 px line", ReplotAlone, 1.5)})
+                    benchmark::RegisterBenchmark("replot alone, 1.5 px line", ReplotAlone, 1.5),
+                    benchmark::RegisterBenchmark("fill and copy, cold", FillAndCopyCold)})
         b->Iterations(1)->Repetitions(commits)->UseManualTime();
 
     char *programArgv[] = {argv[0], nullptr};
@@ -115,10 +146,14 @@ int main(int argc, char **argv)
     const Measured &commit = results["commit to repaint"];
     const Measured &replot = results["replot alone"];
     const Measured &wide = results["replot alone, 1.5 px line"];
+    const Measured &floor = results["fill and copy, cold"];
     const std::string measured = "Up/Down key on the period control until the graph is painted, " +
                                  std::to_string(commits) + " commits, " +
                                  QGuiApplication::platformName().toStdString();
-    const std::string error = commit.error.empty() ? replot.error.empty() ? wide.error : replot.error : commit.error;
+    std::string error;
+    for (const Measured *measuredRow : {&commit, &replot, &wide, &floor})
+        if (error.empty())
+            error = measuredRow->error;
     if (!error.empty()) {
         PrintRow("commit to repaint", measured, "", "", "", "≤ 2 ms", "failed: " + error);
         return 1;
@@ -130,5 +165,11 @@ int main(int argc, char **argv)
     PrintRow("commit, reference", "the same replot and paint with the line 1.5 px wide", Seconds(Summarise(wide.seconds)),
              QString::asprintf("as drawn, %g px: ", drawnPenWidth).toStdString() + Seconds(Summarise(replot.seconds)),
              Times(Summarise(Ratios(wide.seconds, replot.seconds))), "—", "—");
+    PrintRow("commit, reference",
+             QString::asprintf("a fill and a copy of a %d×%d frame, out of the caches: this machine's least",
+                               frameSize.width(), frameSize.height())
+                 .toStdString(),
+             Seconds(Summarise(floor.seconds)), "the graph's replot and paint alone: " + Seconds(Summarise(replot.seconds)),
+             Times(Summarise(Ratios(floor.seconds, replot.seconds))), "—", "—");
     return 0;
 }
