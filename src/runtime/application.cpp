@@ -1,7 +1,6 @@
 // The application object and the event loop.
 #include <QApplication>
 #include <QByteArray>
-#include <QFile>
 #include <QIcon>
 #include <QImageReader>
 #include <QList>

@@ -294,11 +294,16 @@ void GraphControl::setMarker(bool shown, double sample, double value)
     }
 }
 
+QPointF GraphControl::markerCentre() const
+{
+    return QPointF(xAxis->coordToPixel(markerAt.x()), yAxis->coordToPixel(markerAt.y()));
+}
+
 QRect GraphControl::markerRect() const
 {
     if (!markerShown)
         return QRect();
-    const QPointF centre(xAxis->coordToPixel(markerAt.x()), yAxis->coordToPixel(markerAt.y()));
+    const QPointF centre = markerCentre();
     if (!axisRect()->rect().contains(centre.toPoint()))
         return QRect();
     const double reach = (markerDiameter + markerPenWidth) / 2 + 1; // the antialiased edge included
@@ -399,8 +404,7 @@ void GraphControl::paintEvent(QPaintEvent *)
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(QPen(Qt::black, markerPenWidth));
         painter.setBrush(Qt::white);
-        const QPointF centre(xAxis->coordToPixel(markerAt.x()), yAxis->coordToPixel(markerAt.y()));
-        painter.drawEllipse(centre, markerDiameter / 2, markerDiameter / 2);
+        painter.drawEllipse(markerCentre(), markerDiameter / 2, markerDiameter / 2);
         painter.setRenderHint(QPainter::Antialiasing, false);
     }
     if (hasFocus()) {

@@ -78,6 +78,7 @@ private:
     void hideReadout();
     void clearReadout();
     void setMarker(bool shown, double sample = 0, double value = 0);
+    QPointF markerCentre() const;
     QRect markerRect() const; // where the marker is drawn, empty when it is not
 
     std::map<int, Plot> plots;
