@@ -193,11 +193,10 @@ void ConnectMenuItem(Panel &panel, int menuItem, QAction *action, MenuCallbackPt
 
 int GetCtrlVal(int panelHandle, int control, double *value)
 {
-    if (!FindPanel(panelHandle))
-        return RT_ERR_INVALID_PANEL;
-    QWidget *widget = FindControl(panelHandle, control);
+    int status = 0;
+    QWidget *widget = FindControl(panelHandle, control, &status);
     if (!widget)
-        return RT_ERR_INVALID_CONTROL;
+        return status;
     auto *numeric = qobject_cast<QDoubleSpinBox *>(widget);
     if (!numeric)
         return RT_ERR_TYPE_MISMATCH;
@@ -207,11 +206,10 @@ int GetCtrlVal(int panelHandle, int control, double *value)
 
 int GetCtrlVal(int panelHandle, int control, int *value)
 {
-    if (!FindPanel(panelHandle))
-        return RT_ERR_INVALID_PANEL;
-    QWidget *widget = FindControl(panelHandle, control);
+    int status = 0;
+    QWidget *widget = FindControl(panelHandle, control, &status);
     if (!widget)
-        return RT_ERR_INVALID_CONTROL;
+        return status;
     if (auto *checkBox = qobject_cast<QCheckBox *>(widget)) {
         *value = checkBox->isChecked() ? 1 : 0;
         return 0;

@@ -73,6 +73,7 @@ int FileSelectPopup(const char *defaultDirectory, const char *defaultFileSpec, c
     (void)restrictDirectory;
     (void)restrictExtension;
     (void)allowCancel;
+    (void)allowMakeDirectory; // the dialog's own button makes folders
 
     QWidget *window = QApplication::activeWindow();
     QFileDialog dialog(window, QString::fromUtf8(title ? title : ""));
@@ -101,7 +102,6 @@ int FileSelectPopup(const char *defaultDirectory, const char *defaultFileSpec, c
         dialog.setLabelText(QFileDialog::Accept,
                             buttonCode == FILE_BUTTON_LOAD ? QStringLiteral("Load") : QStringLiteral("OK"));
     }
-    (void)allowMakeDirectory;
 
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return FILE_NONE_SELECTED;

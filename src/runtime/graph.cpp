@@ -86,15 +86,9 @@ private:
 
 GraphControl *FindGraph(int panelHandle, int control, int *status)
 {
-    if (!FindPanel(panelHandle)) {
-        *status = RT_ERR_INVALID_PANEL;
+    QWidget *widget = FindControl(panelHandle, control, status);
+    if (!widget)
         return nullptr;
-    }
-    QWidget *widget = FindControl(panelHandle, control);
-    if (!widget) {
-        *status = RT_ERR_INVALID_CONTROL;
-        return nullptr;
-    }
     auto *graph = qobject_cast<GraphControl *>(widget);
     if (!graph)
         *status = RT_ERR_NOT_A_GRAPH;

@@ -147,6 +147,18 @@ QWidget *FindControl(int panelHandle, int control)
     return found == panel->controls.end() ? nullptr : found->second.data();
 }
 
+QWidget *FindControl(int panelHandle, int control, int *status)
+{
+    if (!FindPanel(panelHandle)) {
+        *status = RT_ERR_INVALID_PANEL;
+        return nullptr;
+    }
+    QWidget *widget = FindControl(panelHandle, control);
+    if (!widget)
+        *status = RT_ERR_INVALID_CONTROL;
+    return widget;
+}
+
 void DiscardAllPanels()
 {
     // Out of the table first, as in DiscardPanel.

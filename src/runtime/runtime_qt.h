@@ -103,6 +103,8 @@ struct Panel {
 // Panels by handle (panels.cpp).
 Panel *FindPanel(int panelHandle);
 QWidget *FindControl(int panelHandle, int control);
+// The same, or null with *status saying why: no such panel, or no such control on it.
+QWidget *FindControl(int panelHandle, int control, int *status);
 void DiscardAllPanels();
 
 // The graph control with that number on that panel, or null with *status saying why (graph.cpp).
