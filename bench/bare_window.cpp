@@ -56,11 +56,12 @@ QDoubleSpinBox *spinBox(double minimum, double maximum, double value, int decima
     return box;
 }
 
-void addMenu(QMenuBar *bar, const QString &title, const QStringList &items)
+// A menu of (text, shortcut) items, as the panel's menus are.
+void addMenu(QMenuBar *bar, const QString &title, const QList<QPair<QString, QString>> &items)
 {
     QMenu *menu = bar->addMenu(title);
-    for (const QString &item : items)
-        menu->addAction(item)->setShortcut(QKeySequence(QStringLiteral("Ctrl+%1").arg(item.at(1))));
+    for (const auto &[text, shortcut] : items)
+        menu->addAction(text)->setShortcut(QKeySequence(shortcut));
 }
 #endif
 
@@ -72,9 +73,14 @@ int main(int argc, char **argv)
 #ifdef WITH_PANEL_WIDGETS
     QMainWindow window;
     addMenu(window.menuBar(), QStringLiteral("&File"),
-            {QStringLiteral("&Open…"), QStringLiteral("&Save…"), QStringLiteral("&Export Graph…"), QStringLiteral("E&xit")});
-    addMenu(window.menuBar(), QStringLiteral("&Signal"), {QStringLiteral("&Generate Signal")});
-    addMenu(window.menuBar(), QStringLiteral("&Help"), {QStringLiteral("&About Ondavel")});
+            {{QStringLiteral("&Open…"), QStringLiteral("Ctrl+O")},
+             {QStringLiteral("&Save…"), QStringLiteral("Ctrl+S")},
+             {QStringLiteral("&Export Graph…"), QStringLiteral("Ctrl+E")},
+             {QStringLiteral("E&xit"), QStringLiteral("Ctrl+Q")}});
+    addMenu(window.menuBar(), QStringLiteral("&Signal"),
+            {{QStringLiteral("&Generate Signal"), QStringLiteral("Ctrl+G")},
+             {QStringLiteral("New &Noise"), QStringLiteral("Ctrl+R")}});
+    addMenu(window.menuBar(), QStringLiteral("&Help"), {{QStringLiteral("&About Ondavel"), QStringLiteral("F1")}});
     auto *central = new QWidget;
     auto *layout = new QVBoxLayout(central);
     auto *graphArea = new BareWindow; // where the graph is; its first paint is the first frame
