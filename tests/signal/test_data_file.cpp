@@ -1,213 +1,13 @@
-// Data files: the exact bytes written, what loads and what is refused, and saves that fail for real
-// without losing the file that was there.
+// Data files: the exact bytes written, what loads and what is refused, and saves that fail without
+// losing the file that was there. The cases here hold on every system; test_data_file_posix.cpp has
+// the ones that need POSIX calls (modes, links, pipes, limits, other users, signals).
 #include <errno.h>
-#include <fcntl.h>
-#include <locale.h>
-#include <signal.h>
-#include <stdio.h>
-#include <stdlib.h>
 #include <string.h>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <algorithm>
-#include <bit>
-#include <cmath>
-#include <cstdint>
-#include <filesystem>
-#include <fstream>
-#include <functional>
-#include <iterator>
-#include <sstream>
-#include <string>
-#include <vector>
+#include "data_file_test_support.h"
 
-#include <gtest/gtest.h>
-
-#include "data_file.h"
-#include "waveform.h"
-
+namespace data_file_test {
 namespace {
-
-const double kInf = INFINITY;
-const double kNaN = NAN;
-
-std::string Slurp(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void Spit(const std::string &path, const std::string &bytes)
-{
-    std::ofstream out(path, std::ios::binary);
-    out << bytes;
-}
-
-// Every name in dir and its subdirectories, so that a stray temporary file shows up anywhere.
-std::vector<std::string> Listing(const std::string &dir)
-{
-    std::vector<std::string> names;
-    for (const auto &entry : std::filesystem::recursive_directory_iterator(dir))
-        names.push_back(entry.path().lexically_relative(dir).string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-locale_t CLocale()
-{
-    static locale_t c = newlocale(LC_ALL_MASK, "C", (locale_t)0);
-    return c;
-}
-
-// What C's "%lg\n" writes for value in the C locale, whatever the process locale is.
-std::string CFormat(double value)
-{
-    locale_t previous = uselocale(CLocale());
-    char text[64];
-    snprintf(text, sizeof text, "%lg\n", value);
-    uselocale(previous);
-    return text;
-}
-
-double CRead(const std::string &text)
-{
-    return strtod_l(text.c_str(), nullptr, CLocale());
-}
-
-std::string ExpectedText()
-{
-    std::string text;
-    for (double value : data)
-        text += CFormat(value);
-    return text;
-}
-
-std::vector<std::string> Lines(const std::string &text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
-
-std::string Replace(std::string text, const std::string &from, const std::string &to)
-{
-    size_t at = text.find(from);
-    if (at != std::string::npos)
-        text.replace(at, from.size(), to);
-    return text;
-}
-
-// A buffer unlike anything the tests load, so that every slot a load did or did not touch shows.
-std::vector<double> FillPattern()
-{
-    for (int i = 0; i < SAMPLE_COUNT; i++)
-        data[i] = 1000.0 + 0.25 * i;
-    return std::vector<double>(data, data + SAMPLE_COUNT);
-}
-
-bool SameValue(double a, double b)
-{
-    if (std::isnan(a) || std::isnan(b))
-        return std::isnan(a) && std::isnan(b) && std::signbit(a) == std::signbit(b);
-    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
-}
-
-void ExpectBuffer(const std::vector<double> &expected)
-{
-    int wrong = 0;
-    for (int i = 0; i < SAMPLE_COUNT && wrong < 5; i++)
-        if (!SameValue(data[i], expected[i])) {
-            ADD_FAILURE() << "slot " << i << " holds " << data[i] << ", expected " << expected[i];
-            wrong++;
-        }
-}
-
-// The process locale for the length of a test.
-class ScopedLocale {
-public:
-    explicit ScopedLocale(const char *name) : previous_(setlocale(LC_ALL, nullptr))
-    {
-        active_ = setlocale(LC_ALL, name) != nullptr;
-    }
-    ~ScopedLocale() { setlocale(LC_ALL, previous_.c_str()); }
-    bool active() const { return active_; }
-
-private:
-    std::string previous_;
-    bool active_;
-};
-
-struct ChildOutcome {
-    int status;         // as waitpid gives it
-    std::string report; // dataFileReport as the child left it
-};
-
-// Runs body in a child process, whose limits and signal dispositions the test may change freely;
-// the child exits with body's result.
-ChildOutcome RunInChild(const std::function<int()> &body)
-{
-    int channel[2];
-    if (pipe(channel) != 0)
-        return {-1, "pipe failed"};
-    pid_t pid = fork();
-    if (pid == 0) {
-        close(channel[0]);
-        int result = body();
-        ssize_t ignored = write(channel[1], dataFileReport, strlen(dataFileReport));
-        (void)ignored;
-        _exit(result);
-    }
-    close(channel[1]);
-    ChildOutcome outcome{-1, ""};
-    char buffer[512];
-    for (ssize_t n; (n = read(channel[0], buffer, sizeof buffer)) > 0;)
-        outcome.report.append(buffer, (size_t)n);
-    close(channel[0]);
-    waitpid(pid, &outcome.status, 0);
-    return outcome;
-}
-
-class DataFileTest : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        char name[] = "/tmp/ondavel-data-file-XXXXXX";
-        ASSERT_NE(mkdtemp(name), nullptr);
-        dir_ = name;
-        T = 250.0;
-        Amp = 1.0;
-        chkNoise = 0;
-        Generate_sin_data();
-    }
-    void TearDown() override
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(dir_, ignored);
-    }
-    std::string Path(const std::string &name) const { return dir_ + "/" + name; }
-
-    // Saves data to path and checks that the file is "%lg\n" of every slot in the C locale; its lines.
-    std::vector<std::string> SaveExactly(const std::string &path)
-    {
-        EXPECT_EQ(SaveData(path.c_str()), 1) << dataFileReport;
-        std::string text = Slurp(path);
-        EXPECT_EQ(text, ExpectedText());
-        std::vector<std::string> lines = Lines(text);
-        EXPECT_EQ(lines.size(), 500u);
-        lines.resize(SAMPLE_COUNT);
-        return lines;
-    }
-
-    // Saves the awkward values and loads them back, in whatever locale the process has now.
-    void SaveAndLoadAwkwardValues();
-
-    std::string dir_;
-};
 
 // ---------------------------------------------------------------------------------------------------
 // Writing
@@ -254,13 +54,14 @@ const Written kAwkward[] = {
 };
 const int kAwkwardCount = sizeof kAwkward / sizeof kAwkward[0];
 
-void DataFileTest::SaveAndLoadAwkwardValues()
+// Saves the awkward values and loads them back, in whatever locale the process has now.
+void SaveAndLoadAwkwardValues(DataFileTest &test)
 {
     FillPattern();
     for (int i = 0; i < kAwkwardCount; i++)
         data[i] = kAwkward[i].value;
-    std::string path = Path("awkward.dat");
-    std::vector<std::string> lines = SaveExactly(path);
+    std::string path = test.Path("awkward.dat");
+    std::vector<std::string> lines = test.SaveExactly(path);
     for (int i = 0; i < kAwkwardCount; i++)
         EXPECT_EQ(lines[i], kAwkward[i].text) << "slot " << i;
 
@@ -275,7 +76,7 @@ void DataFileTest::SaveAndLoadAwkwardValues()
 
 TEST_F(DataFileTest, WritesAndReadsBackAwkwardValues)
 {
-    SaveAndLoadAwkwardValues();
+    SaveAndLoadAwkwardValues(*this);
 }
 
 TEST_F(DataFileTest, WritesAndReadsPointsUnderADecimalCommaLocale)
@@ -287,7 +88,7 @@ TEST_F(DataFileTest, WritesAndReadsPointsUnderADecimalCommaLocale)
     snprintf(probe, sizeof probe, "%g", 0.5);
     ASSERT_STREQ(probe, "0,5") << "the locale does not write decimal commas";
 
-    SaveAndLoadAwkwardValues();
+    SaveAndLoadAwkwardValues(*this);
 
     Generate_sin_data();
     EXPECT_EQ(SaveExactly(Path("wave.dat"))[1], "0.0251301");
@@ -318,124 +119,7 @@ TEST_F(DataFileTest, SavesAllSamplesAfterLoadingAShortFile)
 }
 
 // ---------------------------------------------------------------------------------------------------
-// Where the text goes
-
-struct ModeCase {
-    const char *name;
-    bool exists;
-    mode_t umask; // in force while saving
-    mode_t mode;  // of the existing file before, and expected of the file after
-};
-
-void PrintTo(const ModeCase &c, std::ostream *os)
-{
-    *os << c.name;
-}
-
-class SaveModeTest : public DataFileTest, public testing::WithParamInterface<ModeCase> {};
-
-TEST_P(SaveModeTest, KeepsOrGivesThePermissionBits)
-{
-    const ModeCase &c = GetParam();
-    std::string path = Path("wave.dat");
-    if (c.exists) {
-        Spit(path, "old\n");
-        ASSERT_EQ(chmod(path.c_str(), c.mode), 0);
-    }
-    mode_t previous = umask(c.umask);
-    int result = SaveData(path.c_str());
-    umask(previous);
-
-    ASSERT_EQ(result, 1) << dataFileReport;
-    struct stat st;
-    ASSERT_EQ(stat(path.c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 07777, c.mode);
-    EXPECT_EQ(Slurp(path), ExpectedText());
-    EXPECT_EQ(Listing(dir_), std::vector<std::string>{"wave.dat"});
-}
-
-INSTANTIATE_TEST_SUITE_P(, SaveModeTest,
-                         testing::Values(ModeCase{"existing_0640", true, 022, 0640},
-                                         ModeCase{"existing_0604", true, 077, 0604},
-                                         ModeCase{"existing_0666", true, 022, 0666},
-                                         ModeCase{"new_under_umask_022", false, 022, 0644},
-                                         ModeCase{"new_under_umask_077", false, 077, 0600}),
-                         [](const testing::TestParamInfo<ModeCase> &p) { return p.param.name; });
-
-struct Link {
-    const char *name;
-    const char *points_to; // "DIR" stands for the test's directory
-};
-
-struct LinkCase {
-    const char *name;
-    std::vector<Link> links; // made in this order, after sub/ and (when it exists) the target
-    const char *save_through;
-    const char *target;
-    bool target_exists;
-};
-
-void PrintTo(const LinkCase &c, std::ostream *os)
-{
-    *os << c.name;
-}
-
-class SaveLinkTest : public DataFileTest, public testing::WithParamInterface<LinkCase> {};
-
-TEST_P(SaveLinkTest, ReplacesTheFileALinkPointsTo)
-{
-    const LinkCase &c = GetParam();
-    ASSERT_EQ(mkdir(Path("sub").c_str(), 0755), 0);
-    if (c.target_exists)
-        Spit(Path(c.target), "old\n");
-    for (const Link &link : c.links)
-        ASSERT_EQ(symlink(Replace(link.points_to, "DIR", dir_).c_str(), Path(link.name).c_str()), 0);
-    std::vector<std::string> expectedListing = Listing(dir_);
-    if (!c.target_exists) {
-        expectedListing.push_back(c.target);
-        std::sort(expectedListing.begin(), expectedListing.end());
-    }
-
-    ASSERT_EQ(SaveData(Path(c.save_through).c_str()), 1) << dataFileReport;
-
-    EXPECT_EQ(Slurp(Path(c.target)), ExpectedText());
-    for (const Link &link : c.links) {
-        char content[4096];
-        ssize_t n = readlink(Path(link.name).c_str(), content, sizeof content);
-        ASSERT_GT(n, 0) << link.name << " is no longer a link";
-        EXPECT_EQ(std::string(content, (size_t)n), Replace(link.points_to, "DIR", dir_));
-    }
-    EXPECT_EQ(Listing(dir_), expectedListing);
-    EXPECT_STREQ(dataFileReport, ("Saved 500 samples to " + Path(c.save_through)).c_str());
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    , SaveLinkTest,
-    testing::Values(LinkCase{"same_directory", {{"wave.dat", "real.dat"}}, "wave.dat", "real.dat", true},
-                    LinkCase{"into_a_subdirectory", {{"wave.dat", "sub/real.dat"}}, "wave.dat", "sub/real.dat", true},
-                    LinkCase{"out_of_a_subdirectory", {{"sub/wave.dat", "../real.dat"}}, "sub/wave.dat", "real.dat", true},
-                    LinkCase{"absolute", {{"wave.dat", "DIR/sub/real.dat"}}, "wave.dat", "sub/real.dat", true},
-                    LinkCase{"chain", {{"sub/second", "../real.dat"}, {"wave.dat", "sub/second"}}, "wave.dat", "real.dat", true},
-                    LinkCase{"dangling", {{"wave.dat", "sub/new.dat"}}, "wave.dat", "sub/new.dat", false}),
-    [](const testing::TestParamInfo<LinkCase> &p) { return p.param.name; });
-
-// ---------------------------------------------------------------------------------------------------
 // Saves that fail
-
-struct SaveFailure {
-    const char *name;
-    const char *path;   // "DIR" stands for the test's directory
-    const char *reason; // after "Could not save PATH: "; null for the system's own text of error (any, if 0)
-    int error;
-    std::function<void(const std::string &dir)> setup;
-};
-
-void PrintTo(const SaveFailure &c, std::ostream *os)
-{
-    *os << c.name;
-}
-
-class SaveFailureTest : public DataFileTest, public testing::WithParamInterface<SaveFailure> {};
 
 TEST_P(SaveFailureTest, ReturnsZeroAndLeavesEverythingAsItWas)
 {
@@ -465,119 +149,12 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         SaveFailure{"missing_directory", "DIR/nowhere/wave.dat", nullptr, ENOENT, nullptr},
         SaveFailure{"path_is_a_directory", "DIR/folder", "it is a directory", 0,
-                    [](const std::string &dir) { mkdir((dir + "/folder").c_str(), 0755); }},
-        SaveFailure{"link_to_a_directory", "DIR/link", "it is a directory", 0,
-                    [](const std::string &dir) { symlink(".", (dir + "/link").c_str()); }},
-        SaveFailure{"parent_is_a_regular_file", "DIR/old.dat/wave.dat", nullptr, ENOTDIR, nullptr},
-        SaveFailure{"pipe", "DIR/pipe.dat", "it is not a regular file", 0,
-                    [](const std::string &dir) { mkfifo((dir + "/pipe.dat").c_str(), 0644); }},
-        SaveFailure{"link_loop", "DIR/a", nullptr, ELOOP, [](const std::string &dir) {
-                        symlink("b", (dir + "/a").c_str());
-                        symlink("a", (dir + "/b").c_str());
-                    }},
-        // Places not even root can create a file in; the reason differs between systems.
-        SaveFailure{"proc", "/proc/self/ondavel.dat", nullptr, 0, nullptr},
-        SaveFailure{"sys", "/sys/ondavel.dat", nullptr, 0, nullptr}),
+                    [](const std::string &dir) { std::filesystem::create_directory(dir + "/folder"); }},
+        SaveFailure{"parent_is_a_regular_file", "DIR/old.dat/wave.dat", nullptr, ENOTDIR, nullptr}),
     [](const testing::TestParamInfo<SaveFailure> &p) { return p.param.name; });
-
-TEST_F(DataFileTest, PipeStaysAPipe)
-{
-    std::string path = Path("pipe.dat");
-    ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
-    EXPECT_EQ(SaveData(path.c_str()), 0);
-    struct stat st;
-    ASSERT_EQ(lstat(path.c_str(), &st), 0);
-    EXPECT_TRUE(S_ISFIFO(st.st_mode));
-}
-
-struct Disposition {
-    const char *name;
-    void (*handler)(int); // of SIGXFSZ in the saving process
-};
-
-void PrintTo(const Disposition &d, std::ostream *os)
-{
-    *os << d.name;
-}
-
-class FullDiskTest : public DataFileTest, public testing::WithParamInterface<Disposition> {};
-
-// A file-size limit is a full disk that root meets too. With SIGXFSZ left at its default the save must
-// still just fail, not end the program.
-TEST_P(FullDiskTest, FailsWithoutTouchingTheOldFile)
-{
-    void (*disposition)(int) = GetParam().handler;
-    std::string path = Path("wave.dat");
-    Spit(path, "old contents\n");
-    std::vector<std::string> before = Listing(dir_);
-
-    ChildOutcome child = RunInChild([&] {
-        struct rlimit limit = {1000, 1000};
-        setrlimit(RLIMIT_FSIZE, &limit);
-        signal(SIGXFSZ, disposition);
-        int result = SaveData(path.c_str());
-        struct sigaction after;
-        sigaction(SIGXFSZ, nullptr, &after);
-        return after.sa_handler == disposition ? result : 3;
-    });
-
-    ASSERT_TRUE(WIFEXITED(child.status)) << "the child was killed by signal " << WTERMSIG(child.status);
-    EXPECT_EQ(WEXITSTATUS(child.status), 0);
-    EXPECT_EQ(child.report, "Could not save " + path + ": " + strerror(EFBIG));
-    EXPECT_EQ(Slurp(path), "old contents\n");
-    EXPECT_EQ(Listing(dir_), before);
-}
-
-INSTANTIATE_TEST_SUITE_P(, FullDiskTest,
-                         testing::Values(Disposition{"SIGXFSZ_ignored", SIG_IGN},
-                                         Disposition{"SIGXFSZ_default", SIG_DFL}),
-                         [](const testing::TestParamInfo<Disposition> &p) { return p.param.name; });
-
-TEST_F(DataFileTest, LeavesAReadOnlyFileAlone)
-{
-    // Run as a user that is not root, in a directory that user could otherwise replace files in.
-    std::string path = Path("wave.dat");
-    Spit(path, "old contents\n");
-    ASSERT_EQ(chmod(path.c_str(), 0444), 0);
-    ASSERT_EQ(chmod(dir_.c_str(), 0777), 0);
-    std::vector<std::string> before = Listing(dir_);
-
-    ChildOutcome child = RunInChild([&] {
-        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
-            return 3;
-        return SaveData(path.c_str());
-    });
-
-    ASSERT_TRUE(WIFEXITED(child.status));
-    EXPECT_EQ(WEXITSTATUS(child.status), 0);
-    EXPECT_EQ(child.report, "Could not save " + path + ": " + strerror(EACCES));
-    EXPECT_EQ(Slurp(path), "old contents\n");
-    EXPECT_EQ(Listing(dir_), before);
-}
 
 // ---------------------------------------------------------------------------------------------------
 // Reading
-
-std::string Numbers(int count, const char *separator, std::vector<double> *values)
-{
-    std::string text;
-    for (int i = 0; i < count; i++) {
-        double value = i / 7.0 - 30.0; // long texts, so that numbers straddle the reads
-        char number[32];
-        snprintf(number, sizeof number, "%.17g%s", value, separator);
-        text += number;
-        if (values)
-            values->push_back(value);
-    }
-    return text;
-}
-
-std::vector<double> FirstNumbers(int count)
-{
-    std::vector<double> values;
-    Numbers(count, "", &values);
-    return values;
-}
 
 enum Kind { kFile, kDirectory, kMissing };
 
@@ -659,30 +236,6 @@ TEST_P(LoadTest, ReplacesTheFrontOfTheBufferOrNothing)
 INSTANTIATE_TEST_SUITE_P(, LoadTest, testing::ValuesIn(kLoadCases),
                          [](const testing::TestParamInfo<LoadCase> &p) { return p.param.name; });
 
-TEST_F(DataFileTest, StopsReadingAtTheLastSample)
-{
-    // A pipe that holds 500 numbers and whose writer stays open: reading on would wait for ever.
-    std::string path = Path("pipe.dat");
-    ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
-    int writer = open(path.c_str(), O_RDWR);
-    ASSERT_GE(writer, 0);
-    std::vector<double> values;
-    std::string text = Numbers(500, " ", &values);
-    ASSERT_EQ(write(writer, text.data(), text.size()), (ssize_t)text.size());
-
-    ChildOutcome child = RunInChild([&] {
-        alarm(10);
-        FillPattern();
-        int result = OpenData(path.c_str());
-        return result == 1 && data[0] == values[0] && data[499] == values[499] ? 0 : 1;
-    });
-    close(writer);
-
-    ASSERT_TRUE(WIFEXITED(child.status)) << "the load was still reading when it was stopped";
-    EXPECT_EQ(WEXITSTATUS(child.status), 0);
-    EXPECT_EQ(child.report, "Loaded 500 values from " + path);
-}
-
 TEST_F(DataFileTest, ReportStaysWithinItsBuffer)
 {
     std::string path = "/nonexistent/" + std::string(200, 'a');
@@ -694,3 +247,4 @@ TEST_F(DataFileTest, ReportStaysWithinItsBuffer)
 }
 
 } // namespace
+} // namespace data_file_test

@@ -1,0 +1,242 @@
+// What the data-file tests share: files read and written whole, C's own number texts, a buffer pattern
+// that shows every slot a load touched, and a fixture with a private directory. Portable.
+#pragma once
+
+#include <locale.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "data_file.h"
+#include "waveform.h"
+
+namespace data_file_test {
+
+const double kInf = INFINITY;
+const double kNaN = NAN;
+
+inline std::string Slurp(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+inline void Spit(const std::string &path, const std::string &bytes)
+{
+    std::ofstream out(path, std::ios::binary);
+    out << bytes;
+}
+
+// Every name in dir and its subdirectories, so that a stray temporary file shows up anywhere.
+inline std::vector<std::string> Listing(const std::string &dir)
+{
+    std::vector<std::string> names;
+    for (const auto &entry : std::filesystem::recursive_directory_iterator(dir))
+        names.push_back(entry.path().lexically_relative(dir).generic_string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+#ifdef _WIN32
+inline _locale_t CLocale()
+{
+    static _locale_t c = _create_locale(LC_ALL, "C");
+    return c;
+}
+
+// What C's "%lg\n" writes for value in the C locale, whatever the process locale is.
+inline std::string CFormat(double value)
+{
+    char text[64];
+    _snprintf_l(text, sizeof text, "%lg\n", CLocale(), value);
+    return text;
+}
+
+inline double CRead(const std::string &text)
+{
+    return _strtod_l(text.c_str(), nullptr, CLocale());
+}
+#else
+inline locale_t CLocale()
+{
+    static locale_t c = newlocale(LC_ALL_MASK, "C", (locale_t)0);
+    return c;
+}
+
+// What C's "%lg\n" writes for value in the C locale, whatever the process locale is.
+inline std::string CFormat(double value)
+{
+    locale_t previous = uselocale(CLocale());
+    char text[64];
+    snprintf(text, sizeof text, "%lg\n", value);
+    uselocale(previous);
+    return text;
+}
+
+inline double CRead(const std::string &text)
+{
+    return strtod_l(text.c_str(), nullptr, CLocale());
+}
+#endif
+
+inline std::string ExpectedText()
+{
+    std::string text;
+    for (double value : data)
+        text += CFormat(value);
+    return text;
+}
+
+inline std::vector<std::string> Lines(const std::string &text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+inline std::string Replace(std::string text, const std::string &from, const std::string &to)
+{
+    size_t at = text.find(from);
+    if (at != std::string::npos)
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+// A buffer unlike anything the tests load, so that every slot a load did or did not touch shows.
+inline std::vector<double> FillPattern()
+{
+    for (int i = 0; i < SAMPLE_COUNT; i++)
+        data[i] = 1000.0 + 0.25 * i;
+    return std::vector<double>(data, data + SAMPLE_COUNT);
+}
+
+inline bool SameValue(double a, double b)
+{
+    if (std::isnan(a) || std::isnan(b))
+        return std::isnan(a) && std::isnan(b) && std::signbit(a) == std::signbit(b);
+    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+}
+
+inline void ExpectBuffer(const std::vector<double> &expected)
+{
+    int wrong = 0;
+    for (int i = 0; i < SAMPLE_COUNT && wrong < 5; i++)
+        if (!SameValue(data[i], expected[i])) {
+            ADD_FAILURE() << "slot " << i << " holds " << data[i] << ", expected " << expected[i];
+            wrong++;
+        }
+}
+
+// The process locale for the length of a test.
+class ScopedLocale {
+public:
+    explicit ScopedLocale(const char *name) : previous_(setlocale(LC_ALL, nullptr))
+    {
+        active_ = setlocale(LC_ALL, name) != nullptr;
+    }
+    ~ScopedLocale() { setlocale(LC_ALL, previous_.c_str()); }
+    bool active() const { return active_; }
+
+private:
+    std::string previous_;
+    bool active_;
+};
+
+// count numbers, each followed by separator; their values appended to values.
+inline std::string Numbers(int count, const char *separator, std::vector<double> *values)
+{
+    std::string text;
+    for (int i = 0; i < count; i++) {
+        double value = i / 7.0 - 30.0; // long texts, so that numbers straddle the reads
+        char number[32];
+        snprintf(number, sizeof number, "%.17g%s", value, separator);
+        text += number;
+        if (values)
+            values->push_back(value);
+    }
+    return text;
+}
+
+inline std::vector<double> FirstNumbers(int count)
+{
+    std::vector<double> values;
+    Numbers(count, "", &values);
+    return values;
+}
+
+class DataFileTest : public testing::Test {
+public:
+    void SetUp() override
+    {
+        std::random_device random;
+        std::filesystem::path base = std::filesystem::temp_directory_path();
+        for (int attempt = 0; dir_.empty() && attempt < 100; attempt++) {
+            std::filesystem::path dir = base / ("ondavel-data-file-" + std::to_string(random()));
+            std::error_code error;
+            if (std::filesystem::create_directory(dir, error))
+                dir_ = dir.generic_string();
+        }
+        ASSERT_FALSE(dir_.empty()) << "no private directory in " << base;
+        T = 250.0;
+        Amp = 1.0;
+        chkNoise = 0;
+        Generate_sin_data();
+    }
+    void TearDown() override
+    {
+        std::error_code ignored;
+        std::filesystem::permissions(dir_, std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::add, ignored);
+        std::filesystem::remove_all(dir_, ignored);
+    }
+    std::string Path(const std::string &name) const { return dir_ + "/" + name; }
+
+    // Saves data to path and checks that the file is "%lg\n" of every slot in the C locale; its lines.
+    std::vector<std::string> SaveExactly(const std::string &path)
+    {
+        EXPECT_EQ(SaveData(path.c_str()), 1) << dataFileReport;
+        std::string text = Slurp(path);
+        EXPECT_EQ(text, ExpectedText());
+        std::vector<std::string> lines = Lines(text);
+        EXPECT_EQ(lines.size(), 500u);
+        lines.resize(SAMPLE_COUNT);
+        return lines;
+    }
+
+    std::string dir_;
+};
+
+// A save that fails: "DIR" in path stands for the test's directory.
+struct SaveFailure {
+    const char *name;
+    const char *path;
+    const char *reason; // after "Could not save PATH: "; null for the system's own text of error (any, if 0)
+    int error;
+    std::function<void(const std::string &dir)> setup;
+};
+
+inline void PrintTo(const SaveFailure &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class SaveFailureTest : public DataFileTest, public testing::WithParamInterface<SaveFailure> {};
+
+} // namespace data_file_test
