@@ -9,21 +9,44 @@
 #include "waveform.h"
 
 char dataFileReport[DATA_FILE_REPORT_SIZE];
+int dataFileValuesLoaded;
 
 // Longest token worth trying as a number; anything longer is not a data file.
 #define TOKEN_MAX 1024
 // Bytes of a bad token quoted back to the user.
 #define QUOTE_MAX 20
-// Bytes read at a time: a whole data file usually fits in one or two reads.
-#define CHUNK_SIZE 8192
+// Longest path shown whole in a report; a longer one loses its middle, so the reason after it stays.
+#define PATH_SHOWN_MAX 200
+#define PATH_HEAD 60
+// Bytes read at a time: large, so that long runs of white space go at the speed of memory.
+#define CHUNK_SIZE (256 * 1024)
 // Longest "%lg\n" text of a double ("-1.23457e-308\n") with room to spare.
 #define LINE_MAX_CHARS 16
 
 static const char BYTE_ORDER_MARK[] = "\xEF\xBB\xBF";
+static const char ELLIPSIS[] = "\xE2\x80\xA6";
+
+// filename as the reports show it: whole, or its first and last bytes around an ellipsis, cut
+// between UTF-8 characters.
+static const char *Shown(const char *filename)
+{
+    static char shown[PATH_SHOWN_MAX + 8];
+    size_t length = strlen(filename);
+    if (length <= PATH_SHOWN_MAX)
+        return filename;
+    size_t head = PATH_HEAD;
+    while (head > 0 && (filename[head] & 0xC0) == 0x80)
+        head--;
+    size_t tail = length - (PATH_SHOWN_MAX - PATH_HEAD - (sizeof ELLIPSIS - 1));
+    while (tail < length && (filename[tail] & 0xC0) == 0x80)
+        tail++;
+    snprintf(shown, sizeof shown, "%.*s%s%s", (int)head, filename, ELLIPSIS, filename + tail);
+    return shown;
+}
 
 static int Failed(const char *verb, const char *filename, const char *reason)
 {
-    snprintf(dataFileReport, sizeof dataFileReport, "Could not %s %s: %s", verb, filename, reason);
+    snprintf(dataFileReport, sizeof dataFileReport, "Could not %s %s: %s", verb, Shown(filename), reason);
     return 0;
 }
 
@@ -51,7 +74,8 @@ int SaveData(const char *filename)
     const char *reason = Platform_Save_File(filename, text, length, &how);
     if (reason)
         return Failed("save", filename, reason);
-    snprintf(dataFileReport, sizeof dataFileReport, "Saved %d samples to %s", SAMPLE_COUNT, filename);
+    snprintf(dataFileReport, sizeof dataFileReport, "Saved %d samples to %s%s", SAMPLE_COUNT, Shown(filename),
+             how == PLATFORM_WRITTEN_IN_PLACE ? " (written in place)" : "");
     return 1;
 }
 
@@ -61,6 +85,29 @@ int SaveData(const char *filename)
 static int Is_Space(unsigned char c)
 {
     return c == ' ' || (c >= '\t' && c <= '\r'); // tab, line feed, vertical tab, form feed, return
+}
+
+// The first byte from p on that is not white space (or end), with the line feeds passed added to line.
+static const char *Skip_Space(const char *p, const char *end, long *line)
+{
+    // Whole blocks first, in a form compilers turn into vector code: a file of nothing but white
+    // space then reads about as fast as the system hands it over.
+    while (end - p >= 64) {
+        unsigned char other = 0, feeds = 0;
+        for (int i = 0; i < 64; i++) {
+            unsigned char c = (unsigned char)p[i];
+            other |= (unsigned char)(c != ' ' && (unsigned char)(c - '\t') > '\r' - '\t');
+            feeds += (unsigned char)(c == '\n');
+        }
+        if (other)
+            break;
+        *line += feeds;
+        p += 64;
+    }
+    for (; p < end && Is_Space((unsigned char)*p); p++)
+        if (*p == '\n')
+            ++*line;
+    return p;
 }
 
 // Reads into buffer, going on until at least `least` bytes have come or the file ends; the count,
@@ -88,85 +135,153 @@ static void Quote_Token(const char *token, size_t length, char *quote)
         unsigned char c = (unsigned char)token[i];
         quote[i] = (c >= 0x20 && c < 0x7F) ? (char)c : '?';
     }
-    strcpy(quote + shown, length > QUOTE_MAX ? "\xE2\x80\xA6" : "");
+    strcpy(quote + shown, length > QUOTE_MAX ? ELLIPSIS : "");
 }
 
-// Says which token on which line is not a number; -1 for Read_Values to return.
-static int Bad_Token(const char *filename, long line, const char *token, size_t length)
+// What a reading of the file has found so far.
+struct Reading {
+    double values[SAMPLE_COUNT];
+    int count;        // values taken into values
+    long long beyond; // numbers after the SAMPLE_COUNT-th
+    long badLine;     // the line of the first token that is not a number, 0 while there is none
+    char token[TOKEN_MAX + 1];
+    size_t length; // of the token being read; TOKEN_MAX + 1 once it is too long
+    long line, tokenLine;
+};
+
+// Takes the token just read: the next value, or past the SAMPLE_COUNT-th one more number or the end
+// of the numbers. 0 while reading goes on, 1 when the rest of the file need not be read, -1 when the
+// file is not a data file (with dataFileReport saying why).
+static int Take_Token(struct Reading *r, const char *filename)
 {
+    double ignored;
+    size_t length = r->length;
+    r->length = 0;
+    if (length <= TOKEN_MAX) {
+        r->token[length] = '\0';
+        if (Platform_Parse_Number(r->token, length, r->count < SAMPLE_COUNT ? &r->values[r->count] : &ignored)) {
+            if (r->count < SAMPLE_COUNT)
+                r->count++;
+            else
+                r->beyond++;
+            return 0;
+        }
+    }
+    if (r->count == SAMPLE_COUNT) {
+        r->badLine = r->tokenLine;
+        return 1;
+    }
     char quote[QUOTE_MAX + 4];
-    Quote_Token(token, length, quote);
+    Quote_Token(r->token, length, quote);
     snprintf(dataFileReport, sizeof dataFileReport, "Could not load %s: line %ld is not a number: \"%s\"%s",
-             filename, line, quote, length > TOKEN_MAX ? " (over 1024 characters)" : "");
+             Shown(filename), r->tokenLine, quote, length > TOKEN_MAX ? " (over 1024 characters)" : "");
     return -1;
 }
 
-// The token as a number, if strtod reads it whole in the C locale.
-static int Parse_Token(char *token, size_t length, double *value)
+// Reads the file's numbers into r: the first SAMPLE_COUNT into r->values, the rest counted. Lines
+// whose first non-blank character is '#' are comments (numpy and gnuplot write them); a '#'
+// anywhere else is part of a token. 0, or -1 with dataFileReport saying why the file is not read.
+static int Read_Values(Platform_File file, const char *filename, struct Reading *r)
 {
-    token[length] = '\0';
-    return Platform_Parse_Number(token, length, value);
-}
-
-// Parses the file's numbers into values and stops at the SAMPLE_COUNT-th, reading no further.
-// The count of values, or -1 with dataFileReport saying why the file is not a data file.
-static int Read_Values(Platform_File file, const char *filename, double *values)
-{
-    char chunk[CHUNK_SIZE];
-    char token[TOKEN_MAX + 1];
-    size_t length = 0;
-    long line = 1, tokenLine = 1;
-    int count = 0;
+    static char chunk[CHUNK_SIZE]; // too large for the stack of every system
+    int lineBlank = 1;             // nothing but white space yet on this line
+    int inComment = 0;
+    r->count = 0;
+    r->beyond = 0;
+    r->badLine = 0;
+    r->length = 0;
+    r->line = 1;
+    r->tokenLine = 1;
 
     const char *reason = NULL;
     long long n = Read_At_Least(file, chunk, sizeof chunk, 3, &reason);
     size_t start = (n >= 3 && memcmp(chunk, BYTE_ORDER_MARK, 3) == 0) ? 3 : 0;
     while (n > 0) {
-        for (size_t i = start; i < (size_t)n; i++) {
-            unsigned char c = (unsigned char)chunk[i];
-            if (!Is_Space(c)) {
-                if (length == 0)
-                    tokenLine = line;
-                if (length == TOKEN_MAX)
-                    return Bad_Token(filename, tokenLine, token, TOKEN_MAX + 1);
-                token[length++] = (char)c;
-                continue;
+        const char *p = chunk + start;
+        const char *end = chunk + n;
+        while (p < end) {
+            if (inComment) {
+                p = (const char *)memchr(p, '\n', (size_t)(end - p));
+                if (!p)
+                    break;
+                inComment = 0; // the line feed itself is counted as white space below
             }
-            if (c == '\n')
-                line++;
-            if (length == 0)
-                continue;
-            if (!Parse_Token(token, length, &values[count]))
-                return Bad_Token(filename, tokenLine, token, length);
-            length = 0;
-            if (++count == SAMPLE_COUNT)
-                return count;
+            if (r->length == 0) {
+                long before = r->line;
+                p = Skip_Space(p, end, &r->line);
+                if (r->line != before)
+                    lineBlank = 1;
+                if (p == end)
+                    break;
+                if (*p == '#' && lineBlank) {
+                    inComment = 1;
+                    continue;
+                }
+                lineBlank = 0;
+                r->tokenLine = r->line;
+            }
+            for (; p < end && !Is_Space((unsigned char)*p) && r->length <= TOKEN_MAX; p++)
+                r->token[r->length++] = *p;
+            if (p == end && r->length <= TOKEN_MAX)
+                break; // the token may go on in the next chunk
+            int taken = Take_Token(r, filename);
+            if (taken != 0)
+                return taken < 0 ? -1 : 0;
         }
         start = 0;
         n = Read_At_Least(file, chunk, sizeof chunk, 1, &reason);
     }
-    if (n < 0) {
-        Failed("load", filename, reason);
+    if (n < 0)
+        return Failed("load", filename, reason) - 1;
+    if (r->length > 0 && Take_Token(r, filename) < 0)
         return -1;
-    }
-    if (length > 0 && !Parse_Token(token, length, &values[count++]))
-        return Bad_Token(filename, tokenLine, token, length);
-    return count;
+    return 0;
+}
+
+// Says what the load did: where the values went, and what of the file was left.
+static void Loaded_Report(const struct Reading *r, const char *filename)
+{
+    const char *shown = Shown(filename);
+    if (r->count == 0)
+        snprintf(dataFileReport, sizeof dataFileReport, "No numbers in %s; nothing changed", shown);
+    else if (r->badLine)
+        snprintf(dataFileReport, sizeof dataFileReport,
+                 "Loaded the first %d values from %s; the rest, from line %ld, is not numbers and was ignored",
+                 r->count, shown, r->badLine);
+    else if (r->beyond > 0)
+        snprintf(dataFileReport, sizeof dataFileReport, "Loaded the first %d of %lld values from %s", r->count,
+                 SAMPLE_COUNT + r->beyond, shown);
+    else if (r->count == SAMPLE_COUNT)
+        snprintf(dataFileReport, sizeof dataFileReport, "Loaded %d values from %s into samples 0\xE2\x80\x93%d",
+                 r->count, shown, SAMPLE_COUNT - 1);
+    else if (r->count == 1)
+        snprintf(dataFileReport, sizeof dataFileReport,
+                 "Loaded 1 value from %s into sample 0; samples 1\xE2\x80\x93%d kept", shown, SAMPLE_COUNT - 1);
+    else if (r->count == SAMPLE_COUNT - 1)
+        snprintf(dataFileReport, sizeof dataFileReport,
+                 "Loaded %d values from %s into samples 0\xE2\x80\x93%d; sample %d kept", r->count, shown,
+                 r->count - 1, SAMPLE_COUNT - 1);
+    else
+        snprintf(dataFileReport, sizeof dataFileReport,
+                 "Loaded %d values from %s into samples 0\xE2\x80\x93%d; samples %d\xE2\x80\x93%d kept", r->count,
+                 shown, r->count - 1, r->count, SAMPLE_COUNT - 1);
 }
 
 int OpenData(const char *filename)
 {
+    dataFileValuesLoaded = 0;
     Platform_File file;
     const char *reason = Platform_Open_File(filename, &file);
     if (reason)
         return Failed("load", filename, reason);
-    // Parsed aside, so that a file that turns out not to be a data file leaves every sample as it was.
-    double values[SAMPLE_COUNT];
-    int count = Read_Values(file, filename, values);
+    // Read aside, so that a file that turns out not to be a data file leaves every sample as it was.
+    static struct Reading reading;
+    int result = Read_Values(file, filename, &reading);
     Platform_Close_File(file);
-    if (count < 0)
+    if (result < 0)
         return 0;
-    memcpy(data, values, (size_t)count * sizeof values[0]);
-    snprintf(dataFileReport, sizeof dataFileReport, "Loaded %d values from %s", count, filename);
+    memcpy(data, reading.values, (size_t)reading.count * sizeof reading.values[0]);
+    dataFileValuesLoaded = reading.count;
+    Loaded_Report(&reading, filename);
     return 1;
 }

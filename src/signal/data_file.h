@@ -10,6 +10,9 @@ int SaveData(const char *filename);
 // file, with data not changed at all.
 int OpenData(const char *filename);
 
+// How many values the last OpenData put into data: 0 when it failed or the file held no number.
+extern int dataFileValuesLoaded;
+
 // One line for the user on the outcome of the last SaveData or OpenData: what was saved or loaded and
 // where, or why not.
 #define DATA_FILE_REPORT_SIZE 1024

@@ -15,15 +15,18 @@
 
 // Hops followed through symbolic links before giving up, as the system does.
 #define LINK_HOPS_MAX 40
+// Tries at a name for the new file before giving up.
+#define NAME_TRIES 100
 
 // ---------------------------------------------------------------------------------------------------
 // Saving
 
-// Writes all of text, going on after partial writes; -1 with errno set on failure.
+// Writes all of text from offset 0 on, going on after partial writes; -1 with errno set on failure.
 static int Write_All(int fd, const char *text, size_t length)
 {
+    off_t offset = 0;
     while (length > 0) {
-        ssize_t n = write(fd, text, length);
+        ssize_t n = pwrite(fd, text, length, offset);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
@@ -33,6 +36,7 @@ static int Write_All(int fd, const char *text, size_t length)
             return -1;
         }
         text += n;
+        offset += n;
         length -= (size_t)n;
     }
     return 0;
@@ -65,98 +69,278 @@ static int Resolve_Links(const char *path, char *target, size_t size)
     return -1;
 }
 
-// Creates a new, uniquely named hidden file beside target ("dir/.name.XXXXXX") and opens it for
-// writing. Mode 0666 lets the umask decide, as for any new file. -1 with errno set on failure.
-static int Create_Temp(const char *target, char *temp, size_t size)
+// The directory part of target: "." when there is none.
+static void Directory_Of(const char *target, char *dir, size_t size)
+{
+    const char *slash = strrchr(target, '/');
+    if (!slash)
+        snprintf(dir, size, ".");
+    else if (slash == target)
+        snprintf(dir, size, "/");
+    else
+        snprintf(dir, size, "%.*s", (int)(slash - target), target);
+}
+
+// The mode a new file gets, 0666 less the umask, read without setting it: other threads may be
+// creating files meanwhile.
+static mode_t New_File_Mode(void)
+{
+    unsigned int mask = 022;
+    int found = 0;
+    FILE *status = fopen("/proc/self/status", "re");
+    if (status) {
+        char line[128];
+        while (!found && fgets(line, sizeof line, status))
+            found = sscanf(line, "Umask: %o", &mask) == 1;
+        fclose(status);
+    }
+    if (!found) {
+        mask = umask(022);
+        umask((mode_t)mask);
+    }
+    return 0666 & ~(mode_t)mask;
+}
+
+// A fresh name for the new file beside the file named base: ".base.XXXXXX".
+static void Temp_Name(const char *base, char *temp, size_t size)
 {
     static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     static unsigned long calls;
-    const char *slash = strrchr(target, '/');
-    int dirLength = slash ? (int)(slash - target) + 1 : 0;
-    const char *base = target + dirLength;
     int baseLength = (int)strlen(base);
     if (baseLength > 200) // room for the suffix within the longest name a directory holds
         baseLength = 200;
-    for (int attempt = 0; attempt < 100; attempt++) {
-        struct timespec now;
-        clock_gettime(CLOCK_REALTIME, &now);
-        unsigned long x = (unsigned long)now.tv_nsec ^ ((unsigned long)getpid() << 16) ^
-                          (++calls * 2654435761UL);
-        char suffix[7];
-        for (int i = 0; i < 6; i++, x /= 62)
-            suffix[i] = letters[x % 62];
-        suffix[6] = '\0';
-        int n = snprintf(temp, size, "%.*s.%.*s.%s", dirLength, target, baseLength, base, suffix);
-        if (n < 0 || (size_t)n >= size) {
-            errno = ENAMETOOLONG;
-            return -1;
+    struct timespec now;
+    clock_gettime(CLOCK_REALTIME, &now);
+    unsigned long x = (unsigned long)now.tv_nsec ^ ((unsigned long)getpid() << 16) ^ (++calls * 2654435761UL);
+    char suffix[7];
+    for (int i = 0; i < 6; i++, x /= 62)
+        suffix[i] = letters[x % 62];
+    suffix[6] = '\0';
+    snprintf(temp, size, ".%.*s.%s", baseLength, base, suffix);
+}
+
+// Why what is at target now may not be replaced, or NULL when it is a regular file or nothing.
+static const char *Refused_Type(const struct stat *st)
+{
+    if (S_ISDIR(st->st_mode))
+        return PLATFORM_IS_DIRECTORY;
+    // Renaming over a device or a pipe would replace it by a plain file.
+    if (!S_ISREG(st->st_mode))
+        return PLATFORM_NOT_REGULAR;
+    return NULL;
+}
+
+// Whether this process can make a new file belong to uid and gid, as rename would need.
+static int Can_Give(uid_t uid, gid_t gid)
+{
+    if (geteuid() == 0)
+        return 1; // and if not after all, fchown says so and the save goes in place
+    if (uid != geteuid())
+        return 0;
+    if (gid == getegid())
+        return 1;
+    gid_t groups[NGROUPS_MAX];
+    int n = getgroups(NGROUPS_MAX, groups);
+    for (int i = 0; i < n; i++)
+        if (groups[i] == gid)
+            return 1;
+    return 0;
+}
+
+// Whether a new file renamed over old would not be the same file to others: another owner or group,
+// other hard links that would keep the old text, or a directory this user may not change.
+static int Rename_Changes_File(const struct stat *old, const char *dir)
+{
+    return old->st_nlink > 1 || !Can_Give(old->st_uid, old->st_gid) ||
+           faccessat(AT_FDCWD, dir, W_OK | X_OK, AT_EACCESS) != 0;
+}
+
+// The new file beside the target while it is written. Names are taken relative to the directory, so
+// that a target whose path is as long as the system allows still has room for a name beside it.
+struct New_File {
+    int dir;          // the target's directory
+    const char *base; // the target's name in it
+    int fd;
+    int unnamed;      // an O_TMPFILE file: no name until it is linked
+    char temp[NAME_MAX + 1]; // its name while it has one of its own, else ""
+};
+
+// Opens the new file, readable and writable by this user only: unnamed where the file system can do
+// that, else under a fresh hidden name.
+static const char *Create_New_File(struct New_File *file)
+{
+    file->temp[0] = '\0';
+#ifdef O_TMPFILE
+    file->unnamed = 1;
+    file->fd = openat(file->dir, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (file->fd >= 0)
+        return NULL;
+    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
+        return strerror(errno);
+#endif
+    file->unnamed = 0;
+    for (int attempt = 0; attempt < NAME_TRIES; attempt++) {
+        Temp_Name(file->base, file->temp, sizeof file->temp);
+        file->fd = openat(file->dir, file->temp, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (file->fd >= 0)
+            return NULL;
+        if (errno != EEXIST)
+            break;
+    }
+    int error = errno;
+    file->temp[0] = '\0';
+    return strerror(error);
+}
+
+// Gives the unnamed new file the name name; -1 with errno set (EEXIST when name is taken).
+static int Link_Unnamed(const struct New_File *file, const char *name)
+{
+    char self[64];
+    snprintf(self, sizeof self, "/proc/self/fd/%d", file->fd);
+    return linkat(AT_FDCWD, self, file->dir, name, AT_SYMLINK_FOLLOW);
+}
+
+// Puts the complete new file in target's place: a new file is linked under target's name itself, an
+// existing target replaced by renaming the new file's own name over it. target's type is looked at
+// once more just before; a window remains between that look and the rename, in which another process
+// could put a pipe there and have it replaced: no call looks and renames in one step.
+static const char *Put_In_Place(struct New_File *file, int exists)
+{
+    struct stat now;
+    if (fstatat(file->dir, file->base, &now, AT_SYMLINK_NOFOLLOW) == 0) {
+        if (Refused_Type(&now))
+            return Refused_Type(&now);
+        exists = 1;
+    } else if (errno != ENOENT) {
+        return strerror(errno);
+    }
+    if (file->unnamed) {
+        if (!exists && Link_Unnamed(file, file->base) == 0)
+            return NULL;
+        // A process killed between this link and the rename below leaves this name behind: the one
+        // moment of a save at which it can.
+        int linked = -1;
+        for (int attempt = 0; attempt < NAME_TRIES && linked != 0; attempt++) {
+            Temp_Name(file->base, file->temp, sizeof file->temp);
+            linked = Link_Unnamed(file, file->temp);
+            if (linked != 0 && errno != EEXIST)
+                break;
         }
-        int fd = open(temp, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST)
-            return fd;
+        if (linked != 0) {
+            int error = errno;
+            file->temp[0] = '\0';
+            return strerror(error);
+        }
     }
-    return -1;
+    if (renameat(file->dir, file->temp, file->dir, file->base) != 0)
+        return strerror(errno);
+    file->temp[0] = '\0';
+    return NULL;
 }
 
-// Makes the rename itself durable; not every file system lets a directory be synced, so failures are
-// ignored: the data is already safely in the file.
-static void Sync_Directory(const char *target)
+// Writes text to a new file beside target and puts it in target's place once it is on disk. On
+// failure target is untouched and no new file is left. *cannotGive set (and NULL returned, nothing
+// changed) when the new file could not be given old's owner and group after all.
+static const char *Replace_File(const char *target, const char *dir, const struct stat *old,
+                                const char *text, size_t length, int *cannotGive)
 {
-    char dir[PATH_MAX];
+    struct New_File file;
+    // Read access only so that the directory can be synced after the rename; without it, a handle
+    // that only names the directory does.
+    file.dir = open(dir, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+#ifdef O_PATH
+    if (file.dir < 0)
+        file.dir = open(dir, O_PATH | O_DIRECTORY | O_CLOEXEC);
+#endif
+    if (file.dir < 0)
+        return strerror(errno);
     const char *slash = strrchr(target, '/');
-    if (!slash)
-        strcpy(dir, ".");
-    else if (slash == target)
-        strcpy(dir, "/");
-    else
-        snprintf(dir, sizeof dir, "%.*s", (int)(slash - target), target);
-    int fd = open(dir, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        fsync(fd);
-        close(fd);
+    file.base = slash ? slash + 1 : target;
+    const char *reason = Create_New_File(&file);
+    if (reason) {
+        close(file.dir);
+        return reason;
     }
+    if (old && (old->st_uid != geteuid() || old->st_gid != getegid()) &&
+        fchown(file.fd, old->st_uid, old->st_gid) != 0) {
+        if (errno == EPERM)
+            *cannotGive = 1;
+        else
+            reason = strerror(errno);
+    }
+    // The final mode before the file has a name anyone else could open it by.
+    if (!reason && !*cannotGive && fchmod(file.fd, old ? old->st_mode & 07777 : New_File_Mode()) != 0)
+        reason = strerror(errno);
+    if (!reason && !*cannotGive && Write_All(file.fd, text, length) != 0)
+        reason = strerror(errno);
+    if (!reason && !*cannotGive && fsync(file.fd) != 0)
+        reason = strerror(errno);
+    if (!reason && !*cannotGive)
+        reason = Put_In_Place(&file, old != NULL);
+    close(file.fd); // what it could report, fsync has already
+    if (file.temp[0])
+        unlinkat(file.dir, file.temp, 0);
+    // Makes the new name durable; not every file system lets a directory be synced, so a failure is
+    // ignored: the data is already safely in the file.
+    if (!reason && !*cannotGive)
+        fsync(file.dir);
+    close(file.dir);
+    return reason;
 }
 
-// Writes text to a new file beside target and renames it over target only once it is on disk.
-// -1 with errno set on failure, and then target is untouched and the new file is gone.
-static int Replace_File(const char *target, const struct stat *old, const char *text, size_t length)
+// Reserves the first length bytes of the file, so that writing them cannot run out of space; -1 with
+// errno set, and then the file is as it was.
+static int Reserve_Space(int fd, off_t oldSize, size_t length)
 {
-    char temp[PATH_MAX];
-    int fd = Create_Temp(target, temp, sizeof temp);
-    if (fd < 0)
-        return -1;
-    int error = 0;
-    if (old) {
-        // The owner may not be ours to give (EPERM); the contents and the permission bits matter more.
-        if ((old->st_uid != geteuid() || old->st_gid != getegid()) &&
-            fchown(fd, old->st_uid, old->st_gid) != 0 && errno != EPERM)
-            error = errno;
-        if (!error && fchmod(fd, old->st_mode & 07777) != 0)
-            error = errno;
-    }
-    // Past a file-size limit the default action of SIGXFSZ would end the program with the new file
-    // half written; ignored, the write just fails with EFBIG.
-    struct sigaction ignore, previous;
-    memset(&ignore, 0, sizeof ignore);
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    sigaction(SIGXFSZ, &ignore, &previous);
-    if (!error && Write_All(fd, text, length) != 0)
-        error = errno;
-    sigaction(SIGXFSZ, &previous, NULL);
-    if (!error && fsync(fd) != 0)
-        error = errno;
-    if (close(fd) != 0 && !error)
-        error = errno;
-    if (!error && rename(temp, target) != 0)
-        error = errno;
-    if (error) {
-        unlink(temp);
+#ifdef __linux__
+    if (fallocate(fd, 0, 0, (off_t)length) == 0)
+        return 0;
+    if (errno != EOPNOTSUPP && errno != ENOSYS) {
+        int error = errno;
+        ftruncate(fd, oldSize); // a failed reservation may still have made the file longer
         errno = error;
         return -1;
     }
-    Sync_Directory(target);
+#endif
+    // Without a way to reserve, zeros past the old end take up the room, and the old text is untouched.
+    static const char zeros[4096] = {0};
+    for (off_t at = oldSize; at < (off_t)length;) {
+        size_t piece = (size_t)((off_t)length - at) < sizeof zeros ? (size_t)((off_t)length - at) : sizeof zeros;
+        ssize_t n = pwrite(fd, zeros, piece, at);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            int error = n < 0 ? errno : ENOSPC;
+            ftruncate(fd, oldSize);
+            errno = error;
+            return -1;
+        }
+        at += n;
+    }
     return 0;
+}
+
+// Overwrites target itself, as careful editors do where a new file would not be the same file: the
+// space reserved first, so that a full disk fails before any byte of the old text changes.
+static const char *Write_In_Place(const char *target, const char *text, size_t length)
+{
+    // Not blocking, and looked at once open: a pipe put there meanwhile is refused, never waited on.
+    int fd = open(target, O_WRONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return strerror(errno);
+    const char *reason = NULL;
+    struct stat st;
+    if (fstat(fd, &st) != 0)
+        reason = strerror(errno);
+    else if (Refused_Type(&st))
+        reason = Refused_Type(&st);
+    else if (Reserve_Space(fd, st.st_size, length) != 0)
+        reason = strerror(errno);
+    else if (Write_All(fd, text, length) != 0 || ftruncate(fd, (off_t)length) != 0 || fsync(fd) != 0)
+        reason = strerror(errno);
+    if (close(fd) != 0 && !reason)
+        reason = strerror(errno);
+    return reason;
 }
 
 const char *Platform_Save_File(const char *path, const char *text, size_t length, int *how)
@@ -164,26 +348,37 @@ const char *Platform_Save_File(const char *path, const char *text, size_t length
     char target[PATH_MAX];
     if (Resolve_Links(path, target, sizeof target) != 0)
         return strerror(errno);
+    const char *slash = strrchr(target, '/');
+    if ((slash ? slash[1] : target[0]) == '\0')
+        return strerror(ENOENT);
     struct stat old;
     int exists = stat(target, &old) == 0;
     if (!exists && errno != ENOENT)
         return strerror(errno);
-    if (exists && S_ISDIR(old.st_mode))
-        return PLATFORM_IS_DIRECTORY;
-    // Renaming over a device or a pipe would replace it by a plain file.
-    if (exists && !S_ISREG(old.st_mode))
-        return PLATFORM_NOT_REGULAR;
+    if (exists && Refused_Type(&old))
+        return Refused_Type(&old);
     // A file its owner made read-only stays as it is, though its directory would let us replace it.
     if (exists && faccessat(AT_FDCWD, target, W_OK, AT_EACCESS) != 0)
         return strerror(errno);
-    const char *slash = strrchr(target, '/');
-    if ((slash ? slash[1] : target[0]) == '\0')
-        return strerror(ENOENT);
+    char dir[PATH_MAX];
+    Directory_Of(target, dir, sizeof dir);
 
-    if (Replace_File(target, exists ? &old : NULL, text, length) != 0)
-        return strerror(errno);
-    *how = PLATFORM_REPLACED;
-    return NULL;
+    // Past a file-size limit the default action of SIGXFSZ would end the program with the new text
+    // half written; ignored, the write just fails with EFBIG.
+    struct sigaction ignore, previous;
+    memset(&ignore, 0, sizeof ignore);
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGXFSZ, &ignore, &previous);
+    const char *reason;
+    int inPlace = exists && Rename_Changes_File(&old, dir);
+    if (!inPlace)
+        reason = Replace_File(target, dir, exists ? &old : NULL, text, length, &inPlace);
+    if (inPlace)
+        reason = Write_In_Place(target, text, length);
+    sigaction(SIGXFSZ, &previous, NULL);
+    *how = inPlace ? PLATFORM_WRITTEN_IN_PLACE : PLATFORM_REPLACED;
+    return reason;
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -191,19 +386,26 @@ const char *Platform_Save_File(const char *path, const char *text, size_t length
 
 const char *Platform_Open_File(const char *path, Platform_File *file)
 {
-    int fd = open(path, O_RDONLY | O_CLOEXEC);
+    // Opened without blocking and looked at before any read: a pipe with no writer, a terminal or a
+    // device is refused at once instead of freezing the program.
+    int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return strerror(errno);
     struct stat st;
-    if (fstat(fd, &st) != 0) {
-        int error = errno;
+    const char *reason = NULL;
+    if (fstat(fd, &st) != 0)
+        reason = strerror(errno);
+    else if (S_ISDIR(st.st_mode))
+        reason = PLATFORM_IS_DIRECTORY;
+    else if (!S_ISREG(st.st_mode))
+        reason = PLATFORM_NOT_REGULAR;
+    if (reason) {
         close(fd);
-        return strerror(error);
+        return reason;
     }
-    if (S_ISDIR(st.st_mode)) {
-        close(fd);
-        return PLATFORM_IS_DIRECTORY;
-    }
+#ifdef POSIX_FADV_SEQUENTIAL
+    posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+#endif
     *file = fd;
     return NULL;
 }

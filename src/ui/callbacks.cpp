@@ -26,7 +26,7 @@ const CallbackName callbackNames[] = {
 // What a file chosen in the open dialog or dropped on the panel does: splice it onto the waveform.
 static void Load_Data_File(const char *path)
 {
-    if (OpenData(path))
+    if (OpenData(path) && dataFileValuesLoaded > 0)
         SetPanelFileName(panelHandle, path);
     SetPanelStatusText(panelHandle, dataFileReport);
     Refresh_Graph();

@@ -6,8 +6,9 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <poll.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -49,6 +50,27 @@ std::string Line(int i)
 double LineValue(int i)
 {
     return strtod(Line(i).c_str(), nullptr);
+}
+
+// What a load of a file of `lines` lines that put n values into the buffer says.
+std::string ExpectedReport(int n, long long lines, const std::string &path)
+{
+    char text[DATA_FILE_REPORT_SIZE];
+    if (n == 0)
+        snprintf(text, sizeof text, "No numbers in %s; nothing changed", path.c_str());
+    else if (lines > SAMPLE_COUNT)
+        snprintf(text, sizeof text, "Loaded the first %d of %lld values from %s", n, lines, path.c_str());
+    else if (n == SAMPLE_COUNT)
+        snprintf(text, sizeof text, "Loaded %d values from %s into samples 0\u2013%d", n, path.c_str(), n - 1);
+    else if (n == 1)
+        snprintf(text, sizeof text, "Loaded 1 value from %s into sample 0; samples 1\u2013" "499 kept", path.c_str());
+    else if (n == SAMPLE_COUNT - 1)
+        snprintf(text, sizeof text, "Loaded %d values from %s into samples 0\u2013%d; sample 499 kept", n,
+                 path.c_str(), n - 1);
+    else
+        snprintf(text, sizeof text, "Loaded %d values from %s into samples 0\u2013%d; samples %d\u2013" "499 kept",
+                 n, path.c_str(), n - 1, n);
+    return text;
 }
 
 // How many slots from the front hold the lines' values in order; -1 when the slots are not such a
@@ -112,8 +134,11 @@ TEST_F(FileFaults, AFileGrowingWhileItIsReadLoadsAPrefixOfIt)
         const int after = written;
         loads++;
         const int n = PrefixLength();
-        char expectedReport[DATA_FILE_REPORT_SIZE];
-        snprintf(expectedReport, sizeof expectedReport, "Loaded %d values from %s", n, path.c_str());
+        // Past the last sample the load counts what it read on; the file may have grown meanwhile.
+        long long lines = n;
+        if (n == SAMPLE_COUNT && sscanf(dataFileReport, "Loaded the first 500 of %lld", &lines) == 1 &&
+            (lines <= SAMPLE_COUNT || lines > after + 1))
+            lines = -1;
         if (result != 1)
             failure = std::string("a load failed: ") + dataFileReport;
         else if (n < 0)
@@ -124,7 +149,7 @@ TEST_F(FileFaults, AFileGrowingWhileItIsReadLoadsAPrefixOfIt)
                       std::to_string(after) + " lines";
         else if (n < previous)
             failure = "a later load of the growing file got fewer values";
-        else if (strcmp(dataFileReport, expectedReport) != 0)
+        else if (lines < 0 || dataFileReport != ExpectedReport(n, lines, path))
             failure = std::string("the report says: ") + dataFileReport;
         previous = n;
         partialLoads += n > 0 && n < SAMPLE_COUNT;
@@ -142,39 +167,41 @@ TEST_F(FileFaults, AFileGrowingWhileItIsReadLoadsAPrefixOfIt)
     EXPECT_EQ(PrefixLength(), SAMPLE_COUNT);
 }
 
-// A pipe is a file whose reader and writer take turns: the writer removes the name while the load is
-// reading, half-way through the numbers. The load reads on from what it opened.
+// The name is removed while the load reads: the load reads on from what it opened. A long run of
+// white space before the numbers keeps the load reading while another process removes the name the
+// moment it sees the file opened.
 TEST_F(FileFaults, AFileRemovedHalfWayThroughItsReadStillLoadsWhole)
 {
     const std::string path = dir + "/vanishing.dat";
-    ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
-    std::string first, second;
-    for (int i = 0; i < 250; i++)
-        first += Line(i);
-    for (int i = 250; i < 400; i++)
-        second += Line(i);
-
-    const pid_t writer = fork();
-    ASSERT_GE(writer, 0);
-    if (writer == 0) {
-        alarm(20);
-        const int fd = open(path.c_str(), O_WRONLY); // waits for the load to open the pipe
-        bool ok = fd >= 0 && write(fd, first.data(), first.size()) == ssize_t(first.size());
-        ok = ok && unlink(path.c_str()) == 0;
-        usleep(20000); // the load waits for the rest in the meantime
-        ok = ok && write(fd, second.data(), second.size()) == ssize_t(second.size());
-        _exit(ok ? 0 : 1);
+    std::string text(64 << 20, ' ');
+    for (int i = 0; i < 400; i++)
+        text += Line(i);
+    {
+        const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(write(fd, text.data(), text.size()), ssize_t(text.size()));
+        close(fd);
     }
+    const int watch = inotify_init1(IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, path.c_str(), IN_OPEN), 0);
+    std::atomic<bool> removedDuringTheLoad{false}, loadEnded{false};
+    std::thread remover([&] {
+        struct pollfd event = {watch, POLLIN, 0};
+        if (poll(&event, 1, 20000) == 1 && unlink(path.c_str()) == 0)
+            removedDuringTheLoad = !loadEnded;
+    });
 
     FillUntouched();
     const int result = OpenData(path.c_str());
-    int status = 0;
-    waitpid(writer, &status, 0);
+    loadEnded = true;
+    remover.join();
+    close(watch);
 
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the writer could not do its part";
+    EXPECT_TRUE(removedDuringTheLoad) << "the name was not removed while the load read";
     EXPECT_EQ(result, 1) << dataFileReport;
     EXPECT_EQ(PrefixLength(), 400);
-    EXPECT_EQ(std::string(dataFileReport), "Loaded 400 values from " + path);
+    EXPECT_EQ(std::string(dataFileReport), ExpectedReport(400, 400, path));
     EXPECT_FALSE(std::filesystem::exists(path));
 }
 

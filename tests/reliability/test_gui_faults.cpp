@@ -127,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
                    writeFile(file + ".new", "7 8 9 10");
                    std::rename((file + ".new").toLocal8Bit().constData(), file.toLocal8Bit().constData());
                },
-               true, {7, 8, 9, 10}, "Loaded 4 values from PATH"},
+               true, {7, 8, 9, 10}, "Loaded 4 values from PATH into samples 0\u2013" "3; samples 4\u2013" "499 kept"},
         Change{"replaced_by_what_is_not_a_data_file",
                [](const QString &file) { writeFile(file, "7\neight\n"); }, true, {},
                "Could not load PATH: line 2 is not a number: \"eight\""}),

@@ -173,20 +173,38 @@ std::string NoSuchFile()
 }
 
 const LoadCase kLoadCases[] = {
-    {"empty", kFile, "", 1, {}, "Loaded 0 values from PATH"},
-    {"three_values", kFile, "1.5\n-2\n300\n", 1, {1.5, -2, 300}, "Loaded 3 values from PATH"},
+    {"empty", kFile, "", 1, {}, "No numbers in PATH; nothing changed"},
+    {"only_white_space", kFile, " \n\t\r\n" + std::string(100000, ' ') + "\n", 1, {}, "No numbers in PATH; nothing changed"},
+    {"only_comments", kFile, "# a header\n  # and another\n", 1, {}, "No numbers in PATH; nothing changed"},
+    {"three_values", kFile, "1.5\n-2\n300\n", 1, {1.5, -2, 300}, "Loaded 3 values from PATH into samples 0\u2013" "2; samples 3\u2013" "499 kept"},
     {"seven_hundred_values", kFile, Numbers(700, "\n", nullptr), 1, FirstNumbers(500),
-     "Loaded 500 values from PATH"},
-    {"one_line", kFile, "1 2\t3  4\f5\v6\r7", 1, {1, 2, 3, 4, 5, 6, 7}, "Loaded 7 values from PATH"},
-    {"crlf", kFile, "0.5\r\n-0.25\r\n1e-3\r\n", 1, {0.5, -0.25, 0.001}, "Loaded 3 values from PATH"},
-    {"byte_order_mark", kFile, "\xEF\xBB\xBF" "4\n5\n", 1, {4, 5}, "Loaded 2 values from PATH"},
+     "Loaded the first 500 of 700 values from PATH"},
+    {"five_hundred_values", kFile, Numbers(500, "\n", nullptr), 1, FirstNumbers(500),
+     "Loaded 500 values from PATH into samples 0\u2013" "499"},
+    {"four_hundred_ninety_nine_values", kFile, Numbers(499, "\n", nullptr), 1, FirstNumbers(499),
+     "Loaded 499 values from PATH into samples 0\u2013" "498; sample 499 kept"},
+    {"one_value", kFile, "  42  ", 1, {42}, "Loaded 1 value from PATH into sample 0; samples 1\u2013" "499 kept"},
+    {"one_line", kFile, "1 2\t3  4\f5\v6\r7", 1, {1, 2, 3, 4, 5, 6, 7}, "Loaded 7 values from PATH into samples 0\u2013" "6; samples 7\u2013" "499 kept"},
+    {"crlf", kFile, "0.5\r\n-0.25\r\n1e-3\r\n", 1, {0.5, -0.25, 0.001}, "Loaded 3 values from PATH into samples 0\u2013" "2; samples 3\u2013" "499 kept"},
+    {"byte_order_mark", kFile, "\xEF\xBB\xBF" "4\n5\n", 1, {4, 5}, "Loaded 2 values from PATH into samples 0\u2013" "1; samples 2\u2013" "499 kept"},
+    {"byte_order_mark_then_a_comment", kFile, "\xEF\xBB\xBF# made by hand\n4\n", 1, {4}, "Loaded 1 value from PATH into sample 0; samples 1\u2013" "499 kept"},
+    // The comment lines gnuplot writes before a table, byte for byte.
+    {"gnuplot_table_header", kFile, "\n# Curve 0 of 1, 3 points\n# Curve title: \"sin(x)\"\n# x y\n 0  0\n 0.5  0.479426\n 1  0.841471\n\n", 1,
+     {0, 0, 0.5, 0.479426, 1, 0.841471}, "Loaded 6 values from PATH into samples 0\u2013" "5; samples 6\u2013" "499 kept"},
+    {"comments_between_and_after", kFile, "1\n\t# two\n2 # not a number\n", 0, {},
+     "Could not load PATH: line 3 is not a number: \"#\""},
+    {"hash_inside_a_token", kFile, "1\n2#3\n", 0, {}, "Could not load PATH: line 2 is not a number: \"2#3\""},
+    {"comment_line_with_crlf", kFile, "# header\r\n1\r\n# middle\r\n2\r\n", 1, {1, 2},
+     "Loaded 2 values from PATH into samples 0\u2013" "1; samples 2\u2013" "499 kept"},
     {"every_form_of_number", kFile,
      "+1 -2 .5 5. 1e3 1E-3 0x1p4 -0X1.8P1 inf -Infinity nan 1e400 4.9406564584124654e-324", 1,
      {1, -2, 0.5, 5, 1000, 0.001, 16, -3, kInf, -kInf, kNaN, kInf, 4.9406564584124654e-324},
-     "Loaded 13 values from PATH"},
-    {"token_of_1024_characters", kFile, std::string(1023, '0') + "1\n2", 1, {1, 2}, "Loaded 2 values from PATH"},
-    {"bad_token_after_the_last_sample", kFile, Numbers(500, "\n", nullptr) + "junk\n", 1, FirstNumbers(500),
-     "Loaded 500 values from PATH"},
+     "Loaded 13 values from PATH into samples 0\u2013" "12; samples 13\u2013" "499 kept"},
+    {"token_of_1024_characters", kFile, std::string(1023, '0') + "1\n2", 1, {1, 2}, "Loaded 2 values from PATH into samples 0\u2013" "1; samples 2\u2013" "499 kept"},
+    {"bad_token_after_the_last_sample", kFile, Numbers(500, "\n", nullptr) + "7\njunk\n8\n", 1, FirstNumbers(500),
+     "Loaded the first 500 values from PATH; the rest, from line 502, is not numbers and was ignored"},
+    {"many_values_after_a_comment", kFile, "# two thousand\n" + Numbers(2000, " ", nullptr), 1, FirstNumbers(500),
+     "Loaded the first 500 of 2000 values from PATH"},
 
     {"bad_token_first", kFile, "abc\n1\n", 0, {}, "Could not load PATH: line 1 is not a number: \"abc\""},
     {"decimal_comma", kFile, "1\n2\n3,5\n4\n", 0, {}, "Could not load PATH: line 3 is not a number: \"3,5\""},
@@ -235,14 +253,108 @@ TEST_P(LoadTest, ReplacesTheFrontOfTheBufferOrNothing)
 INSTANTIATE_TEST_SUITE_P(, LoadTest, testing::ValuesIn(kLoadCases),
                          [](const testing::TestParamInfo<LoadCase> &p) { return p.param.name; });
 
-TEST_F(DataFileTest, ReportStaysWithinItsBuffer)
+// Valid UTF-8 from end to end: no character cut in two.
+bool WholeUtf8(const std::string &text)
 {
-    std::string path = "/nonexistent/" + std::string(200, 'a');
-    for (int i = 0; i < 10; i++)
-        path += "/" + std::string(200, 'b');
+    for (size_t i = 0; i < text.size();) {
+        unsigned char c = (unsigned char)text[i];
+        size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+        if (n == 0 || i + n > text.size())
+            return false;
+        for (size_t k = 1; k < n; k++)
+            if (((unsigned char)text[i + k] >> 6) != 2)
+                return false;
+        i += n;
+    }
+    return true;
+}
+
+struct LongPath {
+    const char *name;
+    std::string path;
+};
+
+void PrintTo(const LongPath &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class LongPathTest : public DataFileTest, public testing::WithParamInterface<LongPath> {};
+
+// The report keeps the start and the end of a long path, and the reason after it whole.
+TEST_P(LongPathTest, LosesTheMiddleOfThePathNeverTheReason)
+{
+    const std::string &path = GetParam().path;
     EXPECT_EQ(OpenData(path.c_str()), 0);
-    EXPECT_EQ(strlen(dataFileReport), (size_t)DATA_FILE_REPORT_SIZE - 1);
-    EXPECT_EQ(std::string(dataFileReport).rfind("Could not load /nonexistent/aaa", 0), 0u);
+    const std::string report = dataFileReport;
+    const std::string reason = ": " + std::string(strerror(ENOENT));
+    const size_t ellipsis = report.find("\u2026");
+    ASSERT_NE(ellipsis, std::string::npos) << report;
+    EXPECT_LE(report.size(), 260u) << report;
+    EXPECT_TRUE(WholeUtf8(report)) << report;
+    EXPECT_EQ(report.rfind("Could not load " + path.substr(0, 40), 0), 0u) << report;
+    const std::string after = report.substr(ellipsis + 3);
+#ifndef _WIN32
+    EXPECT_TRUE(after.size() > reason.size() && after.ends_with(reason)) << report;
+    EXPECT_TRUE(path.ends_with(after.substr(0, after.size() - reason.size()))) << report;
+#endif
+}
+
+INSTANTIATE_TEST_SUITE_P(, LongPathTest,
+                         testing::Values(LongPath{"ascii", "/nonexistent/" + std::string(300, 'a') + "/wave.dat"},
+                                         LongPath{"two_byte_characters", "/nonexistent/" + [] {
+                                                      std::string s;
+                                                      for (int i = 0; i < 300; i++)
+                                                          s += "\u00e9";
+                                                      return s;
+                                                  }() + "/wave.dat"},
+                                         LongPath{"three_byte_characters", "/nonexistent/" + [] {
+                                                      std::string s;
+                                                      for (int i = 0; i < 300; i++)
+                                                          s += "\u20ac";
+                                                      return s;
+                                                  }() + "/wave.dat"}),
+                         [](const testing::TestParamInfo<LongPath> &p) { return p.param.name; });
+
+// A short path is shown whole.
+TEST_F(DataFileTest, ReportsShowAShortPathWhole)
+{
+    const std::string path = Path(std::string(200 - dir_.size() - 1, 'p'));
+    ASSERT_EQ(path.size(), 200u);
+    ASSERT_EQ(SaveData(path.c_str()), 1) << dataFileReport;
+    EXPECT_EQ(dataFileReport, "Saved 500 samples to " + path);
+}
+
+// A name of 255 bytes, the longest a directory holds: saved new, saved over, loaded.
+TEST_F(DataFileTest, ANameOfTheLongestLengthSavesAndLoads)
+{
+    const std::string path = Path(std::string(251, 'n') + ".dat");
+    ASSERT_EQ(SaveData(path.c_str()), 1) << dataFileReport;
+    T = 125.0;
+    Generate_sin_data();
+    ASSERT_EQ(SaveData(path.c_str()), 1) << dataFileReport;
+    EXPECT_EQ(Slurp(path), ExpectedText());
+    EXPECT_EQ(Listing(dir_).size(), 1u);
+
+    std::vector<double> expected;
+    for (const std::string &line : Lines(Slurp(path)))
+        expected.push_back(CRead(line));
+    FillPattern();
+    ASSERT_EQ(OpenData(path.c_str()), 1) << dataFileReport;
+    ExpectBuffer(expected);
+}
+
+// What numpy.savetxt writes with a header and a footer, as it wrote it: every value as written.
+TEST_F(DataFileTest, LoadsAFileWrittenByNumpyValueForValue)
+{
+    const std::string path = std::string(SIGNAL_FIXTURES) + "/numpy_savetxt.dat";
+    std::vector<double> expected = FillPattern();
+    const double written[] = {0.0, 0.0251301, -1.5e-7, 3.25, -0.5, 1e300, kInf, kNaN};
+    std::copy(std::begin(written), std::end(written), expected.begin());
+
+    ASSERT_EQ(OpenData(path.c_str()), 1) << dataFileReport;
+    ExpectBuffer(expected);
+    EXPECT_EQ(dataFileReport, "Loaded 8 values from " + path + " into samples 0\u2013" "7; samples 8\u2013" "499 kept");
 }
 
 } // namespace

@@ -1,11 +1,17 @@
-// Data files on POSIX systems: permission bits, symbolic links, pipes, file-size limits, other users.
+// Data files on POSIX systems: permission bits, symbolic links, pipes and devices, file-size limits,
+// other users, saves killed part-way, paths as long as the system allows.
+#include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
+#include <grp.h>
+#include <poll.h>
 #include <signal.h>
 #include <string.h>
+#include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include "data_file_test_support.h"
@@ -239,32 +245,382 @@ TEST_F(DataFileTest, LeavesAReadOnlyFileAlone)
     EXPECT_EQ(Listing(dir_), before);
 }
 
+// Whether this test may go on: it needs root to act as another user. Outside CI it is skipped then.
+#define REQUIRE_ROOT(what)                                                                              \
+    do {                                                                                                \
+        if (geteuid() != 0) {                                                                           \
+            const char *ci = getenv("CI");                                                              \
+            if (ci && strcmp(ci, "true") == 0)                                                          \
+                FAIL() << what << " needs root, to act as the user nobody";                             \
+            GTEST_SKIP() << what << " needs root, to act as the user nobody";                           \
+        }                                                                                               \
+    } while (0)
+
+const uid_t kNobody = 65534;
+
+// In a child: becomes the user nobody when running as root; false when that fails.
+bool BecomeNobodyIfRoot()
+{
+    if (geteuid() != 0)
+        return true;
+    return setgroups(0, nullptr) == 0 && setgid(kNobody) == 0 && setuid(kNobody) == 0;
+}
+
+struct stat StatOf(const std::string &path)
+{
+    struct stat st;
+    memset(&st, 0, sizeof st);
+    lstat(path.c_str(), &st);
+    return st;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Where a rename would not keep the file what it is
+
+struct InPlaceCase {
+    const char *name;
+    bool needsRoot;
+    bool asNobody; // the save runs as nobody when the test runs as root
+    std::function<void(const std::string &dir, const std::string &path)> setup;
+};
+
+void PrintTo(const InPlaceCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+struct Space {
+    const char *name;
+    rlim_t fileSizeLimit; // a full disk, for root too; RLIM_INFINITY for enough room
+};
+
+void PrintTo(const Space &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class InPlaceTest : public DataFileTest, public testing::WithParamInterface<std::tuple<InPlaceCase, Space>> {};
+
+// The file is written over where it is: same inode, owner, group, mode and links, no other file; or,
+// without the room, not one byte of it changed.
+TEST_P(InPlaceTest, WritesTheFileItselfOrChangesNothing)
+{
+    const InPlaceCase &c = std::get<0>(GetParam());
+    const Space &space = std::get<1>(GetParam());
+    if (c.needsRoot)
+        REQUIRE_ROOT(c.name);
+    const std::string path = Path("wave.dat");
+    const std::string old = "old contents\n";
+    Spit(path, old);
+    c.setup(dir_, path);
+    const struct stat before = StatOf(path);
+    const std::vector<std::string> listing = Listing(dir_);
+
+    ChildOutcome child = RunInChild([&] {
+        if (c.asNobody && !BecomeNobodyIfRoot())
+            return 3;
+        struct rlimit limit = {space.fileSizeLimit, space.fileSizeLimit};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        return SaveData(path.c_str());
+    });
+
+    ASSERT_TRUE(WIFEXITED(child.status)) << "killed by signal " << WTERMSIG(child.status);
+    const struct stat after = StatOf(path);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_uid, before.st_uid);
+    EXPECT_EQ(after.st_gid, before.st_gid);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    EXPECT_EQ(after.st_nlink, before.st_nlink);
+    EXPECT_EQ(Listing(dir_), listing);
+    if (space.fileSizeLimit == RLIM_INFINITY) {
+        EXPECT_EQ(WEXITSTATUS(child.status), 1);
+        EXPECT_EQ(child.report, "Saved 500 samples to " + path + " (written in place)");
+        EXPECT_EQ(Slurp(path), ExpectedText());
+    } else {
+        EXPECT_EQ(WEXITSTATUS(child.status), 0);
+        EXPECT_EQ(child.report, "Could not save " + path + ": " + strerror(EFBIG));
+        EXPECT_EQ(Slurp(path), old);
+    }
+    if (before.st_nlink > 1) // every name shows the same text
+        EXPECT_EQ(Slurp(Path("other name.dat")), Slurp(path));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , InPlaceTest,
+    testing::Combine(
+        testing::Values(
+            // A file the user may write in a directory the user may not change.
+            InPlaceCase{"directory_not_writable", false, true,
+                        [](const std::string &dir, const std::string &path) {
+                            chmod(path.c_str(), 0666);
+                            chmod(dir.c_str(), 0555);
+                        }},
+            InPlaceCase{"two_hard_links", false, false,
+                        [](const std::string &dir, const std::string &path) {
+                            link(path.c_str(), (dir + "/other name.dat").c_str());
+                        }},
+            // Root's file that nobody may write, in a directory nobody may change too.
+            InPlaceCase{"another_owner", true, true,
+                        [](const std::string &dir, const std::string &path) {
+                            chmod(path.c_str(), 0666);
+                            chmod(dir.c_str(), 0777);
+                        }}),
+        testing::Values(Space{"enough_space", RLIM_INFINITY}, Space{"too_little_space", 1000})),
+    [](const testing::TestParamInfo<std::tuple<InPlaceCase, Space>> &p) {
+        return std::string(std::get<0>(p.param).name) + "_" + std::get<1>(p.param).name;
+    });
+
+// Where rename keeps everything, the file is still replaced in one step, never written in place.
+TEST_F(DataFileTest, ReplacesAPlainFileOfItsOwn)
+{
+    const std::string path = Path("wave.dat");
+    Spit(path, "old contents\n");
+    const struct stat before = StatOf(path);
+    ASSERT_EQ(SaveData(path.c_str()), 1) << dataFileReport;
+    EXPECT_NE(StatOf(path).st_ino, before.st_ino);
+    EXPECT_STREQ(dataFileReport, ("Saved 500 samples to " + path).c_str());
+}
+
+// ---------------------------------------------------------------------------------------------------
+// What others see of a save, and what a killed one leaves
+
+// Another user watching the directory tries to open every name that appears in it, the moment it
+// appears, and every name the directory lists, while the data file is saved over and over.
+TEST_F(DataFileTest, AnotherUserWatchingTheDirectoryOpensNoNewText)
+{
+    REQUIRE_ROOT("watching as another user");
+    const std::string path = Path("private.dat");
+    Spit(path, "old contents\n");
+    ASSERT_EQ(chmod(path.c_str(), 0600), 0);
+    ASSERT_EQ(chmod(dir_.c_str(), 0755), 0);
+
+    int ready[2], stop[2], result[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(stop), 0);
+    ASSERT_EQ(pipe(result), 0);
+    pid_t watcher = fork();
+    ASSERT_GE(watcher, 0);
+    if (watcher == 0) {
+        alarm(60);
+        close(stop[1]);
+        int inotify = inotify_init1(IN_CLOEXEC);
+        if (!BecomeNobodyIfRoot() || inotify < 0 ||
+            inotify_add_watch(inotify, dir_.c_str(), IN_CREATE | IN_MOVED_TO | IN_ATTRIB | IN_MODIFY) < 0)
+            _exit(3);
+        long events = 0, opened = 0;
+        auto tryOpen = [&](const char *name) {
+            int fd = open((dir_ + "/" + name).c_str(), O_RDONLY | O_NONBLOCK);
+            if (fd >= 0) {
+                opened++;
+                close(fd);
+            }
+        };
+        if (write(ready[1], "r", 1) != 1)
+            _exit(3);
+        for (;;) {
+            struct pollfd fds[2] = {{inotify, POLLIN, 0}, {stop[0], POLLIN, 0}};
+            poll(fds, 2, 10);
+            if (fds[0].revents & POLLIN) {
+                alignas(struct inotify_event) char buffer[8192];
+                ssize_t n = read(inotify, buffer, sizeof buffer);
+                for (ssize_t at = 0; at < n;) {
+                    const struct inotify_event *event = (const struct inotify_event *)(buffer + at);
+                    if (event->len > 0) {
+                        events++;
+                        tryOpen(event->name);
+                    }
+                    at += (ssize_t)sizeof *event + event->len;
+                }
+                continue;
+            }
+            if (DIR *listing = opendir(dir_.c_str())) {
+                while (const dirent *entry = readdir(listing))
+                    if (entry->d_name[0] != '.' || (strcmp(entry->d_name, ".") && strcmp(entry->d_name, "..")))
+                        tryOpen(entry->d_name);
+                closedir(listing);
+            }
+            if (fds[1].revents)
+                break;
+        }
+        long counts[2] = {events, opened};
+        _exit(write(result[1], counts, sizeof counts) == (ssize_t)sizeof counts ? 0 : 3);
+    }
+    close(ready[1]);
+    close(stop[0]);
+    close(result[1]);
+    char byte;
+    ASSERT_EQ(read(ready[0], &byte, 1), 1) << "the watcher could not start as nobody";
+
+    int failed = 0;
+    for (int i = 0; i < 300; i++) {
+        data[0] = i; // new text every time
+        failed += SaveData(path.c_str()) != 1;
+    }
+    close(stop[1]);
+    long counts[2] = {0, 0};
+    ssize_t got = read(result[0], counts, sizeof counts);
+    int status = 0;
+    waitpid(watcher, &status, 0);
+
+    ASSERT_EQ(got, (ssize_t)sizeof counts) << "the watcher ended with status " << status;
+    EXPECT_EQ(failed, 0) << dataFileReport;
+    EXPECT_GE(counts[0], 300) << "the watcher saw too few of the saves";
+    EXPECT_EQ(counts[1], 0) << "another user opened a file of the save";
+    EXPECT_EQ(StatOf(path).st_mode & 07777, 0600u);
+}
+
+// A save killed at any moment leaves the target whole, with the old text or the new. The new text has
+// no name until it is complete; only a kill in the moment between giving it a name of its own and
+// renaming that over the target can leave a second file, and then it too holds a whole text.
+TEST_F(DataFileTest, ASaveKilledAtAnyMomentLeavesOnlyTheTargetWhole)
+{
+    const std::string path = Path("wave.dat");
+    T = 125.0;
+    Generate_sin_data();
+    const std::vector<double> second(data, data + SAMPLE_COUNT);
+    const std::string secondText = ExpectedText();
+    T = 250.0;
+    Generate_sin_data();
+    const std::vector<double> first(data, data + SAMPLE_COUNT);
+    const std::string firstText = ExpectedText();
+    ASSERT_EQ(SaveData(path.c_str()), 1);
+
+    unsigned seed = (unsigned)time(nullptr);
+    std::string failure;
+    int round = 0, leftBehind = 0;
+    for (; round < 200 && failure.empty(); round++) {
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
+        pid_t saver = fork();
+        ASSERT_GE(saver, 0);
+        if (saver == 0) {
+            close(ready[0]);
+            for (int i = 0;; i++) {
+                std::copy_n((i % 2 ? first : second).data(), SAMPLE_COUNT, data);
+                SaveData(path.c_str());
+                if (i == 0 && write(ready[1], "r", 1) != 1)
+                    _exit(3);
+            }
+        }
+        close(ready[1]);
+        char byte;
+        ssize_t started = read(ready[0], &byte, 1);
+        close(ready[0]);
+        struct timespec pause = {0, (long)(rand_r(&seed) % 3000) * 1000};
+        nanosleep(&pause, nullptr);
+        kill(saver, SIGKILL);
+        waitpid(saver, nullptr, 0);
+        const std::string text = Slurp(path);
+        if (started != 1)
+            failure = "the saver did not start";
+        else if (text != firstText && text != secondText)
+            failure = "the target is not whole: " + std::to_string(text.size()) + " bytes";
+        for (const std::string &name : Listing(dir_)) {
+            if (name == "wave.dat")
+                continue;
+            const std::string other = Slurp(Path(name));
+            if (name.rfind(".wave.dat.", 0) != 0 || (other != firstText && other != secondText))
+                failure = "a part-written file is left beside the target: " + name;
+            leftBehind++;
+            unlink(Path(name).c_str());
+        }
+    }
+    EXPECT_EQ(failure, "") << "in round " << round << " (seed " << seed << ")";
+    RecordProperty("kills_that_left_a_whole_second_name", leftBehind);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Paths
+
+// A path of 4094 bytes, within the system's 4095, saved new, saved over, saved in place and loaded.
+TEST_F(DataFileTest, APathAsLongAsTheSystemAllowsSavesAndLoads)
+{
+    std::string dir = dir_;
+    while (4094 - (int)dir.size() - 1 > 255) {
+        dir += "/" + std::string(std::min(200, 4094 - (int)dir.size() - 1 - 100), 'd');
+        ASSERT_EQ(mkdir(dir.c_str(), 0755), 0) << strerror(errno);
+    }
+    const std::string path = dir + "/" + std::string(4094 - dir.size() - 1, 'n');
+    ASSERT_EQ(path.size(), 4094u);
+    const std::string shown = path.substr(0, 60) + "\u2026" + path.substr(path.size() - 137);
+
+    ASSERT_EQ(SaveData(path.c_str()), 1) << dataFileReport;
+    EXPECT_EQ(Slurp(path), ExpectedText());
+    T = 125.0;
+    Generate_sin_data();
+    ASSERT_EQ(SaveData(path.c_str()), 1) << dataFileReport;
+    EXPECT_EQ(Slurp(path), ExpectedText());
+    EXPECT_EQ(dataFileReport, "Saved 500 samples to " + shown);
+    ASSERT_EQ(link(path.c_str(), Path("short.dat").c_str()), 0);
+    data[0] = 42;
+    ASSERT_EQ(SaveData(path.c_str()), 1) << dataFileReport;
+    EXPECT_EQ(dataFileReport, "Saved 500 samples to " + shown + " (written in place)");
+    EXPECT_EQ(Slurp(Path("short.dat")), ExpectedText());
+
+    std::vector<double> expected = FillPattern();
+    for (int i = 0; i < SAMPLE_COUNT; i++)
+        expected[i] = CRead(Lines(Slurp(Path("short.dat")))[i]);
+    ASSERT_EQ(OpenData(path.c_str()), 1) << dataFileReport;
+    ExpectBuffer(expected);
+    EXPECT_EQ(dataFileReport, "Loaded 500 values from " + shown + " into samples 0\u2013" "499");
+    EXPECT_EQ(Listing(dir).size(), 1u);
+}
+
 // ---------------------------------------------------------------------------------------------------
 // Reading
 
-TEST_F(DataFileTest, StopsReadingAtTheLastSample)
+struct NotRegular {
+    const char *name;
+    std::function<std::string(const std::string &dir, int *keepOpen)> make; // the path to load
+};
+
+void PrintTo(const NotRegular &c, std::ostream *os)
 {
-    // A pipe that holds 500 numbers and whose writer stays open: reading on would wait for ever.
-    std::string path = Path("pipe.dat");
-    ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
-    int writer = open(path.c_str(), O_RDWR);
-    ASSERT_GE(writer, 0);
-    std::vector<double> values;
-    std::string text = Numbers(500, " ", &values);
-    ASSERT_EQ(write(writer, text.data(), text.size()), (ssize_t)text.size());
+    *os << c.name;
+}
+
+class NotRegularTest : public DataFileTest, public testing::WithParamInterface<NotRegular> {};
+
+// Opening or reading any of these could wait for ever or never end; each is refused at once.
+TEST_P(NotRegularTest, IsRefusedAtOnceWithNothingChanged)
+{
+    int keepOpen = -1;
+    const std::string path = GetParam().make(dir_, &keepOpen);
+    std::vector<double> before = FillPattern();
 
     ChildOutcome child = RunInChild([&] {
-        alarm(10);
-        FillPattern();
+        alarm(5); // a load that waits is killed, and the test fails
         int result = OpenData(path.c_str());
-        return result == 1 && data[0] == values[0] && data[499] == values[499] ? 0 : 1;
+        return result == 0 && std::equal(before.begin(), before.end(), data) ? 0 : 1;
     });
-    close(writer);
+    if (keepOpen >= 0)
+        close(keepOpen);
 
-    ASSERT_TRUE(WIFEXITED(child.status)) << "the load was still reading when it was stopped";
+    ASSERT_TRUE(WIFEXITED(child.status)) << "the load was still waiting after 5 seconds";
     EXPECT_EQ(WEXITSTATUS(child.status), 0);
-    EXPECT_EQ(child.report, "Loaded 500 values from " + path);
+    EXPECT_EQ(child.report, "Could not load " + path + ": it is not a regular file");
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    , NotRegularTest,
+    testing::Values(NotRegular{"pipe_with_no_writer",
+                               [](const std::string &dir, int *) {
+                                   mkfifo((dir + "/pipe.dat").c_str(), 0644);
+                                   return dir + "/pipe.dat";
+                               }},
+                    // 500 numbers waiting in it, and a writer that stays.
+                    NotRegular{"pipe_with_numbers_in_it",
+                               [](const std::string &dir, int *keepOpen) {
+                                   mkfifo((dir + "/pipe.dat").c_str(), 0644);
+                                   *keepOpen = open((dir + "/pipe.dat").c_str(), O_RDWR);
+                                   std::string text = Numbers(500, " ", nullptr);
+                                   if (write(*keepOpen, text.data(), text.size()) < 0)
+                                       return std::string();
+                                   return dir + "/pipe.dat";
+                               }},
+                    NotRegular{"dev_zero", [](const std::string &, int *) { return std::string("/dev/zero"); }},
+                    NotRegular{"dev_null", [](const std::string &, int *) { return std::string("/dev/null"); }}),
+    [](const testing::TestParamInfo<NotRegular> &p) { return p.param.name; });
 
 } // namespace
 } // namespace data_file_test

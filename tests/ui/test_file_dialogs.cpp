@@ -165,7 +165,7 @@ TEST_F(FileDialogs, OpeningSplicesTheFileOntoTheWaveformByEveryWay)
             expected[2] = 0.7;
             EXPECT_EQ(buffer(), expected) << way.name;
             EXPECT_EQ(plottedSamples(panelGraph(panelHandle)), expected) << way.name << ": the graph shows the splice";
-            EXPECT_EQ(statusText(panelHandle), "Loaded 3 values from " + path("three.dat")) << way.name;
+            EXPECT_EQ(statusText(panelHandle), "Loaded 3 values from " + path("three.dat") + " into samples 0\u2013" "2; samples 3\u2013" "499 kept") << way.name;
         }
     });
 }

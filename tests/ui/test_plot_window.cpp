@@ -547,7 +547,7 @@ TEST_F(PlotWindow, ADroppedDataFileLoadsAsOpenDoes)
             EXPECT_TRUE(dropOnPanel({QUrl::fromLocalFile(path("three.dat"))}, centreOf(where)));
             EXPECT_EQ(buffer(), expected);
             EXPECT_EQ(plottedSamples(graph()), expected) << "the graph shows the splice";
-            EXPECT_EQ(statusText(panelHandle), "Loaded 3 values from " + path("three.dat"));
+            EXPECT_EQ(statusText(panelHandle), "Loaded 3 values from " + path("three.dat") + " into samples 0\u2013" "2; samples 3\u2013" "499 kept");
             EXPECT_EQ(panelWindow(panelHandle)->windowTitle(), "three.dat \u2014 Ondavel");
         }
         const std::vector<double> loaded = buffer();
@@ -642,6 +642,7 @@ TEST_F(PlotWindow, TheTitleNamesTheLastFileLoadedOrSaved)
 {
     writeFile(path("three.dat"), "1 2 3");
     writeFile(path("bad.dat"), "x");
+    writeFile(path("comments.dat"), "# no values\n");
     run([&] {
         QMainWindow *window = panelWindow(panelHandle);
         EXPECT_EQ(window->windowTitle(), "Ondavel");
@@ -652,6 +653,11 @@ TEST_F(PlotWindow, TheTitleNamesTheLastFileLoadedOrSaved)
         answerFileDialog(path("bad.dat"));
         QTest::keyClick(window, Qt::Key_O, Qt::ControlModifier);
         EXPECT_EQ(window->windowTitle(), "wave.dat \u2014 Ondavel") << "a failed load names no file";
+        ASSERT_TRUE(refocusPanel());
+        answerFileDialog(path("comments.dat"));
+        QTest::keyClick(window, Qt::Key_O, Qt::ControlModifier);
+        EXPECT_EQ(window->windowTitle(), "wave.dat \u2014 Ondavel") << "a load of no value names no file";
+        EXPECT_EQ(statusText(panelHandle), "No numbers in " + path("comments.dat") + "; nothing changed");
         ASSERT_TRUE(refocusPanel());
         answerFileDialog(path("three.dat"));
         QTest::keyClick(window, Qt::Key_O, Qt::ControlModifier);
