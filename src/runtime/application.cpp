@@ -20,6 +20,15 @@
 #include <xcb/xcb.h>
 #endif
 
+#ifdef Q_OS_UNIX
+#include <QSocketNotifier>
+
+#include <cerrno>
+#include <csignal>
+#include <sys/socket.h>
+#include <unistd.h>
+#endif
+
 #include "runtime_qt.h"
 
 namespace {
@@ -140,6 +149,49 @@ bool RunTimeReady()
     return application != nullptr;
 }
 
+#ifdef Q_OS_UNIX
+// Written by the signal handler, read by the event loop: a handler may do little more than write.
+static int signalSocket[2] = {-1, -1};
+
+static void onEndSignal(int)
+{
+    const int saved = errno;
+    const char byte = 1;
+    const ssize_t ignored = ::write(signalSocket[1], &byte, 1);
+    (void)ignored;
+    errno = saved;
+}
+
+// SIGTERM, SIGINT and SIGHUP end the program as Exit does. The handler only wakes the event loop, so
+// the callback that is running (a save, say) finishes first. A second signal ends the program at
+// once, as the system would; a signal the program was started ignoring (nohup) stays ignored.
+static void endOnSignals()
+{
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, signalSocket) != 0)
+        return;
+    auto *notifier = new QSocketNotifier(signalSocket[0], QSocketNotifier::Read, application);
+    QObject::connect(notifier, &QSocketNotifier::activated, application, [] {
+        char bytes[16];
+        while (::read(signalSocket[0], bytes, sizeof bytes) > 0) {
+        }
+        QuitUserInterface(0);
+    });
+    struct sigaction action = {};
+    action.sa_handler = onEndSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART | SA_RESETHAND;
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        struct sigaction previous = {};
+        if (sigaction(signal, nullptr, &previous) == 0 && previous.sa_handler != SIG_IGN)
+            sigaction(signal, &action, nullptr);
+    }
+}
+#else
+static void endOnSignals()
+{
+}
+#endif
+
 int InitRunTime(void *module, char **argv, int reserved)
 {
     (void)module;
@@ -159,6 +211,7 @@ int InitRunTime(void *module, char **argv, int reserved)
     QApplication::setApplicationVersion(QStringLiteral(APPLICATION_VERSION));
     QApplication::setDesktopFileName(QStringLiteral(APPLICATION_DESKTOP_NAME));
     application = new QApplication(applicationArgc, argv);
+    endOnSignals();
     if (qEnvironmentVariableIntValue("ONDAVEL_BENCH_FIRST_FRAME") == 1)
         application->installEventFilter(new FirstFrameProbe(application));
     return 1;

@@ -86,6 +86,12 @@ public:
 
     bool started() const { return pid > 0; }
 
+    void signal(int number) const
+    {
+        if (pid > 0)
+            kill(pid, number);
+    }
+
     // Waits until the child ends or `limit` passes; true when it ended, its wait status in `status`.
     bool waitFor(std::chrono::milliseconds limit)
     {
@@ -224,5 +230,29 @@ TEST(ExitCodeStart, StartsAndKeepsRunningWithItsPanelFile)
     ASSERT_TRUE(run.started()) << binary;
     EXPECT_FALSE(run.waitFor(1s)) << "ended by itself: " << run.describe();
 }
+
+// SIGTERM, SIGINT and SIGHUP end the running program as its Exit does: exit code 0, not death by the
+// signal.
+class ExitCodeSignal : public testing::TestWithParam<int>
+{
+};
+
+TEST_P(ExitCodeSignal, EndsTheProgramAsExitDoes)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const std::string binary = installCopy(root, PanelBeside::Real);
+    ProgramRun run(binary, root.filePath("work").toStdString(),
+                   environmentWith({"QT_QPA_PLATFORM=offscreen"}), root.filePath("stderr.txt").toStdString());
+    ASSERT_TRUE(run.started()) << binary;
+    ASSERT_FALSE(run.waitFor(1s)) << "ended by itself: " << run.describe();
+    run.signal(GetParam());
+    ASSERT_TRUE(run.waitFor(startLimit)) << strsignal(GetParam()) << ": still running";
+    ASSERT_TRUE(WIFEXITED(run.status)) << run.describe();
+    EXPECT_EQ(WEXITSTATUS(run.status), 0) << run.describe();
+}
+
+INSTANTIATE_TEST_SUITE_P(Program, ExitCodeSignal, testing::Values(SIGTERM, SIGINT, SIGHUP),
+                         [](const testing::TestParamInfo<int> &info) { return std::string(sigabbrev_np(info.param)); });
 
 } // namespace
