@@ -92,9 +92,9 @@ static const char *Skip_Space(const char *p, const char *end, long *line)
 {
     // Whole blocks first, in a form compilers turn into vector code: a file of nothing but white
     // space then reads about as fast as the system hands it over.
-    while (end - p >= 64) {
+    while (end - p >= 128) {
         unsigned char other = 0, feeds = 0;
-        for (int i = 0; i < 64; i++) {
+        for (int i = 0; i < 128; i++) {
             unsigned char c = (unsigned char)p[i];
             other |= (unsigned char)(c != ' ' && (unsigned char)(c - '\t') > '\r' - '\t');
             feeds += (unsigned char)(c == '\n');
@@ -102,7 +102,7 @@ static const char *Skip_Space(const char *p, const char *end, long *line)
         if (other)
             break;
         *line += feeds;
-        p += 64;
+        p += 128;
     }
     for (; p < end && Is_Space((unsigned char)*p); p++)
         if (*p == '\n')
