@@ -7,6 +7,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -219,37 +220,44 @@ std::string caseName(const testing::TestParamInfo<ExitCase> &info)
 
 INSTANTIATE_TEST_SUITE_P(Program, ExitCode, testing::ValuesIn(exitCases), caseName);
 
-// With its panel file beside it the same copy starts and stays up, waiting for the user.
-TEST(ExitCodeStart, StartsAndKeepsRunningWithItsPanelFile)
+// The same copy with its panel file beside it, started on the offscreen platform.
+class ExitCodeStart : public testing::Test
 {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(root.isValid());
+        binary = installCopy(root, PanelBeside::Real);
+        run = std::make_unique<ProgramRun>(binary, root.filePath("work").toStdString(),
+                                           environmentWith({"QT_QPA_PLATFORM=offscreen"}),
+                                           root.filePath("stderr.txt").toStdString());
+        ASSERT_TRUE(run->started()) << binary;
+    }
+
     QTemporaryDir root;
-    ASSERT_TRUE(root.isValid());
-    const std::string binary = installCopy(root, PanelBeside::Real);
-    ProgramRun run(binary, root.filePath("work").toStdString(),
-                   environmentWith({"QT_QPA_PLATFORM=offscreen"}), root.filePath("stderr.txt").toStdString());
-    ASSERT_TRUE(run.started()) << binary;
-    EXPECT_FALSE(run.waitFor(1s)) << "ended by itself: " << run.describe();
+    std::string binary;
+    std::unique_ptr<ProgramRun> run;
+};
+
+// It starts and stays up, waiting for the user.
+TEST_F(ExitCodeStart, StartsAndKeepsRunningWithItsPanelFile)
+{
+    EXPECT_FALSE(run->waitFor(1s)) << "ended by itself: " << run->describe();
 }
 
 // SIGTERM, SIGINT and SIGHUP end the running program as its Exit does: exit code 0, not death by the
 // signal.
-class ExitCodeSignal : public testing::TestWithParam<int>
+class ExitCodeSignal : public ExitCodeStart, public testing::WithParamInterface<int>
 {
 };
 
 TEST_P(ExitCodeSignal, EndsTheProgramAsExitDoes)
 {
-    QTemporaryDir root;
-    ASSERT_TRUE(root.isValid());
-    const std::string binary = installCopy(root, PanelBeside::Real);
-    ProgramRun run(binary, root.filePath("work").toStdString(),
-                   environmentWith({"QT_QPA_PLATFORM=offscreen"}), root.filePath("stderr.txt").toStdString());
-    ASSERT_TRUE(run.started()) << binary;
-    ASSERT_FALSE(run.waitFor(1s)) << "ended by itself: " << run.describe();
-    run.signal(GetParam());
-    ASSERT_TRUE(run.waitFor(startLimit)) << strsignal(GetParam()) << ": still running";
-    ASSERT_TRUE(WIFEXITED(run.status)) << run.describe();
-    EXPECT_EQ(WEXITSTATUS(run.status), 0) << run.describe();
+    ASSERT_FALSE(run->waitFor(1s)) << "ended by itself: " << run->describe();
+    run->signal(GetParam());
+    ASSERT_TRUE(run->waitFor(startLimit)) << strsignal(GetParam()) << ": still running";
+    ASSERT_TRUE(WIFEXITED(run->status)) << run->describe();
+    EXPECT_EQ(WEXITSTATUS(run->status), 0) << run->describe();
 }
 
 INSTANTIATE_TEST_SUITE_P(Program, ExitCodeSignal, testing::Values(SIGTERM, SIGINT, SIGHUP),
