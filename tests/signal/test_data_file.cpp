@@ -239,8 +239,9 @@ TEST_P(LoadTest, ReplacesTheFrontOfTheBufferOrNothing)
     std::string path = Path("load.dat");
     if (c.kind == kFile)
         Spit(path, c.content);
-    if (c.kind == kDirectory)
+    if (c.kind == kDirectory) {
         ASSERT_TRUE(std::filesystem::create_directory(path));
+    }
     std::vector<double> expected = FillPattern();
     std::copy(c.loaded.begin(), c.loaded.end(), expected.begin());
 
