@@ -171,11 +171,12 @@ static const char *Create_New_File(struct New_File *file)
 {
     file->temp[0] = '\0';
 #ifdef O_TMPFILE
+    // Linked through /proc/self/fd later, so only where that is there.
     file->unnamed = 1;
-    file->fd = openat(file->dir, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    file->fd = access("/proc/self/fd", X_OK) == 0 ? openat(file->dir, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600) : -1;
     if (file->fd >= 0)
         return NULL;
-    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
+    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL && errno != ENOENT)
         return strerror(errno);
 #endif
     file->unnamed = 0;
