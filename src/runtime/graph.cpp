@@ -116,9 +116,8 @@ GraphControl::GraphControl(QWidget *parent) : QCustomPlot(parent)
                 userView = true;
         });
 
-    // One polyline per plot instead of a stroke per segment: a dense or noisy waveform otherwise
-    // takes a hundred times longer to draw with a line wider than a pixel.
-    setPlottingHint(QCP::phFastPolylines, true);
+    // Each plot is drawn as one polyline. QCustomPlot's fast-polyline hint, left off, would draw it as
+    // a separate line per segment, which costs a one-pixel line more than the polyline does.
     setInteractions(QCP::iRangeDrag | QCP::iRangeZoom);
     selectionRect()->setPen(QPen(zoomRectangleColour, 1, Qt::DashLine));
     selectionRect()->setBrush(QColor(zoomRectangleColour.red(), zoomRectangleColour.green(),
