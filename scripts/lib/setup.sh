@@ -8,7 +8,7 @@ ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 # exported PDFs through poppler-utils' pdftoppm.
 BUILD_PACKAGES="g++ cmake ninja-build pkg-config qt6-base-dev qt6-tools-dev qt6-svg-dev libqcustomplot-dev libxcb1-dev"
 TEST_PACKAGES="libgtest-dev xvfb xauth locales fonts-dejavu-core xdotool poppler-utils"
-BENCH_PACKAGES="libbenchmark-dev xvfb xauth"
+BENCH_PACKAGES="libbenchmark-dev xvfb xauth gnuplot-x11 python3-matplotlib python3-pyqt6 python3-numpy valgrind"
 # clang with its libFuzzer runtime, and llvm for llvm-symbolizer (sanitizer reports with source lines).
 FUZZ_PACKAGES="clang libclang-rt-14-dev llvm locales"
 
