@@ -235,18 +235,6 @@ struct Counted {
     std::string error;
 };
 
-// The instructions collected in one of callgrind's dump files ("summary:" or "totals:" line).
-double Collected(const std::string &file)
-{
-    std::ifstream in(file);
-    std::string line;
-    double total = -1;
-    while (std::getline(in, line))
-        if (line.rfind("summary:", 0) == 0 || line.rfind("totals:", 0) == 0)
-            total = std::stod(line.substr(line.find(':') + 1));
-    return total;
-}
-
 Counted CountInstructions(const char *self, int count)
 {
     Counted counted;
@@ -270,7 +258,7 @@ Counted CountInstructions(const char *self, int count)
                                                                         : "the run under callgrind failed";
     } else {
         // The dumps are numbered in the order taken: the commits first, then the replots.
-        const double commits = Collected(out + ".1"), replots = Collected(out + ".2");
+        const double commits = CallgrindCount(out + ".1"), replots = CallgrindCount(out + ".2");
         if (commits < 0 || replots < 0)
             counted.error = "callgrind wrote no counts";
         counted.perCommit = commits / count;

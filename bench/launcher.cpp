@@ -48,21 +48,6 @@ long long Now()
     exit(1);
 }
 
-// The instructions callgrind counted in the process it started; -1 if it wrote none.
-double Collected(const std::string &file)
-{
-    FILE *in = fopen(file.c_str(), "r");
-    if (!in)
-        return -1;
-    char line[512];
-    double total = -1;
-    while (fgets(line, sizeof line, in))
-        if (strncmp(line, "summary:", 8) == 0 || strncmp(line, "totals:", 7) == 0)
-            total = atof(strchr(line, ':') + 1);
-    fclose(in);
-    return total;
-}
-
 bool underCallgrind = false;
 std::string callgrindDirectory;
 
@@ -111,7 +96,7 @@ Start Launch(const char *program)
     start.peakBytes = double(usage.ru_maxrss) * 1024.0;
     if (underCallgrind) {
         const std::string file = callgrindDirectory + "/callgrind." + std::to_string(pid);
-        start.instructions = Collected(file);
+        start.instructions = CallgrindCount(file);
         unlink(file.c_str());
         if (start.instructions < 0)
             Fail(program, "callgrind counted nothing");
