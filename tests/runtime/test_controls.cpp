@@ -1,9 +1,5 @@
 // Control values and commits: one user action, one commit. A commit on the program's numeric controls
 // and check box regenerates and replots, so every commit shows as a new plot handle.
-#include <QAbstractSpinBox>
-#include <QStyleOptionSpinBox>
-#include <QWheelEvent>
-
 #include <gtest/gtest.h>
 
 #include "gui_test_support.h"
@@ -32,25 +28,6 @@ protected:
         const int count = plotHandle - lastPlot;
         lastPlot = plotHandle;
         return count;
-    }
-
-    void clickUpArrow(QAbstractSpinBox *spinBox)
-    {
-        QStyleOptionSpinBox option;
-        option.initFrom(spinBox);
-        option.subControls = QStyle::SC_SpinBoxUp;
-        option.stepEnabled = QAbstractSpinBox::StepUpEnabled;
-        const QRect up = spinBox->style()->subControlRect(QStyle::CC_SpinBox, &option, QStyle::SC_SpinBoxUp,
-                                                          spinBox);
-        QTest::mouseClick(spinBox, Qt::LeftButton, {}, up.center());
-    }
-
-    void wheelUp(QWidget *widget)
-    {
-        const QPointF at(widget->width() / 2.0, widget->height() / 2.0);
-        QWheelEvent event(at, widget->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
-                          Qt::NoScrollPhase, false);
-        QApplication::sendEvent(widget, &event);
     }
 
     QDoubleSpinBox *period = nullptr;
@@ -89,11 +66,11 @@ TEST_F(Controls, GetCtrlValReadsEachControlInItsOwnTypeOnly)
 
 TEST_F(Controls, EachStepOfTheNumericControlIsOneCommit)
 {
-    clickUpArrow(period);
+    clickArrow(period, true);
     EXPECT_EQ(commits(), 1) << "arrow click";
     EXPECT_EQ(T, 251.0);
 
-    wheelUp(period);
+    wheel(period, 1);
     EXPECT_EQ(commits(), 1) << "wheel";
     EXPECT_EQ(T, 252.0);
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QCheckBox>
+#include <QFile>
 #include <QMainWindow>
 #include <QPushButton>
 #include <QStatusBar>
@@ -16,6 +17,7 @@
 
 #include "ondavel_panel.h"
 #include "runtime_qt.h"
+#include "test_support.h"
 
 int program_main(int argc, char *argv[]); // the program's own main, renamed for the harness
 
@@ -68,10 +70,6 @@ void whenMessageBoxOpens(const std::function<void(QMessageBox *)> &answer);
 class QFileDialog;
 void whenFileDialogOpens(const std::function<void(QFileDialog *)> &act);
 
-// A data file's text for these samples, as a save writes it: "%lg\n" of each in the C locale, whatever
-// the test's own locale is.
-std::string dataFileText(const std::vector<double> &samples);
-
 // Gives the focus back to the panel, as a window manager does when a dialog closes (the offscreen
 // platform has none); false when the panel did not become active.
 bool refocusPanel();
@@ -96,3 +94,15 @@ QString statusText(int panel);
 
 // Types text into a numeric control and presses a key (Enter commits; Tab leaves the control).
 void typeInto(QWidget *control, const QString &text, Qt::Key then = Qt::Key_Return);
+
+// Turns the mouse wheel by whole notches (up when positive) over `widget`, at its centre unless told.
+void wheel(QWidget *widget, int notches);
+void wheel(QWidget *widget, int notches, QPointF at);
+// Clicks the spin box's up or down arrow.
+class QAbstractSpinBox;
+void clickArrow(QAbstractSpinBox *spinBox, bool up);
+
+inline std::string readFile(const QString &path)
+{
+    return readFile(QFile::encodeName(path).toStdString());
+}

@@ -13,11 +13,6 @@
 
 namespace {
 
-std::vector<double> buffer()
-{
-    return std::vector<double>(data, data + SAMPLE_COUNT);
-}
-
 QDoubleSpinBox *periodControl()
 {
     return panelControl<QDoubleSpinBox>(panelHandle, PANEL_NUMT);
@@ -83,8 +78,8 @@ TEST(Program, CommittingAPeriodOf125RedrawsFourPeriods)
         const std::vector<double> samples = plottedSamples(panelGraph(panelHandle));
         ASSERT_EQ(samples.size(), size_t(SAMPLE_COUNT));
         EXPECT_EQ(risingCrossings(samples), 3);
-        for (int i = 0; i < SAMPLE_COUNT; i++)
-            ASSERT_EQ(samples[i], std::sin(6.283185307179586 * i / 125.0)) << "sample " << i;
+        for (const KnownSample &sample : sineOfPeriod125)
+            EXPECT_DOUBLE_EQ(samples[sample.index], sample.value) << "sample " << sample.index;
     });
 }
 
