@@ -1,6 +1,7 @@
 // The file dialog's results and its path buffer.
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QTemporaryDir>
 
 #include <cstring>
@@ -59,6 +60,26 @@ TEST(FileSelectPopup, ReportsWhatWasChosenAndHandsBackTheFullPath)
         EXPECT_EQ(popup(c.button, buffer), c.result) << c.what;
         EXPECT_EQ(QString::fromUtf8(buffer.path), c.path) << c.what;
         EXPECT_TRUE(buffer.guardIntact()) << c.what;
+    }
+}
+
+TEST(FileSelectPopup, TheDialogsButtonSaysWhatTheProgramAskedFor)
+{
+    const struct {
+        int button;
+        const char *label;
+    } cases[] = {{FILE_BUTTON_LOAD, "Load"}, {FILE_BUTTON_SAVE, "Save"}, {FILE_BUTTON_OK, "OK"}};
+    for (const auto &c : cases) {
+        QString label = QStringLiteral("<no dialog>");
+        whenFileDialogOpens([&](QFileDialog *dialog) {
+            QPushButton *accept = acceptButton(dialog);
+            label = accept ? accept->text().remove(QLatin1Char('&')) : QStringLiteral("<no button>");
+            answerFileDialog(QString());
+        });
+        GuardedPath buffer;
+        EXPECT_EQ(FileSelectPopup("", "*.dat", "*.dat", "Data File", c.button, 0, 0, 1, 0, buffer.path),
+                  FILE_NONE_SELECTED);
+        EXPECT_EQ(label, c.label) << "not the dialog the program asked for (button code " << c.button << ")";
     }
 }
 

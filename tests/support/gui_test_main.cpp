@@ -119,6 +119,17 @@ template <typename Dialog> QTimer *whenModalOpens(std::function<void(Dialog *)> 
 
 } // namespace
 
+QPushButton *acceptButton(QFileDialog *dialog)
+{
+    auto *buttons = dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
+    if (!buttons)
+        return nullptr;
+    for (QAbstractButton *button : buttons->buttons())
+        if (buttons->buttonRole(button) == QDialogButtonBox::AcceptRole)
+            return qobject_cast<QPushButton *>(button);
+    return nullptr;
+}
+
 void answerFileDialog(const QString &name, bool replace, QString *seenTitle)
 {
     whenModalOpens<QFileDialog>([name, replace, seenTitle](QFileDialog *dialog) {
@@ -149,12 +160,7 @@ void answerFileDialog(const QString &name, bool replace, QString *seenTitle)
                 question->deleteLater();
         });
         // The accept button, as a user clicks it (Enter may go to the name completer's popup instead).
-        auto *buttons = dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
-        ASSERT_NE(buttons, nullptr);
-        QPushButton *accept = nullptr;
-        for (QAbstractButton *button : buttons->buttons())
-            if (buttons->buttonRole(button) == QDialogButtonBox::AcceptRole)
-                accept = qobject_cast<QPushButton *>(button);
+        QPushButton *accept = acceptButton(dialog);
         ASSERT_NE(accept, nullptr);
         QTest::mouseClick(accept, Qt::LeftButton);
     });

@@ -22,8 +22,7 @@
 int program_main(int argc, char *argv[]); // the program's own main, renamed for the harness
 
 // Runs the program's main with `whileRunning` called once its event loop has started; returns main's
-// result. If `whileRunning` leaves the program running, the harness quits it with 99 so a test fails
-// instead of hanging.
+// result. If `whileRunning` leaves the program running, the harness quits it, so a test never hangs.
 int runProgram(const std::function<void()> &whileRunning);
 
 QMainWindow *panelWindow(int panel);
@@ -69,6 +68,8 @@ void whenMessageBoxOpens(const std::function<void(QMessageBox *)> &answer);
 // from `act` then answers this dialog.
 class QFileDialog;
 void whenFileDialogOpens(const std::function<void(QFileDialog *)> &act);
+// The button of Qt's own file dialog that accepts the name (Open, Save, or as the dialog was told).
+QPushButton *acceptButton(QFileDialog *dialog);
 
 // Gives the focus back to the panel, as a window manager does when a dialog closes (the offscreen
 // platform has none); false when the panel did not become active.
