@@ -38,11 +38,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-void writeFile(const QString &path, const std::string &bytes)
-{
-    std::ofstream(path.toStdString(), std::ios::binary) << bytes;
-}
-
 // Every name under dir, links as links.
 std::vector<std::string> listing(const QString &dir)
 {

@@ -107,3 +107,8 @@ inline std::string readFile(const QString &path)
 {
     return readFile(QFile::encodeName(path).toStdString());
 }
+
+inline void writeFile(const QString &path, const std::string &bytes)
+{
+    writeFile(QFile::encodeName(path).toStdString(), bytes);
+}

@@ -16,6 +16,8 @@ std::vector<double> buffer();
 
 // A file's bytes; empty when it cannot be read.
 std::string readFile(const std::string &path);
+// Makes the file hold exactly these bytes; a test fails when it cannot.
+void writeFile(const std::string &path, const std::string &bytes);
 
 // Numbers as C writes and reads them in the C locale, whatever the process's own locale is.
 locale_t cLocale();

@@ -16,13 +16,6 @@
 
 namespace {
 
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
-}
-
 // What the starting waveform's file holds: each sample as "%lg\n" writes it in the C locale (the
 // process's own locale may be one that writes decimal commas). The buffer must be that waveform.
 std::string startingWaveformText()

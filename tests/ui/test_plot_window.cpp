@@ -33,13 +33,6 @@ void PrintTo(const QString &text, std::ostream *out)
 
 namespace {
 
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
-}
-
 GraphControl *graph()
 {
     return panelGraph(panelHandle);
