@@ -1,7 +1,6 @@
 // The file dialog's results and its path buffer.
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QTemporaryDir>
 
 #include <cstring>
@@ -71,11 +70,7 @@ TEST(FileSelectPopup, TheDialogsButtonSaysWhatTheProgramAskedFor)
     } cases[] = {{FILE_BUTTON_LOAD, "Load"}, {FILE_BUTTON_SAVE, "Save"}, {FILE_BUTTON_OK, "OK"}};
     for (const auto &c : cases) {
         QString label = QStringLiteral("<no dialog>");
-        whenFileDialogOpens([&](QFileDialog *dialog) {
-            QPushButton *accept = acceptButton(dialog);
-            label = accept ? accept->text().remove(QLatin1Char('&')) : QStringLiteral("<no button>");
-            answerFileDialog(QString());
-        });
+        answerFileDialog(QString(), true, nullptr, &label);
         GuardedPath buffer;
         EXPECT_EQ(FileSelectPopup("", "*.dat", "*.dat", "Data File", c.button, 0, 0, 1, 0, buffer.path),
                   FILE_NONE_SELECTED);

@@ -130,11 +130,13 @@ QPushButton *acceptButton(QFileDialog *dialog)
     return nullptr;
 }
 
-void answerFileDialog(const QString &name, bool replace, QString *seenTitle)
+void answerFileDialog(const QString &name, bool replace, QString *seenTitle, QString *seenButton)
 {
-    whenModalOpens<QFileDialog>([name, replace, seenTitle](QFileDialog *dialog) {
+    whenModalOpens<QFileDialog>([name, replace, seenTitle, seenButton](QFileDialog *dialog) {
         if (seenTitle)
             *seenTitle = dialog->windowTitle();
+        if (seenButton)
+            *seenButton = acceptButton(dialog) ? acceptButton(dialog)->text().remove(QLatin1Char('&')) : QString();
         if (name.isEmpty()) {
             QTest::keyClick(dialog, Qt::Key_Escape);
             return;

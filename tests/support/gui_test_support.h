@@ -56,8 +56,9 @@ bool partOfRedLine(unsigned int argb);
 // the click that opens it). `name` is typed into the file name field and Enter pressed; an empty
 // name cancels. When the dialog asks whether to replace an existing file, `replace` answers it (and
 // after a no, the user cancels the dialog).
-// `seenTitle`, when given, receives the dialog's title.
-void answerFileDialog(const QString &name, bool replace = true, QString *seenTitle = nullptr);
+// `seenTitle` and `seenButton`, when given, receive the dialog's title and the text of its accept button.
+void answerFileDialog(const QString &name, bool replace = true, QString *seenTitle = nullptr,
+                      QString *seenButton = nullptr);
 
 // Calls `answer` with the first message box to appear (it is modal: set up before the action that
 // opens it).

@@ -56,10 +56,11 @@ TEST_F(FileDialogs, SavingWritesTheStartingWaveformExactlyByEveryWay)
             const QString file = path("wave.dat");
             QFile::remove(file);
             ASSERT_TRUE(refocusPanel());
-            QString title;
-            answerFileDialog(file, true, &title);
+            QString title, button;
+            answerFileDialog(file, true, &title, &button);
             way.ask();
             EXPECT_EQ(title, "Save Data File") << way.name;
+            EXPECT_EQ(button, "Save") << way.name << ": not the dialog the program asked for";
             const std::string written = readFile(file);
             EXPECT_EQ(written, startingWaveformText()) << way.name;
             EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), SAMPLE_COUNT);
@@ -125,10 +126,11 @@ TEST_F(FileDialogs, OpeningSplicesTheFileOntoTheWaveformByEveryWay)
             Generate_sin_data();
             const std::vector<double> before = buffer();
             ASSERT_TRUE(refocusPanel());
-            QString title;
-            answerFileDialog(path("three.dat"), true, &title);
+            QString title, button;
+            answerFileDialog(path("three.dat"), true, &title, &button);
             way.ask();
             EXPECT_EQ(title, "Load Data File") << way.name;
+            EXPECT_EQ(button, "Load") << way.name << ": not the dialog the program asked for";
             std::vector<double> expected = before;
             expected[0] = 5;
             expected[1] = -6.5;

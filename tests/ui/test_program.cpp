@@ -3,8 +3,8 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QMenu>
-#include <QTimer>
 #include <QMenuBar>
+#include <QTimer>
 
 #include <cmath>
 #include <vector>
