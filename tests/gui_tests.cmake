@@ -4,7 +4,7 @@ find_package(Qt6 REQUIRED COMPONENTS Test Svg)
 # The harness: brings up the run-time on the offscreen platform (unless told otherwise) and runs gtest.
 add_library(gui_test_support STATIC support/gui_test_main.cpp support/gui_test_support.h)
 target_include_directories(gui_test_support PUBLIC support)
-target_link_libraries(gui_test_support PUBLIC ondavel_program_for_tests Qt6::Test GTest::gtest)
+target_link_libraries(gui_test_support PUBLIC test_support ondavel_program_for_tests Qt6::Test GTest::gtest)
 target_compile_definitions(gui_test_support PUBLIC
   PANEL_FILE="${PROJECT_SOURCE_DIR}/resources/Ondavel.uir"
   FIXTURE_DIR="${CMAKE_CURRENT_SOURCE_DIR}/runtime/fixtures"

@@ -2,6 +2,9 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
+
+#include <QImage>
 
 #include <gtest/gtest.h>
 
@@ -43,6 +46,49 @@ TEST_F(Graph, TwoRefreshesLeaveExactlyOnePlot)
     EXPECT_EQ(graph->graph(0)->data()->at(SAMPLE_COUNT - 1)->key, 499.0);
     EXPECT_LE(graph->xAxis->range().lower, 0.0);
     EXPECT_GE(graph->xAxis->range().upper, 499.0);
+}
+
+// How much red each column of the line holds where it runs flattest, at its crests: the line's
+// thickness in pixels, its antialiased edges counted by their strength.
+double lineThicknessAtTheCrests(const QImage &image)
+{
+    std::vector<int> tops;
+    std::vector<double> ink;
+    for (int x = 0; x < image.width(); x++) {
+        int top = -1;
+        double sum = 0;
+        for (int y = 0; y < image.height(); y++) {
+            const QRgb pixel = image.pixel(x, y);
+            const double red = std::max(0, qRed(pixel) - std::max(qGreen(pixel), qBlue(pixel))) / 255.0;
+            if (red > 0.1 && top < 0)
+                top = y;
+            sum += red;
+        }
+        tops.push_back(top);
+        ink.push_back(sum);
+    }
+    int highest = image.height();
+    for (int top : tops)
+        if (top >= 0)
+            highest = std::min(highest, top);
+    double total = 0;
+    int columns = 0;
+    for (size_t x = 0; x < tops.size(); x++)
+        if (tops[x] >= 0 && tops[x] <= highest + 1) {
+            total += ink[x];
+            columns++;
+        }
+    return columns ? total / columns : 0;
+}
+
+TEST_F(Graph, TheWaveformIsTheThinLineItsPlotStyleNames)
+{
+    Refresh_Graph();
+    ASSERT_EQ(graph->graphCount(), 1);
+    const QImage image = graph->toPixmap(800, 400).toImage().convertToFormat(QImage::Format_RGB32);
+    const double thickness = lineThicknessAtTheCrests(image);
+    EXPECT_GT(thickness, 0.5) << "no red line";
+    EXPECT_LT(thickness, 1.5) << "not the thin line the plot style names: " << thickness << " pixels thick";
 }
 
 TEST_F(Graph, DeletingAnUnknownPlotIsAStatusAndHarmsNothing)

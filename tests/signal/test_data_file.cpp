@@ -27,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include "data_file.h"
+#include "test_support.h"
 #include "waveform.h"
 
 namespace {
@@ -56,33 +57,9 @@ std::vector<std::string> Listing(const std::string &dir)
     return names;
 }
 
-locale_t CLocale()
-{
-    static locale_t c = newlocale(LC_ALL_MASK, "C", (locale_t)0);
-    return c;
-}
-
-// What C's "%lg\n" writes for value in the C locale, whatever the process locale is.
-std::string CFormat(double value)
-{
-    locale_t previous = uselocale(CLocale());
-    char text[64];
-    snprintf(text, sizeof text, "%lg\n", value);
-    uselocale(previous);
-    return text;
-}
-
-double CRead(const std::string &text)
-{
-    return strtod_l(text.c_str(), nullptr, CLocale());
-}
-
 std::string ExpectedText()
 {
-    std::string text;
-    for (double value : data)
-        text += CFormat(value);
-    return text;
+    return dataFileText(buffer());
 }
 
 std::vector<std::string> Lines(const std::string &text)
@@ -266,7 +243,7 @@ void DataFileTest::SaveAndLoadAwkwardValues()
 
     std::vector<double> expected;
     for (const std::string &line : lines)
-        expected.push_back(CRead(line));
+        expected.push_back(cRead(line));
     std::fill(data, data + SAMPLE_COUNT, 7.0);
     ASSERT_EQ(OpenData(path.c_str()), 1) << dataFileReport;
     ExpectBuffer(expected);
@@ -313,7 +290,7 @@ TEST_F(DataFileTest, SavesAllSamplesAfterLoadingAShortFile)
     ASSERT_EQ(SaveData(path.c_str()), 1);
     std::string expected = "1.5\n-2\n300\n";
     for (int i = 3; i < SAMPLE_COUNT; i++)
-        expected += CFormat(waveform[i]);
+        expected += cFormat("%lg\n", waveform[i]);
     EXPECT_EQ(Slurp(path), expected);
 }
 

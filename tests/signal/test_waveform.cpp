@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "random15.h"
+#include "test_support.h"
 #include "waveform.h"
 
 namespace {
@@ -15,11 +16,6 @@ void generate(double period, double amplitude, int noise)
     Amp = amplitude;
     chkNoise = noise;
     Generate_sin_data();
-}
-
-std::vector<double> buffer()
-{
-    return std::vector<double>(data, data + SAMPLE_COUNT);
 }
 
 // Rising zero crossings: how many full periods the buffer shows.
@@ -35,15 +31,8 @@ int risingCrossings()
 TEST(Waveform, StartingWaveformHasTheKnownSamples)
 {
     generate(250.0, 1.0, 0);
-    const struct {
-        int index;
-        double value;
-    } samples[] = {
-        {0, 0.0},         {1, 0.0251301},  {2, 0.0502443},  {3, 0.0753268},   {62, 0.999921},
-        {63, 0.999921},   {100, 0.587785}, {125, 0.0},      {250, 0.0},       {499, -0.0251301},
-    };
-    for (const auto &sample : samples)
-        EXPECT_NEAR(data[sample.index], sample.value, 5e-7) << "sample " << sample.index;
+    for (const KnownSample &sample : startingWaveform)
+        EXPECT_DOUBLE_EQ(data[sample.index], sample.value) << "sample " << sample.index;
     EXPECT_EQ(data[0], 0.0); // exactly: the offset is exactly 0 with noise off
 }
 
@@ -58,7 +47,8 @@ TEST(Waveform, PeriodSetsTheNumberOfCycles)
         EXPECT_EQ(risingCrossings(), c.cycles) << "T = " << c.period;
     }
     generate(125.0, 1.0, 0);
-    EXPECT_NEAR(data[31], std::sin(6.283185307179586 * 31 / 125.0), 1e-15);
+    for (const KnownSample &sample : sineOfPeriod125)
+        EXPECT_DOUBLE_EQ(data[sample.index], sample.value) << "sample " << sample.index;
     EXPECT_NEAR(data[125], 0.0, 1e-12); // one period in
 }
 

@@ -9,15 +9,13 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QRgb>
+#include <QStyleOptionSpinBox>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include <algorithm>
 
 #include <gtest/gtest.h>
-
-#include <cstdio>
-
-#include <locale.h>
 
 int runProgram(const std::function<void()> &whileRunning)
 {
@@ -121,11 +119,24 @@ template <typename Dialog> QTimer *whenModalOpens(std::function<void(Dialog *)> 
 
 } // namespace
 
-void answerFileDialog(const QString &name, bool replace, QString *seenTitle)
+QPushButton *acceptButton(QFileDialog *dialog)
 {
-    whenModalOpens<QFileDialog>([name, replace, seenTitle](QFileDialog *dialog) {
+    auto *buttons = dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
+    if (!buttons)
+        return nullptr;
+    for (QAbstractButton *button : buttons->buttons())
+        if (buttons->buttonRole(button) == QDialogButtonBox::AcceptRole)
+            return qobject_cast<QPushButton *>(button);
+    return nullptr;
+}
+
+void answerFileDialog(const QString &name, bool replace, QString *seenTitle, QString *seenButton)
+{
+    whenModalOpens<QFileDialog>([name, replace, seenTitle, seenButton](QFileDialog *dialog) {
         if (seenTitle)
             *seenTitle = dialog->windowTitle();
+        if (seenButton)
+            *seenButton = acceptButton(dialog) ? acceptButton(dialog)->text().remove(QLatin1Char('&')) : QString();
         if (name.isEmpty()) {
             QTest::keyClick(dialog, Qt::Key_Escape);
             return;
@@ -151,12 +162,7 @@ void answerFileDialog(const QString &name, bool replace, QString *seenTitle)
                 question->deleteLater();
         });
         // The accept button, as a user clicks it (Enter may go to the name completer's popup instead).
-        auto *buttons = dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
-        ASSERT_NE(buttons, nullptr);
-        QPushButton *accept = nullptr;
-        for (QAbstractButton *button : buttons->buttons())
-            if (buttons->buttonRole(button) == QDialogButtonBox::AcceptRole)
-                accept = qobject_cast<QPushButton *>(button);
+        QPushButton *accept = acceptButton(dialog);
         ASSERT_NE(accept, nullptr);
         QTest::mouseClick(accept, Qt::LeftButton);
     });
@@ -170,20 +176,6 @@ void whenMessageBoxOpens(const std::function<void(QMessageBox *)> &answer)
 void whenFileDialogOpens(const std::function<void(QFileDialog *)> &act)
 {
     whenModalOpens<QFileDialog>(act);
-}
-
-std::string dataFileText(const std::vector<double> &samples)
-{
-    static locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(0));
-    locale_t previous = uselocale(c);
-    std::string text;
-    for (double value : samples) {
-        char line[32];
-        std::snprintf(line, sizeof line, "%lg\n", value);
-        text += line;
-    }
-    uselocale(previous);
-    return text;
 }
 
 bool refocusPanel()
@@ -227,6 +219,29 @@ void typeInto(QWidget *control, const QString &text, Qt::Key then)
     QTest::keyClick(control, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(control, text);
     QTest::keyClick(control, then);
+}
+
+void wheel(QWidget *widget, int notches)
+{
+    wheel(widget, notches, QPointF(widget->width() / 2.0, widget->height() / 2.0));
+}
+
+void wheel(QWidget *widget, int notches, QPointF at)
+{
+    QWheelEvent event(at, widget->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(widget, &event);
+}
+
+void clickArrow(QAbstractSpinBox *spinBox, bool up)
+{
+    QStyleOptionSpinBox option;
+    option.initFrom(spinBox);
+    const QStyle::SubControl which = up ? QStyle::SC_SpinBoxUp : QStyle::SC_SpinBoxDown;
+    option.subControls = which;
+    option.stepEnabled = QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled;
+    const QRect arrow = spinBox->style()->subControlRect(QStyle::CC_SpinBox, &option, which, spinBox);
+    QTest::mouseClick(spinBox, Qt::LeftButton, {}, arrow.center());
 }
 
 int main(int argc, char **argv)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QCheckBox>
+#include <QFile>
 #include <QMainWindow>
 #include <QPushButton>
 #include <QStatusBar>
@@ -16,12 +17,12 @@
 
 #include "ondavel_panel.h"
 #include "runtime_qt.h"
+#include "test_support.h"
 
 int program_main(int argc, char *argv[]); // the program's own main, renamed for the harness
 
 // Runs the program's main with `whileRunning` called once its event loop has started; returns main's
-// result. If `whileRunning` leaves the program running, the harness quits it with 99 so a test fails
-// instead of hanging.
+// result. If `whileRunning` leaves the program running, the harness quits it, so a test never hangs.
 int runProgram(const std::function<void()> &whileRunning);
 
 QMainWindow *panelWindow(int panel);
@@ -55,8 +56,9 @@ bool partOfRedLine(unsigned int argb);
 // the click that opens it). `name` is typed into the file name field and Enter pressed; an empty
 // name cancels. When the dialog asks whether to replace an existing file, `replace` answers it (and
 // after a no, the user cancels the dialog).
-// `seenTitle`, when given, receives the dialog's title.
-void answerFileDialog(const QString &name, bool replace = true, QString *seenTitle = nullptr);
+// `seenTitle` and `seenButton`, when given, receive the dialog's title and the text of its accept button.
+void answerFileDialog(const QString &name, bool replace = true, QString *seenTitle = nullptr,
+                      QString *seenButton = nullptr);
 
 // Calls `answer` with the first message box to appear (it is modal: set up before the action that
 // opens it).
@@ -67,10 +69,8 @@ void whenMessageBoxOpens(const std::function<void(QMessageBox *)> &answer);
 // from `act` then answers this dialog.
 class QFileDialog;
 void whenFileDialogOpens(const std::function<void(QFileDialog *)> &act);
-
-// A data file's text for these samples, as a save writes it: "%lg\n" of each in the C locale, whatever
-// the test's own locale is.
-std::string dataFileText(const std::vector<double> &samples);
+// The button of Qt's own file dialog that accepts the name (Open, Save, or as the dialog was told).
+QPushButton *acceptButton(QFileDialog *dialog);
 
 // Gives the focus back to the panel, as a window manager does when a dialog closes (the offscreen
 // platform has none); false when the panel did not become active.
@@ -96,3 +96,20 @@ QString statusText(int panel);
 
 // Types text into a numeric control and presses a key (Enter commits; Tab leaves the control).
 void typeInto(QWidget *control, const QString &text, Qt::Key then = Qt::Key_Return);
+
+// Turns the mouse wheel by whole notches (up when positive) over `widget`, at its centre unless told.
+void wheel(QWidget *widget, int notches);
+void wheel(QWidget *widget, int notches, QPointF at);
+// Clicks the spin box's up or down arrow.
+class QAbstractSpinBox;
+void clickArrow(QAbstractSpinBox *spinBox, bool up);
+
+inline std::string readFile(const QString &path)
+{
+    return readFile(QFile::encodeName(path).toStdString());
+}
+
+inline void writeFile(const QString &path, const std::string &bytes)
+{
+    writeFile(QFile::encodeName(path).toStdString(), bytes);
+}

@@ -7,119 +7,18 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
-extern char **environ;
+#include "test_support.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 
 constexpr auto startLimit = 20s; // far more than any start takes; a hung start fails, never waits
-
-std::string readFile(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// The test's own environment with some variables set (name=value) or removed (a bare name).
-std::vector<std::string> environmentWith(const std::vector<std::string> &changes)
-{
-    std::vector<std::string> environment;
-    for (char **entry = environ; *entry; entry++)
-        environment.emplace_back(*entry);
-    for (const std::string &change : changes) {
-        const std::string name = change.substr(0, change.find('='));
-        std::erase_if(environment, [&](const std::string &entry) { return entry.starts_with(name + "="); });
-        if (change.find('=') != std::string::npos)
-            environment.push_back(change);
-    }
-    return environment;
-}
-
-// One run of the executable. The child is killed and reaped when this goes away, whatever happened.
-class ProgramRun
-{
-public:
-    ProgramRun(const std::string &binary, const std::string &workingDirectory,
-               const std::vector<std::string> &environment, const std::string &errorFile)
-        : errorFile(errorFile)
-    {
-        std::vector<char *> env;
-        for (const std::string &entry : environment)
-            env.push_back(const_cast<char *>(entry.c_str()));
-        env.push_back(nullptr);
-        std::string name = binary;
-        char *argv[] = {name.data(), nullptr};
-
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorFile.c_str(),
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addchdir_np(&actions, workingDirectory.c_str());
-        if (posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv, env.data()) != 0)
-            pid = -1;
-        posix_spawn_file_actions_destroy(&actions);
-    }
-
-    ~ProgramRun()
-    {
-        if (pid > 0) {
-            kill(pid, SIGKILL);
-            waitpid(pid, nullptr, 0);
-        }
-    }
-
-    bool started() const { return pid > 0; }
-
-    // Waits until the child ends or `limit` passes; true when it ended, its wait status in `status`.
-    bool waitFor(std::chrono::milliseconds limit)
-    {
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        while (pid > 0) {
-            pid_t done = waitpid(pid, &status, WNOHANG);
-            if (done == pid) {
-                pid = -1;
-                return true;
-            }
-            if (done < 0 || std::chrono::steady_clock::now() >= deadline)
-                return false;
-            std::this_thread::sleep_for(10ms);
-        }
-        return false;
-    }
-
-    std::string describe() const
-    {
-        std::ostringstream text;
-        if (WIFEXITED(status))
-            text << "exit code " << WEXITSTATUS(status);
-        else if (WIFSIGNALED(status))
-            text << "killed by signal " << WTERMSIG(status);
-        text << "; stderr:\n" << readFile(errorFile);
-        return text.str();
-    }
-
-    int status = 0;
-
-private:
-    pid_t pid = -1;
-    std::string errorFile;
-};
 
 enum class PanelBeside { None, Real, WithoutPanel1 };
 
@@ -186,8 +85,8 @@ TEST_P(ExitCode, StartThatCannotBringUpThePanelExitsWith255)
     const std::string binary = installCopy(root, c.panel);
     ASSERT_FALSE(binary.empty()) << "no panelNumber 1 in " << PANEL_FILE;
 
-    ProgramRun run(binary, root.filePath("work").toStdString(), environmentWith(c.environment),
-                   root.filePath("stderr.txt").toStdString());
+    ChildProcess run({binary}, environmentWith(c.environment), root.filePath("stderr.txt").toStdString(), {},
+                     root.filePath("work").toStdString());
     ASSERT_TRUE(run.started()) << binary;
     ASSERT_TRUE(run.waitFor(startLimit)) << c.what << ": still running after 20 s (a window is up)";
     ASSERT_TRUE(WIFEXITED(run.status)) << c.what << ": " << run.describe();
@@ -219,8 +118,8 @@ TEST(ExitCodeStart, StartsAndKeepsRunningWithItsPanelFile)
     QTemporaryDir root;
     ASSERT_TRUE(root.isValid());
     const std::string binary = installCopy(root, PanelBeside::Real);
-    ProgramRun run(binary, root.filePath("work").toStdString(),
-                   environmentWith({"QT_QPA_PLATFORM=offscreen"}), root.filePath("stderr.txt").toStdString());
+    ChildProcess run({binary}, environmentWith({"QT_QPA_PLATFORM=offscreen"}),
+                     root.filePath("stderr.txt").toStdString(), {}, root.filePath("work").toStdString());
     ASSERT_TRUE(run.started()) << binary;
     EXPECT_FALSE(run.waitFor(1s)) << "ended by itself: " << run.describe();
 }

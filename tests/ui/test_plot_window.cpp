@@ -14,7 +14,6 @@
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QUrl>
-#include <QWheelEvent>
 
 #include <cmath>
 #include <functional>
@@ -33,18 +32,6 @@ void PrintTo(const QString &text, std::ostream *out)
 }
 
 namespace {
-
-std::vector<double> buffer()
-{
-    return std::vector<double>(data, data + SAMPLE_COUNT);
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
-}
 
 GraphControl *graph()
 {
@@ -121,9 +108,7 @@ void expectAllDataInView(const char *what)
 
 void wheel(QPoint at, int notches)
 {
-    QWheelEvent event(at, graph()->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
-                      Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(graph(), &event);
+    ::wheel(graph(), notches, at);
 }
 
 void drag(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint from, QPoint to)
