@@ -12,6 +12,14 @@ BENCH_PACKAGES="libbenchmark-dev xvfb xauth gnuplot-x11 python3-matplotlib pytho
 # clang with its libFuzzer runtime, and llvm for llvm-symbolizer (sanitizer reports with source lines).
 FUZZ_PACKAGES="clang libclang-rt-14-dev llvm locales"
 
+# can_be_root WHAT: when this user is neither root nor has sudo, stops with one line saying what to run
+# as root. Called before anything as_root runs.
+can_be_root() {
+  [ "$(id -u)" -eq 0 ] || command -v sudo >/dev/null 2>&1 && return 0
+  echo "Not root and no sudo: as root, run  $1  and then run this again." >&2
+  exit 1
+}
+
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
 }
@@ -27,6 +35,8 @@ install_packages() {
     echo "This system has no apt-get. Install these packages (Debian names) and run again: ${missing[*]}" >&2
     exit 1
   fi
+  local command="apt-get install --no-install-recommends ${missing[*]}"
+  can_be_root "$command"
   echo "Installing: ${missing[*]}"
   as_root apt-get update -qq
   as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
@@ -35,14 +45,13 @@ install_packages() {
 # A locale that writes decimal commas, so the tests show that data files never do.
 ensure_comma_locale() {
   locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$' && return 0
+  local command="localedef -i de_DE -f UTF-8 de_DE.UTF-8"
+  # Debian's locale-gen builds the locales /etc/locale.gen names, and drops any other.
+  [ -f /etc/locale.gen ] &&
+    command="sed -i '/^# *de_DE.UTF-8 UTF-8/d' /etc/locale.gen && echo 'de_DE.UTF-8 UTF-8' >>/etc/locale.gen && locale-gen"
+  can_be_root "$command"
   echo "Generating the de_DE.UTF-8 locale"
-  if [ -f /etc/locale.gen ]; then
-    as_root sed -i 's/^# *de_DE.UTF-8 UTF-8/de_DE.UTF-8 UTF-8/' /etc/locale.gen
-    grep -q '^de_DE.UTF-8 UTF-8' /etc/locale.gen || echo 'de_DE.UTF-8 UTF-8' | as_root tee -a /etc/locale.gen >/dev/null
-    as_root locale-gen >/dev/null
-  else
-    as_root localedef -i de_DE -f UTF-8 de_DE.UTF-8
-  fi
+  as_root sh -c "$command" >/dev/null
 }
 
 # build DIR [CMAKE OPTIONS...]: configures with those options, then builds what changed.
