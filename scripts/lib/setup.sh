@@ -1,4 +1,4 @@
-# Shared by scripts/run, scripts/test and scripts/bench: installs what the project needs, then
+# Shared by the scripts in scripts/: installs what the project needs, then
 # configures and builds. Sourced, not run.
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
@@ -9,6 +9,9 @@ ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 BUILD_PACKAGES="g++ cmake ninja-build pkg-config qt6-base-dev libqt6opengl6-dev qt6-tools-dev qt6-svg-dev libqcustomplot-dev libxcb1-dev"
 TEST_PACKAGES="libgtest-dev xvfb xauth locales fonts-dejavu-core xdotool poppler-utils"
 BENCH_PACKAGES="libbenchmark-dev xvfb xauth gnuplot-x11 python3-matplotlib python3-pyqt6 python3-numpy"
+# CPack's DEB generator finds the run-time dependencies with dpkg-shlibdeps (dpkg-dev), which it hands
+# the files that file(1) says are executables; lintian checks the package.
+PACKAGE_PACKAGES="dpkg-dev file lintian"
 # clang with its libFuzzer runtime, and llvm for llvm-symbolizer (sanitizer reports with source lines).
 FUZZ_PACKAGES="clang libclang-rt-14-dev llvm locales"
 
