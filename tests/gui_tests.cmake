@@ -27,25 +27,15 @@ target_link_libraries(test_plot_window PRIVATE Qt6::Svg) # to look at the export
 # The real window on a real X server: a private Xvfb display for the run.
 add_executable(test_real_window ui/test_real_window.cpp $<TARGET_OBJECTS:ondavel_program_for_tests>)
 target_link_libraries(test_real_window PRIVATE gui_test_support)
-find_program(XVFB_RUN xvfb-run)
-if(XVFB_RUN)
-  add_test(NAME real_window
-    COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x900x24 -nolisten tcp -noreset" $<TARGET_FILE:test_real_window>)
-  set_tests_properties(real_window PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=xcb")
-else()
-  message(WARNING "xvfb-run not found: the real-window test is not run")
-endif()
+add_test_needing(NAME real_window TOOLS xvfb-run
+  COMMAND xvfb-run -a -s "-screen 0 1280x900x24 -nolisten tcp -noreset" $<TARGET_FILE:test_real_window>)
+set_tests_properties(real_window PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=xcb")
 
 # Installed into a temporary prefix, the program starts from anywhere and quits through its Exit item.
-find_program(XDOTOOL xdotool)
-if(XVFB_RUN AND XDOTOOL)
-  add_test(NAME installed_program_starts_from_anywhere
-    COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x900x24 -nolisten tcp -noreset"
-            bash ${CMAKE_CURRENT_SOURCE_DIR}/install/installed_program_starts.sh ${PROJECT_BINARY_DIR})
-  set_tests_properties(installed_program_starts_from_anywhere PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=xcb")
-else()
-  message(WARNING "xvfb-run or xdotool not found: the installed program is not tried")
-endif()
+add_test_needing(NAME installed_program_starts_from_anywhere TOOLS xvfb-run xdotool
+  COMMAND xvfb-run -a -s "-screen 0 1280x900x24 -nolisten tcp -noreset"
+          bash ${CMAKE_CURRENT_SOURCE_DIR}/install/installed_program_starts.sh ${PROJECT_BINARY_DIR})
+set_tests_properties(installed_program_starts_from_anywhere PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=xcb")
 
 # The program under test looks for its panel beside the executable, as it does when installed.
 configure_file(${PROJECT_SOURCE_DIR}/resources/Ondavel.uir ${CMAKE_CURRENT_BINARY_DIR}/Ondavel.uir COPYONLY)

@@ -32,6 +32,7 @@
 #include <gtest/gtest.h>
 
 #include "gui_test_support.h"
+#include "needed_tool.h"
 #include "waveform.h"
 
 namespace {
@@ -236,12 +237,6 @@ bool waitForWindows(const std::string &display, int atLeast, std::chrono::millis
     return true;
 }
 
-bool haveProgram(const char *name)
-{
-    const std::string command = std::string("command -v ") + name + " >/dev/null 2>&1";
-    return std::system(command.c_str()) == 0;
-}
-
 struct DisplayLoss {
     const char *name;
     bool dialogOpen; // the open dialog is up, in its own event loop, when the display goes
@@ -261,10 +256,9 @@ class DisplayGoesAway : public testing::TestWithParam<DisplayLoss>
 TEST_P(DisplayGoesAway, TheProgramExitsByItselfWithoutACrash)
 {
     const DisplayLoss &c = GetParam();
-    if (!haveProgram("Xvfb"))
-        GTEST_SKIP() << "Xvfb is not installed";
-    if (c.dialogOpen && !haveProgram("xdotool"))
-        GTEST_SKIP() << "xdotool is not installed";
+    NEED_TOOL("Xvfb", "xvfb");
+    if (c.dialogOpen)
+        NEED_TOOL("xdotool", "xdotool");
     QTemporaryDir work;
     ASSERT_TRUE(work.isValid());
     const std::string dir = work.path().toStdString();

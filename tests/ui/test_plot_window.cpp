@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include "gui_test_support.h"
+#include "needed_tool.h"
 #include "waveform.h"
 
 // Texts in failures as text.
@@ -395,6 +396,7 @@ QImage renderSvg(const QString &file)
 
 TEST_F(PlotWindow, ExportWritesPicturesOfTheRedLineInEachFormat)
 {
+    NEED_TOOL("pdftoppm", "poppler-utils"); // to look at the PDF
     const struct {
         const char *name;
         std::function<QImage(const QString &)> render;
