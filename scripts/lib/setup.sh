@@ -63,3 +63,7 @@ build() {
   cmake -S "$ROOT" -B "$dir" -G Ninja "$@" >/dev/null
   cmake --build "$dir"
 }
+
+# scripts/test-windows: mingw-w64 (the posix thread model) and its windres, GoogleTest's sources to build
+# with it, and wine to run the tests; wine brings the wine and wineserver commands beside wine64.
+WINDOWS_PACKAGES="cmake ninja-build g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 googletest wine wine64"

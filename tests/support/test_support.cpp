@@ -1,12 +1,14 @@
 #include "test_support.h"
 
+#include <stdio.h>
+#include <stdlib.h>
+#ifndef _WIN32
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
-#include <stdio.h>
-#include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <fstream>
@@ -16,8 +18,6 @@
 #include <gtest/gtest.h>
 
 #include "waveform.h"
-
-extern char **environ;
 
 std::vector<double> buffer()
 {
@@ -41,6 +41,7 @@ void writeFile(const std::string &path, const std::string &bytes)
         ADD_FAILURE() << "could not write " << path;
 }
 
+#ifndef _WIN32
 locale_t cLocale()
 {
     static locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(0));
@@ -72,6 +73,7 @@ std::string dataFileText(const std::vector<double> &samples)
         text += cFormat("%lg\n", value);
     return text;
 }
+#endif
 
 // python3: '%.17g' % (math.sin(6.283185307179586 * i / T))
 const std::vector<KnownSample> startingWaveform = {
@@ -97,6 +99,9 @@ const std::vector<KnownSample> sineOfPeriod125 = {
     {250, -4.8985871965894128e-16},
     {499, -0.050244318179770958},
 };
+
+#ifndef _WIN32
+extern char **environ;
 
 std::vector<std::string> environmentWith(const std::vector<std::string> &changes)
 {
@@ -178,3 +183,4 @@ std::string ChildProcess::describe() const
     text << "; stderr:\n" << readFile(errorFile);
     return text.str();
 }
+#endif

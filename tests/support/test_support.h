@@ -19,14 +19,6 @@ std::string readFile(const std::string &path);
 // Makes the file hold exactly these bytes; a test fails when it cannot.
 void writeFile(const std::string &path, const std::string &bytes);
 
-// Numbers as C writes and reads them in the C locale, whatever the process's own locale is.
-locale_t cLocale();
-std::string cFormat(const char *format, double value);
-// `whole`, when given, says whether all of `text` is the number.
-double cRead(const std::string &text, bool *whole = nullptr);
-// A data file's text for these samples, as a save writes it: "%lg\n" of each in the C locale.
-std::string dataFileText(const std::vector<double> &samples);
-
 // Samples of sin(6.283185307179586 * i / T) with amplitude 1, worked out apart from the program to
 // 17 significant digits.
 struct KnownSample {
@@ -35,6 +27,15 @@ struct KnownSample {
 };
 extern const std::vector<KnownSample> startingWaveform; // T = 250
 extern const std::vector<KnownSample> sineOfPeriod125;
+
+#ifndef _WIN32 // what needs POSIX
+// Numbers as C writes and reads them in the C locale, whatever the process's own locale is.
+locale_t cLocale();
+std::string cFormat(const char *format, double value);
+// `whole`, when given, says whether all of `text` is the number.
+double cRead(const std::string &text, bool *whole = nullptr);
+// A data file's text for these samples, as a save writes it: "%lg\n" of each in the C locale.
+std::string dataFileText(const std::vector<double> &samples);
 
 // The test's own environment with some variables set (name=value) or removed (a bare name).
 std::vector<std::string> environmentWith(const std::vector<std::string> &changes);
@@ -65,3 +66,4 @@ private:
     pid_t pid = -1;
     std::string errorFile;
 };
+#endif

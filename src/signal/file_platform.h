@@ -1,0 +1,39 @@
+// The few calls of the data-file routines that differ between systems. file_platform_posix.cpp and
+// file_platform_win32.cpp each implement all of them, so that data_file.cpp reads the same on both.
+// Paths are UTF-8. Failures come back as a reason fit to show the user after "Could not save X: ".
+#pragma once
+
+#include <stddef.h>
+
+// Reasons both systems give in the same words.
+#define PLATFORM_IS_DIRECTORY "it is a directory"
+#define PLATFORM_NOT_REGULAR "it is not a regular file"
+
+// How Platform_Save_File put the new text in place.
+#define PLATFORM_REPLACED 0        // a new file, complete and on disk, took the old one's place in one step
+#define PLATFORM_WRITTEN_IN_PLACE 1 // the file itself was overwritten, its space reserved first
+
+// Puts the length bytes of text durably into the file that path names (through symbolic links, which
+// stay as they are), creating it or replacing what it holds; an existing file keeps its permissions,
+// and a read-only one is refused. NULL on success, with *how saying which way it was written;
+// otherwise the reason, and then the old file (if any) is byte for byte as it was and no other file
+// is left behind.
+const char *Platform_Save_File(const char *path, const char *text, size_t length, int *how);
+
+// An open file being read: a descriptor or a handle.
+typedef long long Platform_File;
+
+// Opens path for reading, never blocking, and only when it is a regular file (else
+// PLATFORM_IS_DIRECTORY or PLATFORM_NOT_REGULAR). NULL with *file set, or the reason.
+const char *Platform_Open_File(const char *path, Platform_File *file);
+
+// Reads up to size bytes into buffer: the count, 0 at the end of the file, or -1 with *reason set.
+long long Platform_Read_File(Platform_File file, char *buffer, size_t size, const char **reason);
+
+void Platform_Close_File(Platform_File file);
+
+// The whole of the length bytes of token (followed by a '\0'; a '\0' within makes it no number) as a
+// number, read as C's strtod reads it in the "C" locale: optional sign, decimal or "0x" hexadecimal
+// digits, point, exponent, "inf", "infinity", "nan", "nan(...)", in any case; out of range, what
+// strtod gives. 1 with *value set, or 0.
+int Platform_Parse_Number(const char *token, size_t length, double *value);
