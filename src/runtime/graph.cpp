@@ -483,6 +483,11 @@ void GraphControl::mouseDoubleClickEvent(QMouseEvent *event)
 
 void GraphControl::keyPressEvent(QKeyEvent *event)
 {
+    // Alt+Left and the like belong to the window's shortcuts, even when they have nothing to do.
+    if (event->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier)) {
+        QCustomPlot::keyPressEvent(event);
+        return;
+    }
     const double panX = xAxis->range().size() * keyPanFraction;
     const double panY = yAxis->range().size() * keyPanFraction;
     switch (event->key()) {
