@@ -169,6 +169,16 @@ QImage renderSvg(const QString &file)
     return image;
 }
 
+const std::vector<PictureFormat> &pictureFormats()
+{
+    static const std::vector<PictureFormat> formats = {
+        {"picture.png", [](const QString &file) { return QImage(file); }, 2},
+        {"document.pdf", renderPdf, 1},
+        {"vector.svg", renderSvg, 1},
+    };
+    return formats;
+}
+
 void PlotWindow::run(const std::function<void()> &act)
 {
     // What the program remembers stays in the tests' own place, not the user's.

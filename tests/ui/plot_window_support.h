@@ -30,6 +30,12 @@ struct View {
 };
 View view();
 void expectSameView(const View &actual, const View &expected, const char *what);
+// A case of a table of what the user does to the view and what the view is then.
+struct ViewChange {
+    const char *name;
+    std::function<void()> act;
+    std::function<void(const View &before, const View &after)> check;
+};
 // All 500 samples in view: x exactly 0..499, y the data with a little room and no more.
 void expectAllDataInView(const char *what);
 
@@ -43,6 +49,14 @@ int columnsWithRed(const QImage &image);
 // Exported pictures as a viewer shows them: a PDF through pdftoppm, an SVG through Qt's renderer.
 QImage renderPdf(const QString &file);
 QImage renderSvg(const QString &file);
+// The formats an export writes: a name for the file (names that share no start, or the dialog's
+// completer would offer the earlier one), how a viewer shows it, and its scale to the graph on the screen.
+struct PictureFormat {
+    const char *name;
+    std::function<QImage(const QString &)> render;
+    int scale;
+};
+const std::vector<PictureFormat> &pictureFormats();
 
 class PlotWindow : public ProgramInDirectoryTest
 {

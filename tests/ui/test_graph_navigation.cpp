@@ -113,11 +113,7 @@ TEST_F(PlotWindow, TheToolbarShowsItsActionsWithIconsAndTooltipsThatGiveTheShort
 
 TEST_F(PlotWindow, EachToolbarActionAndModeGivesTheViewItStandsFor)
 {
-    const struct {
-        const char *name;
-        std::function<void()> act;
-        std::function<void(const View &full, const View &after)> check;
-    } cases[] = {
+    const ViewChange cases[] = {
         {"Zoom to Rectangle, then a plain left-drag",
          [] {
              clickTool("zoomAction");
@@ -352,22 +348,13 @@ TEST_F(PlotWindow, TheWheelOverAnAxisZoomsThatAxisAlone)
 
 TEST_F(PlotWindow, APictureOfAZoomedViewIsCutToThePlotAreaInEveryFormat)
 {
-    const struct {
-        const char *name;
-        std::function<QImage(const QString &)> render;
-        int scale; // of the picture to the graph on the screen
-    } formats[] = {
-        {"picture.png", [](const QString &file) { return QImage(file); }, 2},
-        {"document.pdf", renderPdf, 1},
-        {"vector.svg", renderSvg, 1},
-    };
     run([&] {
         // The line leaves this view through its top and its bottom and runs on beyond both.
         drag(Qt::RightButton, {}, pixelOf(100, 0.5), pixelOf(200, -0.9));
         settle();
         const QRect area = graph()->axisRect()->rect();
         QRect first; // the PNG's red, at the screen's scale
-        for (const auto &format : formats) {
+        for (const auto &format : pictureFormats()) {
             ASSERT_TRUE(refocusPanel());
             answerFileDialog(path(format.name));
             clickTool("exportAction");

@@ -117,11 +117,7 @@ TEST_F(PlotWindow, TheZoomRectangleShowsWhileItIsDrawnAndGoesWhenLetGo)
 TEST_F(PlotWindow, AZoomSurvivesRegenerationUntilTheUserReturnsToTheFullView)
 {
     QPointF underCursor; // the point of the data under the cursor as the wheel turns
-    const struct {
-        const char *name;
-        std::function<void()> zoom;
-        std::function<void(const View &before, const View &after)> check;
-    } zooms[] = {
+    const ViewChange zooms[] = {
         {"wheel about the cursor",
          [&] {
              const QPoint at = pixelOf(100, 0.5);
@@ -185,7 +181,7 @@ TEST_F(PlotWindow, AZoomSurvivesRegenerationUntilTheUserReturnsToTheFullView)
             for (const auto &reset : resets) {
                 expectAllDataInView("at the start");
                 const View full = view();
-                zoom.zoom();
+                zoom.act();
                 const View zoomed = view();
                 zoom.check(full, zoomed); // against the axes as they were laid out for the user's action
                 settle();
@@ -228,22 +224,11 @@ int crests(const QImage &image, const QRect &area)
     return count;
 }
 
-
 TEST_F(PlotWindow, ExportWritesPicturesOfTheRedLineInEachFormat)
 {
-    const struct {
-        const char *name;
-        std::function<QImage(const QString &)> render;
-        double scale; // of the picture to the graph on the screen
-    } formats[] = {
-        // Names that share no start: the dialog's completer would offer the earlier one.
-        {"picture.png", [](const QString &file) { return QImage(file); }, 2.0},
-        {"document.pdf", renderPdf, 1.0},
-        {"vector.svg", renderSvg, 1.0},
-    };
     run([&] {
         const QSize shown = graph()->size();
-        for (const auto &format : formats) {
+        for (const auto &format : pictureFormats()) {
             const QString file = path(format.name);
             ASSERT_TRUE(refocusPanel());
             QString title;
