@@ -21,8 +21,13 @@ add_gui_test(test_runtime runtime/test_panels.cpp runtime/test_controls.cpp runt
   runtime/test_file_dialog.cpp)
 add_gui_test(test_program ui/test_program.cpp ui/test_file_dialogs.cpp ui/test_exit_codes.cpp)
 add_dependencies(test_program ondavel)
-add_gui_test(test_plot_window ui/test_plot_window.cpp)
+add_gui_test(test_plot_window ui/plot_window_support.cpp ui/plot_window_support.h ui/test_plot_window.cpp
+  ui/test_graph_navigation.cpp)
 target_link_libraries(test_plot_window PRIVATE Qt6::Svg) # to look at the exported SVG
+# The graph on a screen of twice the density.
+add_test(NAME graph_at_scale_2
+  COMMAND test_plot_window --gtest_filter=PlotWindow.TheLineIsOneLogicalPixelWide*)
+set_tests_properties(graph_at_scale_2 PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_SCALE_FACTOR=2")
 
 # The real window on a real X server: a private Xvfb display for the run.
 add_executable(test_real_window ui/test_real_window.cpp $<TARGET_OBJECTS:ondavel_program_for_tests>)

@@ -155,6 +155,7 @@ int InitRunTime(void *module, char **argv, int reserved)
     applicationArgc = 0;
     while (argv[applicationArgc])
         applicationArgc++;
+    QApplication::setOrganizationName(QStringLiteral(APPLICATION_NAME)); // where QSettings keeps its file
     QApplication::setApplicationName(QStringLiteral(APPLICATION_NAME));
     QApplication::setApplicationVersion(QStringLiteral(APPLICATION_VERSION));
     QApplication::setDesktopFileName(QStringLiteral(APPLICATION_DESKTOP_NAME));

@@ -118,6 +118,7 @@ int bindPanel(Panel &panel)
     for (const auto &[action, callback] : menuItems)
         ConnectMenuItem(panel, menuItem++, action, callback);
     AttachGraphReadouts(panel);
+    AttachGraphToolBar(panel);
     return 0;
 }
 

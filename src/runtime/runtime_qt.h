@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDoubleSpinBox>
+#include <QElapsedTimer>
 #include <QIcon>
 #include <QPointer>
 #include <QWidget>
@@ -34,9 +35,11 @@ protected:
 };
 
 // The graph control: plots added by PlotY, each under a handle of its own. The wheel zooms about the
-// cursor, dragging pans, Shift+drag or a right-drag zooms to a rectangle, double-click or Home shows
-// all the data again. A view the user chose is kept over new plots until then; otherwise every plot
-// brings all the data into view. Hovering reads out the newest plot's sample nearest the cursor.
+// cursor (over an axis, that axis alone), dragging pans, Shift+drag or a right-drag zooms to a
+// rectangle, double-click or Home shows all the data again. A view the user chose is kept over new
+// plots until then; otherwise every plot brings all the data into view. Every view the user chooses
+// is a step in a history that Back and Forward go through. Hovering reads out the newest plot's sample
+// nearest the cursor. Its colours are the palette's, but for the plots' own.
 class GraphControl : public QCustomPlot
 {
     Q_OBJECT
@@ -51,9 +54,22 @@ public:
     void showAllData(); // and forget the user's view
     bool userChoseView() const { return userView; }
 
+    // The history of views: all the data at first, then each view the user chose.
+    void goBack();
+    void goForward();
+    bool canGoBack() const { return historyAt > 0; }
+    bool canGoForward() const { return historyAt + 1 < history.size(); }
+
+    // What a left-drag does: pan (Shift: zoom to a rectangle), or, in a mode, only pan or only zoom.
+    enum class DragMode { Default, Pan, ZoomToRectangle };
+    void setDragMode(DragMode mode);
+    DragMode dragMode() const { return currentDragMode; }
+
 signals:
     // "sample 62: 0.999921"; empty once the cursor has left the plotting area.
     void readoutChanged(const QString &text);
+    // The history or the drag mode changed.
+    void navigationChanged();
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
@@ -61,6 +77,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void changeEvent(QEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
@@ -73,7 +91,16 @@ private:
         std::vector<double> values; // as given, non-finite ones included, for the readout
     };
 
+    struct HistoryView {
+        bool allData; // follows the data, whatever it is
+        QCPRange x, y;
+    };
+
     void rescaleToData();
+    void applyPalette();
+    void viewChanged();
+    void recordView(int mergeKey);
+    void showHistoryView(size_t at);
     void updateReadout(QPoint at);
     void hideReadout();
     void clearReadout();
@@ -87,6 +114,12 @@ private:
     QPointF markerAt; // sample, value
     bool userView = false;
     bool settingView = false;
+    bool viewTouched = false; // by the user, since the history last took the view
+    std::vector<HistoryView> history{{true, {}, {}}};
+    size_t historyAt = 0;
+    int lastMergeKey = 0; // the last step's, when steps of one wheel turn or key make one view
+    QElapsedTimer lastStep;
+    DragMode currentDragMode = DragMode::Default;
     bool hovering = false;
     QPoint hoverAt;
 };
@@ -111,6 +144,9 @@ void DiscardAllPanels();
 GraphControl *FindGraph(int panelHandle, int control, int *status);
 // Shows the readout of each of the panel's graphs on the panel's status line (graph.cpp).
 void AttachGraphReadouts(Panel &panel);
+// Gives the panel's graph a navigation toolbar, its actions and their shortcuts, and fills the
+// panel's View menu (graph_toolbar.cpp).
+void AttachGraphToolBar(Panel &panel);
 
 // Binding the program's callbacks by name (panels.cpp).
 const CallbackName *FindCallbackName(const QString &name);

@@ -1,6 +1,7 @@
 // The graph control: plots added and removed by handle, drawn as the program asks.
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <vector>
 
@@ -164,6 +165,37 @@ TEST_F(Graph, AFlatLineStillGetsAVisibleRange)
     const QCPRange y = graph->yAxis->range();
     EXPECT_LT(y.lower, 0.0);
     EXPECT_GT(y.upper, 0.0);
+}
+
+// What differs only by rounding is drawn as the flat line it is; what differs more is a signal.
+TEST_F(Graph, ALineFlatButForRoundingGetsTheRangeOfTheExactlyFlatOne)
+{
+    const auto rangeOf = [&](const std::function<double(int)> &sample) {
+        for (int i = 0; i < SAMPLE_COUNT; i++)
+            data[i] = sample(i);
+        Refresh_Graph();
+        EXPECT_EQ(plottedSamples(graph), std::vector<double>(data, data + SAMPLE_COUNT)) << "the samples as they are";
+        return graph->yAxis->range();
+    };
+    const struct {
+        const char *what;
+        std::function<double(int)> nearlyFlat;
+        double exactly;
+    } cases[] = {
+        {"zero give or take 1e-16", [](int i) { return std::sin(2 * M_PI * i); }, 0.0},
+        {"five give or take an ulp", [](int i) { return i % 2 ? std::nextafter(5.0, 6.0) : 5.0; }, 5.0},
+        {"-1e6 give or take a few ulps", [](int i) { return -1e6 + (i % 3) * 1e-10; }, -1e6},
+    };
+    for (const auto &c : cases) {
+        const QCPRange flat = rangeOf([&](int) { return c.exactly; });
+        const QCPRange nearly = rangeOf(c.nearlyFlat);
+        EXPECT_NEAR(nearly.lower, flat.lower, 1e-9 * std::max(1.0, std::fabs(c.exactly))) << c.what;
+        EXPECT_NEAR(nearly.upper, flat.upper, 1e-9 * std::max(1.0, std::fabs(c.exactly))) << c.what;
+    }
+    // A thousandth, the amplitude's smallest step, is a signal: scaled to its own size.
+    const QCPRange small = rangeOf([](int i) { return 0.001 * std::sin(2 * M_PI * i / 250); });
+    EXPECT_LT(small.size(), 0.0025);
+    EXPECT_GT(small.size(), 0.002);
 }
 
 } // namespace
