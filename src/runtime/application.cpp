@@ -144,6 +144,8 @@ int InitRunTime(void *module, char **argv, int reserved)
 {
     (void)module;
     (void)reserved;
+    if (!ReadCommandLine(argv))
+        return 0;
     if (application)
         return 1;
     if (!displayReachable(argv))
@@ -155,6 +157,7 @@ int InitRunTime(void *module, char **argv, int reserved)
     applicationArgc = 0;
     while (argv[applicationArgc])
         applicationArgc++;
+    QApplication::setOrganizationName(QStringLiteral(APPLICATION_NAME)); // settings in ~/.config/Ondavel/
     QApplication::setApplicationName(QStringLiteral(APPLICATION_NAME));
     QApplication::setApplicationVersion(QStringLiteral(APPLICATION_VERSION));
     QApplication::setDesktopFileName(QStringLiteral(APPLICATION_DESKTOP_NAME));
@@ -183,6 +186,7 @@ int RunUserInterface(void)
 {
     if (!application)
         return RT_ERR_NOT_INITIALISED;
+    QTimer::singleShot(0, application, DeliverCommandLineFile);
     return QApplication::exec();
 }
 

@@ -4,11 +4,14 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QRgb>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <algorithm>
@@ -136,8 +139,14 @@ void answerFileDialog(const QString &name, bool replace, QString *seenTitle)
         const QFileInfo file(name);
         if (name.contains(QLatin1Char('/')))
             dialog->setDirectory(file.absolutePath());
-        field->clear();
+        // Over the name the dialog offers, as a user types over it.
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Backspace);
         QTest::keyClicks(field, file.fileName());
+        // Typing with the focus in the field lets go of the file the dialog offered in its list, and the
+        // offscreen platform does not always give the dialog the focus: the typed name is then the only
+        // one selected, as it is for the user.
+        dialog->selectFile(file.fileName());
         // Asked only when the file exists; the question is no longer awaited once the dialog is done.
         // Told not to replace, the dialog stays open for another name: the user then cancels it.
         QPointer<QFileDialog> fileDialog = dialog;
@@ -215,6 +224,14 @@ void ProgramInDirectoryTest::run(const std::function<void()> &act)
     EXPECT_EQ(result, 0);
 }
 
+QString shownTitle(int panel)
+{
+    QMainWindow *window = panelWindow(panel);
+    if (!window)
+        return QString();
+    return window->windowTitle().replace(QLatin1String("[*]"), window->isWindowModified() ? QStringLiteral("*") : QString());
+}
+
 QString statusText(int panel)
 {
     QMainWindow *window = panelWindow(panel);
@@ -229,11 +246,30 @@ void typeInto(QWidget *control, const QString &text, Qt::Key then)
     QTest::keyClick(control, then);
 }
 
+namespace {
+
+// Every test starts with no settings: nothing remembered from an earlier test or from the user's own.
+class FreshSettings : public testing::EmptyTestEventListener
+{
+    void OnTestStart(const testing::TestInfo &) override { QSettings().clear(); }
+};
+
+} // namespace
+
+QString settingsFile()
+{
+    return QSettings().fileName();
+}
+
 int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The settings of this run only, in a folder of its own.
+    QTemporaryDir settingsHome;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(settingsHome.path()));
     testing::InitGoogleTest(&argc, argv);
+    testing::UnitTest::GetInstance()->listeners().Append(new FreshSettings);
     if (!InitRunTime(0, argv, 0))
         return 1;
     const int result = RUN_ALL_TESTS();

@@ -93,6 +93,11 @@ protected:
 
 // The text on the panel's status line.
 QString statusText(int panel);
+// The window's title as the window system shows it: "wave.dat* — Ondavel" once modified.
+QString shownTitle(int panel);
+// Where this test run keeps the program's settings (a folder of its own for each test process; each
+// test starts with none).
+QString settingsFile();
 
 // Types text into a numeric control and presses a key (Enter commits; Tab leaves the control).
 void typeInto(QWidget *control, const QString &text, Qt::Key then = Qt::Key_Return);
