@@ -22,6 +22,12 @@ add_gui_test(test_runtime runtime/test_panels.cpp runtime/test_controls.cpp runt
 add_gui_test(test_program ui/test_program.cpp ui/test_file_dialogs.cpp ui/test_exit_codes.cpp)
 add_dependencies(test_program ondavel)
 add_gui_test(test_plot_window ui/test_plot_window.cpp)
+add_gui_test(test_session ui/test_session.cpp)
+# Typed numbers again under a locale whose decimal mark is a comma.
+add_test(NAME decimal_comma_under_de_DE
+  COMMAND $<TARGET_FILE:test_session> --gtest_filter=Session.EitherDecimalMark*:Session.ATypedValueOutOfRange*)
+set_tests_properties(decimal_comma_under_de_DE PROPERTIES
+  ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=de_DE.UTF-8;LANG=de_DE.UTF-8")
 target_link_libraries(test_plot_window PRIVATE Qt6::Svg) # to look at the exported SVG
 
 # The real window on a real X server: a private Xvfb display for the run.
@@ -34,6 +40,20 @@ if(XVFB_RUN)
   set_tests_properties(real_window PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=xcb")
 else()
   message(WARNING "xvfb-run not found: the real-window test is not run")
+endif()
+
+# The real executable's command line; FILE and a missing file on a private X display; the first window
+# on a small screen at twice the scale.
+add_test(NAME command_line_options COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/ui/command_line.sh $<TARGET_FILE:ondavel> options)
+if(XVFB_RUN)
+  add_test(NAME command_line_file
+    COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x900x24 -nolisten tcp -noreset"
+            bash ${CMAKE_CURRENT_SOURCE_DIR}/ui/command_line.sh $<TARGET_FILE:ondavel> file)
+  add_test(NAME first_window_fits_a_small_screen_at_scale_2
+    COMMAND ${XVFB_RUN} -a -s "-screen 0 1600x1000x24 -nolisten tcp -noreset"
+            bash ${CMAKE_CURRENT_SOURCE_DIR}/ui/command_line.sh $<TARGET_FILE:ondavel> fits)
+  set_tests_properties(command_line_file PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=xcb")
+  set_tests_properties(first_window_fits_a_small_screen_at_scale_2 PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=xcb;QT_SCALE_FACTOR=2")
 endif()
 
 # Installed into a temporary prefix, the program starts from anywhere and quits through its Exit item.

@@ -22,7 +22,7 @@
 
 #include <locale.h>
 
-int runProgram(const std::function<void()> &whileRunning)
+int runProgram(const std::function<void()> &whileRunning, const std::vector<std::string> &arguments)
 {
     // Owned here, so a watchdog left over from a run that did quit never fires in the next run.
     QTimer watchdog;
@@ -32,9 +32,13 @@ int runProgram(const std::function<void()> &whileRunning)
         whileRunning();
         watchdog.start(0);
     });
-    char name[] = "ondavel";
-    char *argv[] = {name, nullptr};
-    return program_main(1, argv);
+    std::vector<std::string> strings = {"ondavel"};
+    strings.insert(strings.end(), arguments.begin(), arguments.end());
+    std::vector<char *> argv;
+    for (std::string &argument : strings)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    return program_main(int(strings.size()), argv.data());
 }
 
 QMainWindow *panelWindow(int panel)
@@ -213,14 +217,16 @@ void ProgramInDirectoryTest::TearDown()
     QDir::setCurrent(previousDirectory);
 }
 
-void ProgramInDirectoryTest::run(const std::function<void()> &act)
+void ProgramInDirectoryTest::run(const std::function<void()> &act, const std::vector<std::string> &arguments)
 {
-    const int result = runProgram([&] {
-        ASSERT_TRUE(refocusPanel());
-        act();
-        ASSERT_TRUE(refocusPanel());
-        QTest::keyClick(panelWindow(panelHandle), Qt::Key_Q, Qt::ControlModifier);
-    });
+    const int result = runProgram(
+        [&] {
+            ASSERT_TRUE(refocusPanel());
+            act();
+            ASSERT_TRUE(refocusPanel());
+            QTest::keyClick(panelWindow(panelHandle), Qt::Key_Q, Qt::ControlModifier);
+        },
+        arguments);
     EXPECT_EQ(result, 0);
 }
 

@@ -21,8 +21,8 @@ int program_main(int argc, char *argv[]); // the program's own main, renamed for
 
 // Runs the program's main with `whileRunning` called once its event loop has started; returns main's
 // result. If `whileRunning` leaves the program running, the harness quits it with 99 so a test fails
-// instead of hanging.
-int runProgram(const std::function<void()> &whileRunning);
+// instead of hanging. `arguments` follow the program's name on its command line.
+int runProgram(const std::function<void()> &whileRunning, const std::vector<std::string> &arguments = {});
 
 QMainWindow *panelWindow(int panel);
 GraphControl *panelGraph(int panel);
@@ -85,7 +85,7 @@ protected:
     void TearDown() override;
     QString path(const QString &name) const { return directory.filePath(name); }
     // Runs the program with `act` on its active panel, then quits with Ctrl+Q; main must return 0.
-    void run(const std::function<void()> &act);
+    void run(const std::function<void()> &act, const std::vector<std::string> &arguments = {});
 
     QTemporaryDir directory;
     QString previousDirectory;
