@@ -52,6 +52,21 @@ GraphControl *panelGraph(int panel)
     return panelControl<GraphControl>(panel, PANEL_GRAPH);
 }
 
+QDoubleSpinBox *periodControl()
+{
+    return panelControl<QDoubleSpinBox>(panelHandle, PANEL_NUMT);
+}
+
+QDoubleSpinBox *amplitudeControl()
+{
+    return panelControl<QDoubleSpinBox>(panelHandle, PANEL_NUMAMPLITUDE);
+}
+
+QCheckBox *noiseControl()
+{
+    return panelControl<QCheckBox>(panelHandle, PANEL_CHKNOISE);
+}
+
 QAction *menuAction(int panel, const char *objectName)
 {
     QMainWindow *window = panelWindow(panel);

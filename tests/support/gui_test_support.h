@@ -31,6 +31,10 @@ template <typename Widget> Widget *panelControl(int panel, int control)
     return qobject_cast<Widget *>(FindControl(panel, control));
 }
 QAction *menuAction(int panel, const char *objectName);
+// The program's parameter controls on its panel (panelHandle).
+QDoubleSpinBox *periodControl();
+QDoubleSpinBox *amplitudeControl();
+QCheckBox *noiseControl();
 QPushButton *panelButton(int panel, const char *objectName);
 
 // A test with the program's panel loaded as panelHandle (not shown yet) and the starting waveform in

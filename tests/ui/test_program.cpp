@@ -18,21 +18,6 @@ std::vector<double> buffer()
     return std::vector<double>(data, data + SAMPLE_COUNT);
 }
 
-QDoubleSpinBox *periodControl()
-{
-    return panelControl<QDoubleSpinBox>(panelHandle, PANEL_NUMT);
-}
-
-QDoubleSpinBox *amplitudeControl()
-{
-    return panelControl<QDoubleSpinBox>(panelHandle, PANEL_NUMAMPLITUDE);
-}
-
-QCheckBox *noiseControl()
-{
-    return panelControl<QCheckBox>(panelHandle, PANEL_CHKNOISE);
-}
-
 // Chooses a menu item as a user does: open its menu from the menu bar, click the item.
 void chooseMenuItem(const char *menuName, const char *actionName)
 {

@@ -38,21 +38,6 @@ std::vector<double> sine(double period, double amplitude)
     return samples;
 }
 
-QDoubleSpinBox *periodControl()
-{
-    return panelControl<QDoubleSpinBox>(panelHandle, PANEL_NUMT);
-}
-
-QDoubleSpinBox *amplitudeControl()
-{
-    return panelControl<QDoubleSpinBox>(panelHandle, PANEL_NUMAMPLITUDE);
-}
-
-QCheckBox *noiseControl()
-{
-    return panelControl<QCheckBox>(panelHandle, PANEL_CHKNOISE);
-}
-
 void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::ControlModifier)
 {
     QTest::keyClick(panelWindow(panelHandle), key, modifiers);
