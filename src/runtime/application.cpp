@@ -144,6 +144,8 @@ int InitRunTime(void *module, char **argv, int reserved)
 {
     (void)module;
     (void)reserved;
+    if (!ReadCommandLine(argv))
+        return 0;
     if (application)
         return 1;
     if (!displayReachable(argv))
@@ -184,6 +186,7 @@ int RunUserInterface(void)
 {
     if (!application)
         return RT_ERR_NOT_INITIALISED;
+    QTimer::singleShot(0, application, DeliverCommandLineFile);
     return QApplication::exec();
 }
 

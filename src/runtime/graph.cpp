@@ -388,8 +388,10 @@ void GraphControl::updateReadout(QPoint at)
     const int index = int(std::lround(std::clamp(xAxis->pixelToCoord(at.x()), 0.0, last)));
     const double value = newest->values[size_t(index)];
     setMarker(std::isfinite(value), index, value);
-    // QString's formatting is the C locale's whatever the user's: "0.999921", never "0,999921".
-    emit readoutChanged(QString::asprintf("sample %d: %g", index, value));
+    // Written as the fields and axes write numbers, in the user's locale: "0.999921" or "0,999921".
+    QLocale numbers = locale();
+    numbers.setNumberOptions(QLocale::OmitGroupSeparator);
+    emit readoutChanged(QStringLiteral("sample %1: %2").arg(index).arg(numbers.toString(value, 'g', 6)));
 }
 
 void GraphControl::hideReadout()

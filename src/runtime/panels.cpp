@@ -118,6 +118,8 @@ int bindPanel(Panel &panel)
     for (const auto &[action, callback] : menuItems)
         ConnectMenuItem(panel, menuItem++, action, callback);
     AttachGraphReadouts(panel);
+    AttachUndo(panel);
+    AttachRecentFiles(panel);
     AttachGraphToolBar(panel);
     return 0;
 }
@@ -208,11 +210,22 @@ int LoadPanel(int parent, const char *fileName, int panelNumber)
     return handle;
 }
 
+Panel *FirstShownPanel()
+{
+    for (const auto &[handle, panel] : panels)
+        if (panel->callback && panel->window->isVisible())
+            return panel.get();
+    return nullptr;
+}
+
 int DisplayPanel(int panelHandle)
 {
     Panel *panel = FindPanel(panelHandle);
     if (!panel)
         return RT_ERR_INVALID_PANEL;
+    if (!panel->shown)
+        PlacePanelWindow(*panel);
+    panel->shown = true;
     panel->window->show();
     panel->window->raise();
     panel->window->activateWindow();
@@ -228,6 +241,8 @@ int DiscardPanel(int panelHandle)
     // holding a typed value commits on losing it, and its callback must not find a half-destroyed panel.
     std::unique_ptr<Panel> discarded = std::move(found->second);
     panels.erase(found);
+    if (discarded->shown)
+        RememberPanelWindow(*discarded);
     return 0;
 }
 
@@ -236,11 +251,33 @@ int SetPanelStatusText(int panelHandle, const char *text)
     Panel *panel = FindPanel(panelHandle);
     if (!panel)
         return RT_ERR_INVALID_PANEL;
-    auto *mainWindow = qobject_cast<QMainWindow *>(panel->window.get());
-    if (!mainWindow)
+    if (!qobject_cast<QMainWindow *>(panel->window.get()))
         return RT_ERR_INVALID_ARGUMENT;
-    mainWindow->statusBar()->showMessage(QString::fromUtf8(text ? text : ""));
+    ShowStatusMessage(panel->window.get(), QString::fromUtf8(text ? text : ""));
     return 0;
+}
+
+void ShowStatusMessage(QWidget *window, const QString &text)
+{
+    if (auto *mainWindow = qobject_cast<QMainWindow *>(window))
+        mainWindow->statusBar()->showMessage(text);
+}
+
+void ShowFileInTitle(QWidget *window, const QString &path)
+{
+    // The definition's own title, kept the first time, names no file.
+    if (!window->property("untitled").isValid()) {
+        QString untitled = window->windowTitle();
+        if (!untitled.contains(QLatin1String("[*]")))
+            untitled += QLatin1String("[*]");
+        window->setProperty("untitled", untitled);
+    }
+    window->setWindowFilePath(path);
+    if (path.isEmpty())
+        window->setWindowTitle(window->property("untitled").toString());
+    else
+        window->setWindowTitle(QStringLiteral("%1[*] \u2014 %2")
+                                   .arg(QFileInfo(path).fileName(), QCoreApplication::applicationName()));
 }
 
 int SetPanelFileName(int panelHandle, const char *path)
@@ -250,10 +287,9 @@ int SetPanelFileName(int panelHandle, const char *path)
         return RT_ERR_INVALID_PANEL;
     if (!path || !*path)
         return RT_ERR_INVALID_ARGUMENT;
-    const QString file = QFile::decodeName(path);
-    QWidget *window = panel->window.get();
-    window->setWindowFilePath(file);
-    window->setWindowTitle(
-        QStringLiteral("%1 \u2014 %2").arg(QFileInfo(file).fileName(), QCoreApplication::applicationName()));
+    const QString file = QFileInfo(QFile::decodeName(path)).absoluteFilePath();
+    ShowFileInTitle(panel->window.get(), file);
+    PanelFileNamed(*panel);
+    AddRecentFile(file);
     return 0;
 }

@@ -19,19 +19,27 @@
 
 // A numeric control commits once per user action: a step (arrow, wheel, key), Enter (even with the
 // value unchanged), or leaving the control after typing a changed value. Typing alone does not commit.
+// A typed value outside the range is refused with a message on the window's status line and commits
+// nothing. '.' and ',' are both the decimal point, in every locale; the field shows no group separators.
+// While its text is not being edited, the undo keys go to the window's Undo and Redo.
 class NumericControl : public QDoubleSpinBox
 {
     Q_OBJECT
 public:
     explicit NumericControl(QWidget *parent = nullptr);
     void stepBy(int steps) override;
+    QValidator::State validate(QString &input, int &pos) const override;
 
 signals:
     void committed();
 
 protected:
+    bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
+
+private:
+    void refuseTypedValue();
 };
 
 // The graph control: plots added by PlotY, each under a handle of its own. The wheel zooms about the
@@ -131,6 +139,7 @@ struct Panel {
     PanelCallbackPtr callback = nullptr;
     std::map<int, QPointer<QWidget>> controls; // control number -> widget
     QString droppedFile; // while EVENT_FILES_DROPPED is being delivered
+    bool shown = false;  // once displayed: placed on the screen, and remembered when discarded
 };
 
 // Panels by handle (panels.cpp).
@@ -174,6 +183,42 @@ public:
 private:
     const QStringList libraryPaths;
 };
+
+// Shows text on the window's status line, when it has one (panels.cpp).
+void ShowStatusMessage(QWidget *window, const QString &text);
+// The title naming that file and the application with a place for the modified mark; the panel
+// definition's own title when path is empty (panels.cpp).
+void ShowFileInTitle(QWidget *window, const QString &path);
+// The first panel shown that has a panel callback, or null (panels.cpp).
+Panel *FirstShownPanel();
+
+// Delivers a file to the panel callback as EVENT_FILES_DROPPED (control_events.cpp).
+void DeliverFileToPanel(int panelHandle, const QString &file);
+
+// The command line (command_line.cpp): false, with usage on standard error, when it is not one the
+// program takes; --help and --version end the process. A FILE it names goes to the first panel shown
+// once the event loop runs (DeliverCommandLineFile, called as it starts).
+bool ReadCommandLine(char **argv);
+void DeliverCommandLineFile();
+
+// The user's settings in the standard place (settings.cpp). A settings file that cannot be read or is
+// corrupt is ignored: nothing is read from it and nothing written over it.
+QVariant ReadSetting(const QString &key);
+void WriteSetting(const QString &key, const QVariant &value);
+// The window's size and place as the user left them, else its own size fitted to the screen's
+// available area; and remembered when the panel is discarded.
+void PlacePanelWindow(Panel &panel);
+void RememberPanelWindow(Panel &panel);
+// File > Open Recent: the menu the definition marks with role "recentFiles", kept filled from the
+// settings; and a file put first in it.
+void AttachRecentFiles(Panel &panel);
+void AddRecentFile(const QString &path);
+
+// Undo and Redo of a panel's states (undo.cpp): the actions the definition marks with role "undo" and
+// "redo", and the title's modified mark. PanelFileNamed tells the history that the title now names a
+// file whose contents the buffer holds.
+void AttachUndo(Panel &panel);
+void PanelFileNamed(Panel &panel);
 
 // Copies a path the user gave into the program's buffer, or refuses one that does not fit with a
 // message on the window's status line: RT_ERR_PATH_TOO_LONG, never a cut name (file_dialog.cpp).

@@ -96,7 +96,8 @@ TEST_P(OpenedFileChanges, TheLoadTakesWhatIsThereOrChangesNothing)
 INSTANTIATE_TEST_SUITE_P(
     , OpenedFileChanges,
     testing::Values(
-        Change{"removed", [](const QString &file) { QFile::remove(file); }, false, {}, ""},
+        Change{"removed", [](const QString &file) { QFile::remove(file); }, false, {},
+               "Sine: period 250, amplitude 1, noise off"},
         Change{"replaced_by_a_directory",
                [](const QString &file) {
                    QFile::remove(file);

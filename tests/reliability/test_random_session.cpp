@@ -202,10 +202,15 @@ private:
         expected.refreshes = 1;
         switch (dice.below(6)) {
         case 0:
-        case 1: { // typed and Enter: commits even with the value unchanged
+        case 1: { // typed and Enter: commits even with the value unchanged, and nothing out of range
             const QString text = control->textFromValue(valueFor(control));
+            const double typed = control->locale().toDouble(text);
             note(std::string("type ") + text.toStdString() + " into " + name + ", Enter");
             typeInto(control, text, Qt::Key_Return);
+            if (typed < control->minimum() || typed > control->maximum()) {
+                expected.refreshes = 0;
+                expected.generated = false;
+            }
             break;
         }
         case 2: { // typed and Tab: commits only a changed value

@@ -22,7 +22,7 @@ TEST(LoadPanel, TheProgramsPanelHasEveryControlAndMenuItemBound)
     QMainWindow *window = panelWindow(panel);
     ASSERT_NE(window, nullptr);
     EXPECT_FALSE(window->isVisible()) << "shown only by DisplayPanel";
-    EXPECT_EQ(window->windowTitle(), "Ondavel");
+    EXPECT_EQ(window->windowTitle(), "Ondavel[*]") << "with a place for the modified mark";
 
     EXPECT_NE(panelGraph(panel), nullptr);
     EXPECT_NE(panelControl<QDoubleSpinBox>(panel, PANEL_NUMAMPLITUDE), nullptr);

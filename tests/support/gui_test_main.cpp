@@ -4,12 +4,15 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QRgb>
+#include <QSettings>
 #include <QStyleOptionSpinBox>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QWheelEvent>
 
@@ -17,7 +20,11 @@
 
 #include <gtest/gtest.h>
 
-int runProgram(const std::function<void()> &whileRunning)
+#include <cstdio>
+
+#include <locale.h>
+
+int runProgram(const std::function<void()> &whileRunning, const std::vector<std::string> &arguments)
 {
     // Owned here, so a watchdog left over from a run that did quit never fires in the next run.
     QTimer watchdog;
@@ -27,9 +34,13 @@ int runProgram(const std::function<void()> &whileRunning)
         whileRunning();
         watchdog.start(0);
     });
-    char name[] = "ondavel";
-    char *argv[] = {name, nullptr};
-    return program_main(1, argv);
+    std::vector<std::string> strings = {"ondavel"};
+    strings.insert(strings.end(), arguments.begin(), arguments.end());
+    std::vector<char *> argv;
+    for (std::string &argument : strings)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    return program_main(int(strings.size()), argv.data());
 }
 
 QMainWindow *panelWindow(int panel)
@@ -41,6 +52,21 @@ QMainWindow *panelWindow(int panel)
 GraphControl *panelGraph(int panel)
 {
     return panelControl<GraphControl>(panel, PANEL_GRAPH);
+}
+
+QDoubleSpinBox *periodControl()
+{
+    return panelControl<QDoubleSpinBox>(panelHandle, PANEL_NUMT);
+}
+
+QDoubleSpinBox *amplitudeControl()
+{
+    return panelControl<QDoubleSpinBox>(panelHandle, PANEL_NUMAMPLITUDE);
+}
+
+QCheckBox *noiseControl()
+{
+    return panelControl<QCheckBox>(panelHandle, PANEL_CHKNOISE);
 }
 
 QAction *menuAction(int panel, const char *objectName)
@@ -147,8 +173,14 @@ void answerFileDialog(const QString &name, bool replace, QString *seenTitle, QSt
         const QFileInfo file(name);
         if (name.contains(QLatin1Char('/')))
             dialog->setDirectory(file.absolutePath());
-        field->clear();
+        // Over the name the dialog offers, as a user types over it.
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Backspace);
         QTest::keyClicks(field, file.fileName());
+        // Typing with the focus in the field lets go of the file the dialog offered in its list, and the
+        // offscreen platform does not always give the dialog the focus: the typed name is then the only
+        // one selected, as it is for the user.
+        dialog->selectFile(file.fileName());
         // Asked only when the file exists; the question is no longer awaited once the dialog is done.
         // Told not to replace, the dialog stays open for another name: the user then cancels it.
         QPointer<QFileDialog> fileDialog = dialog;
@@ -196,15 +228,25 @@ void ProgramInDirectoryTest::TearDown()
     QDir::setCurrent(previousDirectory);
 }
 
-void ProgramInDirectoryTest::run(const std::function<void()> &act)
+void ProgramInDirectoryTest::run(const std::function<void()> &act, const std::vector<std::string> &arguments)
 {
-    const int result = runProgram([&] {
-        ASSERT_TRUE(refocusPanel());
-        act();
-        ASSERT_TRUE(refocusPanel());
-        QTest::keyClick(panelWindow(panelHandle), Qt::Key_Q, Qt::ControlModifier);
-    });
+    const int result = runProgram(
+        [&] {
+            ASSERT_TRUE(refocusPanel());
+            act();
+            ASSERT_TRUE(refocusPanel());
+            QTest::keyClick(panelWindow(panelHandle), Qt::Key_Q, Qt::ControlModifier);
+        },
+        arguments);
     EXPECT_EQ(result, 0);
+}
+
+QString shownTitle(int panel)
+{
+    QMainWindow *window = panelWindow(panel);
+    if (!window)
+        return QString();
+    return window->windowTitle().replace(QLatin1String("[*]"), window->isWindowModified() ? QStringLiteral("*") : QString());
 }
 
 QString statusText(int panel)
@@ -244,11 +286,30 @@ void clickArrow(QAbstractSpinBox *spinBox, bool up)
     QTest::mouseClick(spinBox, Qt::LeftButton, {}, arrow.center());
 }
 
+namespace {
+
+// Every test starts with no settings: nothing remembered from an earlier test or from the user's own.
+class FreshSettings : public testing::EmptyTestEventListener
+{
+    void OnTestStart(const testing::TestInfo &) override { QSettings().clear(); }
+};
+
+} // namespace
+
+QString settingsFile()
+{
+    return QSettings().fileName();
+}
+
 int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The settings of this run only, in a folder of its own.
+    QTemporaryDir settingsHome;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(settingsHome.path()));
     testing::InitGoogleTest(&argc, argv);
+    testing::UnitTest::GetInstance()->listeners().Append(new FreshSettings);
     if (!InitRunTime(0, argv, 0))
         return 1;
     const int result = RUN_ALL_TESTS();

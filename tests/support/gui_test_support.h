@@ -23,7 +23,8 @@ int program_main(int argc, char *argv[]); // the program's own main, renamed for
 
 // Runs the program's main with `whileRunning` called once its event loop has started; returns main's
 // result. If `whileRunning` leaves the program running, the harness quits it, so a test never hangs.
-int runProgram(const std::function<void()> &whileRunning);
+// `arguments` follow the program's name on its command line.
+int runProgram(const std::function<void()> &whileRunning, const std::vector<std::string> &arguments = {});
 
 QMainWindow *panelWindow(int panel);
 GraphControl *panelGraph(int panel);
@@ -32,6 +33,10 @@ template <typename Widget> Widget *panelControl(int panel, int control)
     return qobject_cast<Widget *>(FindControl(panel, control));
 }
 QAction *menuAction(int panel, const char *objectName);
+// The program's parameter controls on its panel (panelHandle).
+QDoubleSpinBox *periodControl();
+QDoubleSpinBox *amplitudeControl();
+QCheckBox *noiseControl();
 QPushButton *panelButton(int panel, const char *objectName);
 
 // A test with the program's panel loaded as panelHandle (not shown yet) and the starting waveform in
@@ -85,7 +90,7 @@ protected:
     void TearDown() override;
     QString path(const QString &name) const { return directory.filePath(name); }
     // Runs the program with `act` on its active panel, then quits with Ctrl+Q; main must return 0.
-    void run(const std::function<void()> &act);
+    void run(const std::function<void()> &act, const std::vector<std::string> &arguments = {});
 
     QTemporaryDir directory;
     QString previousDirectory;
@@ -93,6 +98,11 @@ protected:
 
 // The text on the panel's status line.
 QString statusText(int panel);
+// The window's title as the window system shows it: "wave.dat* — Ondavel" once modified.
+QString shownTitle(int panel);
+// Where this test run keeps the program's settings (a folder of its own for each test process; each
+// test starts with none).
+QString settingsFile();
 
 // Types text into a numeric control and presses a key (Enter commits; Tab leaves the control).
 void typeInto(QWidget *control, const QString &text, Qt::Key then = Qt::Key_Return);

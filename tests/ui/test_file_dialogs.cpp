@@ -113,7 +113,7 @@ TEST_F(FileDialogs, CancelChangesNothingAndSaysNothing)
         }
         EXPECT_EQ(buffer(), before);
         EXPECT_EQ(plotHandle, plot) << "not even redrawn";
-        EXPECT_EQ(statusText(panelHandle), "");
+        EXPECT_EQ(statusText(panelHandle), "Sine: period 250, amplitude 1, noise off") << "still the starting signal's";
     });
     EXPECT_EQ(QDir(directory.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"keep.dat"});
 }

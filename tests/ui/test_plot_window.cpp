@@ -5,6 +5,7 @@
 #include <QIcon>
 #include <QImage>
 #include <QLabel>
+#include <QLocale>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QUrl>
@@ -46,18 +47,19 @@ TEST_F(PlotWindow, HoveringReadsOutTheNearestSample)
         };
         for (const auto &c : cases) {
             QTest::mouseMove(graph(), pixelOf(c.x, 0.5));
-            EXPECT_EQ(readout(), c.expected) << "at x = " << c.x;
+            // Numbers as the user's locale writes them, as the fields and axes do.
+            EXPECT_EQ(readout(), QString(c.expected).replace(".", QLocale().decimalPoint())) << "at x = " << c.x;
         }
 
         // Zoomed in, the readout still names the sample under the cursor.
         wheel(pixelOf(300, 0), 5);
         settle();
         QTest::mouseMove(graph(), pixelOf(310, 0));
-        EXPECT_EQ(readout(), QString::asprintf("sample 310: %g", data[310]));
+        EXPECT_EQ(readout(), "sample 310: " + QString::asprintf("%g", data[310]).replace(".", QLocale().decimalPoint()));
 
         // The readout follows the data: a new waveform under a still cursor.
         typeInto(panelControl<QDoubleSpinBox>(panelHandle, PANEL_NUMAMPLITUDE), "2");
-        EXPECT_EQ(readout(), QString::asprintf("sample 310: %g", data[310]));
+        EXPECT_EQ(readout(), "sample 310: " + QString::asprintf("%g", data[310]).replace(".", QLocale().decimalPoint()));
 
         // Off the plotting area, nothing is read out.
         QTest::mouseMove(panelButton(panelHandle, "exitButton"));
@@ -144,8 +146,9 @@ TEST_F(PlotWindow, AZoomSurvivesRegenerationUntilTheUserReturnsToTheFullView)
         {"right-drag a rectangle",
          [] { drag(Qt::RightButton, {}, pixelOf(300, 1), pixelOf(400, 0)); },
          [](const View &, const View &after) {
-             EXPECT_NEAR(after.x.lower, 300, 1) << after.x.lower;
-             EXPECT_NEAR(after.x.upper, 400, 1) << after.x.upper;
+             // Within a pixel and a half: the window fits the offscreen screen's 800 pixels.
+             EXPECT_NEAR(after.x.lower, 300, 1.5) << after.x.lower;
+             EXPECT_NEAR(after.x.upper, 400, 1.5) << after.x.upper;
              EXPECT_NEAR(after.y.lower, 0, 0.02) << after.y.lower;
              EXPECT_NEAR(after.y.upper, 1, 0.02) << after.y.upper;
          }},
@@ -356,7 +359,7 @@ TEST_F(PlotWindow, ADroppedDataFileLoadsAsOpenDoes)
             EXPECT_EQ(buffer(), expected);
             EXPECT_EQ(plottedSamples(graph()), expected) << "the graph shows the splice";
             EXPECT_EQ(statusText(panelHandle), "Loaded 3 values from " + path("three.dat"));
-            EXPECT_EQ(panelWindow(panelHandle)->windowTitle(), "three.dat \u2014 Ondavel");
+            EXPECT_EQ(shownTitle(panelHandle), "three.dat \u2014 Ondavel");
         }
         const std::vector<double> loaded = buffer();
         const int plot = plotHandle;
@@ -365,7 +368,7 @@ TEST_F(PlotWindow, ADroppedDataFileLoadsAsOpenDoes)
         EXPECT_TRUE(dropOnPanel({QUrl::fromLocalFile(path("bad.dat"))}, centreOf(graph())));
         EXPECT_EQ(buffer(), loaded);
         EXPECT_EQ(statusText(panelHandle), "Could not load " + path("bad.dat") + ": line 3 is not a number: \"three\"");
-        EXPECT_EQ(panelWindow(panelHandle)->windowTitle(), "three.dat \u2014 Ondavel");
+        EXPECT_EQ(shownTitle(panelHandle), "three.dat \u2014 Ondavel");
 
         // What is not one file is not taken at all.
         SetPanelStatusText(panelHandle, "");
@@ -402,7 +405,7 @@ TEST_F(PlotWindow, ADroppedFileWhosePathIsTooLongIsRefusedNeverCut)
         EXPECT_TRUE(dropOnPanel({QUrl::fromLocalFile(file)}, centreOf(graph())));
         EXPECT_TRUE(statusText(panelHandle).startsWith("The path is too long")) << statusText(panelHandle).toStdString();
         EXPECT_EQ(buffer(), before);
-        EXPECT_EQ(panelWindow(panelHandle)->windowTitle(), "Ondavel");
+        EXPECT_EQ(shownTitle(panelHandle), "Ondavel");
     });
 }
 
@@ -452,18 +455,18 @@ TEST_F(PlotWindow, TheTitleNamesTheLastFileLoadedOrSaved)
     writeFile(path("bad.dat"), "x");
     run([&] {
         QMainWindow *window = panelWindow(panelHandle);
-        EXPECT_EQ(window->windowTitle(), "Ondavel");
+        EXPECT_EQ(shownTitle(panelHandle), "Ondavel");
         answerFileDialog(path("wave.dat"));
         QTest::keyClick(window, Qt::Key_S, Qt::ControlModifier);
-        EXPECT_EQ(window->windowTitle(), "wave.dat \u2014 Ondavel");
+        EXPECT_EQ(shownTitle(panelHandle), "wave.dat \u2014 Ondavel");
         ASSERT_TRUE(refocusPanel());
         answerFileDialog(path("bad.dat"));
         QTest::keyClick(window, Qt::Key_O, Qt::ControlModifier);
-        EXPECT_EQ(window->windowTitle(), "wave.dat \u2014 Ondavel") << "a failed load names no file";
+        EXPECT_EQ(shownTitle(panelHandle), "wave.dat \u2014 Ondavel") << "a failed load names no file";
         ASSERT_TRUE(refocusPanel());
         answerFileDialog(path("three.dat"));
         QTest::keyClick(window, Qt::Key_O, Qt::ControlModifier);
-        EXPECT_EQ(window->windowTitle(), "three.dat \u2014 Ondavel");
+        EXPECT_EQ(shownTitle(panelHandle), "three.dat \u2014 Ondavel");
     });
 }
 
