@@ -2,7 +2,8 @@
 find_package(Qt6 REQUIRED COMPONENTS Test Svg)
 
 # The harness: brings up the run-time on the offscreen platform (unless told otherwise) and runs gtest.
-add_library(gui_test_support STATIC support/gui_test_main.cpp support/gui_test_support.h)
+add_library(gui_test_support STATIC support/gui_test_main.cpp support/gui_test_support.h
+  support/installed_copy.cpp support/installed_copy.h)
 target_include_directories(gui_test_support PUBLIC support)
 target_link_libraries(gui_test_support PUBLIC test_support ondavel_program_for_tests Qt6::Test GTest::gtest)
 target_compile_definitions(gui_test_support PUBLIC
@@ -23,7 +24,8 @@ endfunction()
 
 add_gui_test(test_runtime runtime/test_panels.cpp runtime/test_controls.cpp runtime/test_graph.cpp
   runtime/test_file_dialog.cpp)
-add_gui_test(test_program ui/test_program.cpp ui/test_file_dialogs.cpp ui/test_exit_codes.cpp)
+add_gui_test(test_program ui/test_program.cpp ui/test_file_dialogs.cpp ui/test_exit_codes.cpp
+  runtime/test_hostile_panels.cpp)
 add_dependencies(test_program ondavel)
 add_gui_test(test_plot_window ui/plot_window_support.cpp ui/plot_window_support.h ui/test_plot_window.cpp
   ui/test_graph_navigation.cpp)

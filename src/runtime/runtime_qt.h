@@ -157,6 +157,12 @@ void AttachGraphReadouts(Panel &panel);
 // panel's View menu (graph_toolbar.cpp).
 void AttachGraphToolBar(Panel &panel);
 
+// Reads a panel file once, at most a little more than the largest allowed, and checks it against the
+// one list of what a panel may hold: 0 with the file's text in `text`, or a negative status with
+// `why` naming the file, the line and what is wrong (panel_file_check.cpp).
+class QFile;
+int ReadPanelFile(QFile &file, QByteArray *text, QString *why);
+
 // Binding the program's callbacks by name (panels.cpp).
 const CallbackName *FindCallbackName(const QString &name);
 
@@ -167,6 +173,9 @@ void ConnectMenuItem(Panel &panel, int menuItem, QAction *action, MenuCallbackPt
 
 // True once InitRunTime has brought up the application (application.cpp).
 bool RunTimeReady();
+// Says on standard error, in one line after the program's name, why the run-time cannot go on
+// (application.cpp).
+void ReportFailure(const QString &why);
 // The application's icon in its sizes up to `largest` pixels (application.cpp).
 QIcon ApplicationIcon(int largest);
 
