@@ -1,13 +1,28 @@
 // A commit on the period control until the graph has painted its new frame, in the running program:
-// its own main, panel and callbacks, with real key events, on the display it is given.
+// its own main, panel and callbacks, with real key events, on the display it is given. Then the soak:
+// the process's memory over many commits and over many loads and saves through the file dialogs.
+// The instructions per commit are counted by running this program again under callgrind.
+//
+//   bench_commit [BENCHMARK FLAGS]     the rows of the table
+//   bench_commit --count N              (under callgrind) N commits, then N replots alone
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QImage>
 #include <QPainter>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
-#include <algorithm>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <valgrind/callgrind.h>
+
 #include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include "collector.h"
@@ -37,36 +52,60 @@ PaintCounter graphPaints;
 double drawnPenWidth = 0; // the program's own, as found on its plot
 QSize frameSize;          // of the fill and copy
 
-void CommitToRepaint(benchmark::State &state)
+GraphControl *Graph()
+{
+    return qobject_cast<GraphControl *>(FindControl(panelHandle, PANEL_GRAPH));
+}
+
+// One commit: Up or Down on the period control, until the graph has painted the new plot. False if
+// it never did.
+bool Commit(bool collect = false)
 {
     static bool up = true;
     QWidget *period = FindControl(panelHandle, PANEL_NUMT);
-    for (auto _ : state) {
-        // Whatever the previous commit left to do is done before the clock starts.
+    // Whatever the previous commit left to do is done first.
+    QCoreApplication::processEvents();
+    const int paints = graphPaints.paints;
+    const int plot = plotHandle;
+    const auto start = std::chrono::steady_clock::now();
+    if (collect)
+        CALLGRIND_TOGGLE_COLLECT;
+    QTest::keyClick(period, up ? Qt::Key_Up : Qt::Key_Down);
+    while (graphPaints.paints == paints && std::chrono::steady_clock::now() - start < std::chrono::seconds(60))
         QCoreApplication::processEvents();
-        const int paints = graphPaints.paints;
-        const int plot = plotHandle;
+    if (collect)
+        CALLGRIND_TOGGLE_COLLECT;
+    up = !up;
+    return graphPaints.paints != paints && plotHandle != plot;
+}
+
+void CommitToRepaint(benchmark::State &state)
+{
+    for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        QTest::keyClick(period, up ? Qt::Key_Up : Qt::Key_Down);
-        auto end = start;
-        while (graphPaints.paints == paints && end - start < std::chrono::seconds(5)) {
-            QCoreApplication::processEvents();
-            end = std::chrono::steady_clock::now();
-        }
-        up = !up;
-        if (graphPaints.paints == paints || plotHandle == plot) {
+        if (!Commit()) {
             state.SkipWithError("the commit did not repaint the graph with a new plot");
             break;
         }
-        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
 }
 
 // The graph's own share: QCustomPlot replotting and painting the plot already there, nothing else.
+void ReplotOnce(bool collect = false)
+{
+    QCoreApplication::processEvents();
+    if (collect)
+        CALLGRIND_TOGGLE_COLLECT;
+    Graph()->replot(QCustomPlot::rpImmediateRefresh); // paints and flushes before it returns
+    if (collect)
+        CALLGRIND_TOGGLE_COLLECT;
+}
+
 // With a pen width, the plot is drawn that wide meanwhile.
 void ReplotAlone(benchmark::State &state, double penWidth)
 {
-    auto *graph = qobject_cast<GraphControl *>(FindControl(panelHandle, PANEL_GRAPH));
+    GraphControl *graph = Graph();
     QCPGraph *plot = graph ? graph->plot(plotHandle) : nullptr;
     if (!plot) {
         state.SkipWithError("no plot on the graph");
@@ -82,94 +121,262 @@ void ReplotAlone(benchmark::State &state, double penWidth)
     for (auto _ : state) {
         QCoreApplication::processEvents();
         const auto start = std::chrono::steady_clock::now();
-        graph->replot(QCustomPlot::rpImmediateRefresh); // paints and flushes before it returns
-        const auto end = std::chrono::steady_clock::now();
-        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        ReplotOnce();
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
     plot->setPen(pen);
 }
 
-// The least any repaint of the graph costs this machine: filling a buffer of the graph's size and
-// copying it into another, as the replot and the paint do, with both out of the caches (as they are
-// after the display server has read the frame). Nothing of the program's runs meanwhile.
-void FillAndCopyCold(benchmark::State &state)
+// What filling the graph's frame and copying it out costs this machine from warm caches, as the
+// replot clears its buffer and the paint copies it to the window. Nothing of the program's runs.
+void FillAndCopy(benchmark::State &state)
 {
-    QWidget *graph = FindControl(panelHandle, PANEL_GRAPH);
+    QWidget *graph = Graph();
     const QSize size = graph ? graph->size() * graph->devicePixelRatioF() : QSize(800, 450);
     QImage buffer(size, QImage::Format_RGB32), window(size, QImage::Format_RGB32);
     window.fill(Qt::black);
-    std::vector<char> elsewhere(64 << 20); // more than the caches hold
     for (auto _ : state) {
-        std::fill(elsewhere.begin(), elsewhere.end(), char(state.iterations()));
-        benchmark::DoNotOptimize(elsewhere.data());
         const auto start = std::chrono::steady_clock::now();
         buffer.fill(Qt::white);
         QPainter painter(&window);
         painter.drawImage(QPointF(0, 0), buffer);
         painter.end();
         benchmark::DoNotOptimize(window.constBits());
-        const auto end = std::chrono::steady_clock::now();
-        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
     frameSize = size;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// The soak
+
+double ResidentBytes()
+{
+    long pages = 0, resident = 0;
+    std::ifstream statm("/proc/self/statm");
+    statm >> pages >> resident;
+    return double(resident) * double(sysconf(_SC_PAGESIZE));
+}
+
+// Clicks `button` and answers the file dialog it opens with `path`, as a user would: the name typed
+// into the dialog, then its accept button. False if no dialog came.
+bool ThroughDialog(const char *button, const QString &path)
+{
+    Panel *panel = FindPanel(panelHandle);
+    auto *push = panel ? panel->window->findChild<QPushButton *>(QString::fromLatin1(button)) : nullptr;
+    if (!push)
+        return false;
+    bool answered = false; // the dialog runs its own event loop, in which this timer fires
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        poll.stop();
+        answered = true;
+        dialog->selectFile(path);
+        if (auto *buttons = dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox")))
+            for (QAbstractButton *accept : buttons->buttons())
+                if (buttons->buttonRole(accept) == QDialogButtonBox::AcceptRole)
+                    QTest::mouseClick(accept, Qt::LeftButton);
+    });
+    poll.start(0);
+    QTest::mouseClick(push, Qt::LeftButton);
+    return answered;
+}
+
+struct Soak {
+    double commitsBase = 0, commitsEnd = 0; // after the first 1,000 commits, after 10,000
+    double cyclesBase = 0, cyclesEnd = 0;   // after the first 100 saves and loads (the dialog's first use), after 1,000
+    int commits = 0, cycles = 0;
+    std::string error;
+};
+
+Soak RunSoak(const QString &directory)
+{
+    Soak soak;
+    for (; soak.commits < 10000; soak.commits++) {
+        if (soak.commits == 1000)
+            soak.commitsBase = ResidentBytes();
+        if (!Commit()) {
+            soak.error = "a commit did not repaint the graph";
+            return soak;
+        }
+    }
+    soak.commitsEnd = ResidentBytes();
+    const QString path = directory + QStringLiteral("/soak.dat");
+    for (; soak.cycles < 1000; soak.cycles++) {
+        if (soak.cycles == 100)
+            soak.cyclesBase = ResidentBytes();
+        QFile::remove(path); // a new file each time: no question whether to replace it
+        if (!ThroughDialog("saveButton", path) || !QFile::exists(path) || !ThroughDialog("openButton", path)) {
+            soak.error = "a save or load through the dialog did not happen";
+            return soak;
+        }
+        if (soak.cycles % 200 == 199)
+            fprintf(stderr, "  %d saves and loads\n", soak.cycles + 1);
+    }
+    soak.cyclesEnd = ResidentBytes();
+    QFile::remove(path);
+    return soak;
+}
+
+std::string Growth(double base, double end)
+{
+    return QString::asprintf("%+.2f MiB (%.1f → %.1f MiB)", (end - base) / 1048576, base / 1048576, end / 1048576)
+        .toStdString();
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Instructions, counted by callgrind in a run of this program of its own
+
+struct Counted {
+    double perCommit = 0, perReplot = 0;
+    std::string error;
+};
+
+Counted CountInstructions(const char *self, int count)
+{
+    Counted counted;
+    char directory[] = "/tmp/ondavel-callgrind.XXXXXX";
+    if (!mkdtemp(directory)) {
+        counted.error = "no directory for callgrind's files";
+        return counted;
+    }
+    const std::string out = std::string(directory) + "/out";
+    const std::string outFlag = "--callgrind-out-file=" + out;
+    const std::string countText = std::to_string(count);
+    pid_t pid = fork();
+    if (pid == 0) {
+        execlp("valgrind", "valgrind", "--tool=callgrind", "--collect-atstart=no", outFlag.c_str(), "-q", self,
+               "--count", countText.c_str(), (char *)nullptr);
+        _exit(127);
+    }
+    int status = 0;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        counted.error = WIFEXITED(status) && WEXITSTATUS(status) == 127 ? "valgrind is not installed"
+                                                                        : "the run under callgrind failed";
+    } else {
+        // The dumps are numbered in the order taken: the commits first, then the replots.
+        const double commits = CallgrindCount(out + ".1"), replots = CallgrindCount(out + ".2");
+        if (commits < 0 || replots < 0)
+            counted.error = "callgrind wrote no counts";
+        counted.perCommit = commits / count;
+        counted.perReplot = replots / count;
+    }
+    for (const char *suffix : {"", ".1", ".2"})
+        unlink((out + suffix).c_str());
+    rmdir(directory);
+    return counted;
+}
+
+std::string Instructions(double count)
+{
+    return QString::asprintf("%.2f M", count / 1e6).toStdString();
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    InitializeBenchmarks(&argc, argv, 1, "0");
+    const bool counting = argc == 3 && std::strcmp(argv[1], "--count") == 0;
+    const int counts = counting ? std::atoi(argv[2]) : 50;
     const int commits = 200;
-    for (auto *b : {benchmark::RegisterBenchmark("commit to repaint", CommitToRepaint),
-                    benchmark::RegisterBenchmark("replot alone", ReplotAlone, 0.0),
-                    benchmark::RegisterBenchmark("replot alone, 1.5 px line", ReplotAlone, 1.5),
-                    benchmark::RegisterBenchmark("fill and copy, cold", FillAndCopyCold)})
-        b->Iterations(1)->Repetitions(commits)->UseManualTime();
+    if (!counting) {
+        InitializeBenchmarks(&argc, argv, 1, "0");
+        for (auto *b : {benchmark::RegisterBenchmark("commit to repaint", CommitToRepaint),
+                        benchmark::RegisterBenchmark("replot alone", ReplotAlone, 0.0),
+                        benchmark::RegisterBenchmark("replot alone, 1.5 px line", ReplotAlone, 1.5),
+                        benchmark::RegisterBenchmark("fill and copy", FillAndCopy)})
+            b->Iterations(1)->Repetitions(commits)->UseManualTime();
+    }
 
     char *programArgv[] = {argv[0], nullptr};
     if (!InitRunTime(0, programArgv, 0))
         return 1;
     Collector results;
+    Soak soak;
+    bool counted = false;
+    const QString soakDirectory = QString::fromLocal8Bit(qgetenv("ONDAVEL_BENCH_DIR"));
     QTimer::singleShot(0, [&] {
         Panel *panel = FindPanel(panelHandle);
         QWidget *graph = FindControl(panelHandle, PANEL_GRAPH);
         if (panel && graph && QTest::qWaitForWindowExposed(panel->window.get())) {
             graph->installEventFilter(&graphPaints);
             QTest::qWait(200); // the first frames settle
-            RunBenchmarks(results);
+            if (counting) {
+                counted = true;
+                for (int i = 0; i < 20; i++) // warm
+                    counted &= Commit();
+                CALLGRIND_ZERO_STATS;
+                for (int i = 0; i < counts; i++)
+                    counted &= Commit(true);
+                CALLGRIND_DUMP_STATS_AT("commits");
+                for (int i = 0; i < counts; i++)
+                    ReplotOnce(true);
+                CALLGRIND_DUMP_STATS_AT("replots");
+            } else {
+                RunBenchmarks(results);
+                fprintf(stderr, "  soak: 10,000 commits, 1,000 saves and loads through the dialogs\n");
+                soak = RunSoak(soakDirectory.isEmpty() ? QDir::tempPath() : soakDirectory);
+            }
         }
         QuitUserInterface(0);
     });
     if (program_main(1, programArgv) != 0)
         return 1;
+    if (counting)
+        return counted ? 0 : 1;
 
     const Measured &commit = results["commit to repaint"];
     const Measured &replot = results["replot alone"];
     const Measured &wide = results["replot alone, 1.5 px line"];
-    const Measured &floor = results["fill and copy, cold"];
+    const Measured &fill = results["fill and copy"];
     const std::string measured = "Up/Down key on the period control until the graph is painted, " +
                                  std::to_string(commits) + " commits, " +
                                  QGuiApplication::platformName().toStdString();
     std::string error;
-    for (const Measured *measuredRow : {&commit, &replot, &wide, &floor})
+    for (const Measured *measuredRow : {&commit, &replot, &wide, &fill})
         if (error.empty())
             error = measuredRow->error;
     if (!error.empty()) {
-        PrintRow("commit to repaint", measured, "", "", "", "≤ 2 ms", "failed: " + error);
+        PrintRow("commit to repaint", measured, "", "", "", "≤ 0.7 ms", "failed: " + error);
         return 1;
     }
     const Summary latency = Summarise(commit.seconds);
-    PrintRow("commit to repaint", measured, Seconds(latency),
-             "the graph's replot and paint alone: " + Seconds(Summarise(replot.seconds)),
-             Times(Summarise(Ratios(commit.seconds, replot.seconds))), "≤ 2 ms", AtMost(latency.median, 2e-3));
+    const std::string replotText = "the graph's replot and paint alone: " + Seconds(Summarise(replot.seconds));
+    PrintRow("commit to repaint", measured, Seconds(latency), replotText,
+             Times(Summarise(Ratios(commit.seconds, replot.seconds))), "≤ 0.7 ms", AtMost(latency.median, 0.7e-3));
+
+    fprintf(stderr, "  instructions: %d commits and replots under callgrind\n", counts);
+    const Counted instructions = CountInstructions(argv[0], counts);
+    const std::string countedWhat = "instructions per commit, callgrind, " + std::to_string(counts) + " commits";
+    if (!instructions.error.empty())
+        PrintRow("commit, instructions", countedWhat, "", "", "", "≤ 1.5 M", "failed: " + instructions.error);
+    else
+        PrintRow("commit, instructions", countedWhat, Instructions(instructions.perCommit),
+                 "the replot and paint alone: " + Instructions(instructions.perReplot),
+                 QString::asprintf("%.2f×", instructions.perCommit / instructions.perReplot).toStdString(), "≤ 1.5 M",
+                 AtMost(instructions.perCommit, 1.5e6));
+
     PrintRow("commit, reference", "the same replot and paint with the line 1.5 px wide", Seconds(Summarise(wide.seconds)),
              QString::asprintf("as drawn, %g px: ", drawnPenWidth).toStdString() + Seconds(Summarise(replot.seconds)),
              Times(Summarise(Ratios(wide.seconds, replot.seconds))), "—", "—");
     PrintRow("commit, reference",
-             QString::asprintf("a fill and a copy of a %d×%d frame, out of the caches: this machine's least",
-                               frameSize.width(), frameSize.height())
+             QString::asprintf("a fill and a copy of the graph's %d×%d frame, warm caches", frameSize.width(),
+                               frameSize.height())
                  .toStdString(),
-             Seconds(Summarise(floor.seconds)), "the graph's replot and paint alone: " + Seconds(Summarise(replot.seconds)),
-             Times(Summarise(Ratios(floor.seconds, replot.seconds))), "—", "—");
+             Seconds(Summarise(fill.seconds)), replotText, Times(Summarise(Ratios(fill.seconds, replot.seconds))), "—",
+             "—");
+
+    if (!soak.error.empty()) {
+        PrintRow("soak", "memory over commits and loads and saves", "", "", "", "≤ +1 MiB", "failed: " + soak.error);
+        return 1;
+    }
+    PrintRow("soak, commits", "resident memory after 10,000 commits", Growth(soak.commitsBase, soak.commitsEnd),
+             "after the first 1,000", "—", "≤ +1 MiB", AtMost((soak.commitsEnd - soak.commitsBase) / 1048576, 1.0));
+    PrintRow("soak, loads and saves", "resident memory after 1,000 saves and loads through the file dialogs",
+             Growth(soak.cyclesBase, soak.cyclesEnd), "after the first 100", "—", "≤ +1 MiB",
+             AtMost((soak.cyclesEnd - soak.cyclesBase) / 1048576, 1.0));
     return 0;
 }

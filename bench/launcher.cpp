@@ -1,10 +1,12 @@
-// Start-up and memory of the whole process: starts the program and the bare window by turns, each
-// with ONDAVEL_BENCH_FIRST_FRAME=1, and takes the wall time from just before fork to the moment the
-// child says its first frame is painted, and its peak resident memory from wait4. Two more programs
-// are references: the bare window with one label shows what text alone costs, and a window with the
-// Qt widgets of Ondavel's panel made in code what Qt itself costs such a window.
+// Start-up and memory of the whole process: starts the program and the window it is measured against
+// (the Qt widgets of Ondavel's panel made in code, no graph and no run-time: what Qt itself costs such
+// a window) by turns, each with ONDAVEL_BENCH_FIRST_FRAME=1, and takes the wall time from just before
+// fork to the moment the child says its first frame is painted, and its peak resident memory from
+// wait4. More programs are references against the same window: the bare window, and the bare window
+// with one label (what text alone costs). With --instructions, each runs under callgrind instead and
+// the rows are the instructions it executed to its first frame.
 //
-//   bench_launcher RUNS PROGRAM BARE_WINDOW [LABEL_WINDOW [WIDGETS_WINDOW]]
+//   bench_launcher [--instructions] RUNS PROGRAM WIDGETS_WINDOW [REFERENCE...]
 #include <errno.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -30,6 +32,7 @@ const int TIMEOUT_MS = 30000;
 struct Start {
     double seconds = 0;  // fork to first painted frame
     double peakBytes = 0; // peak resident memory
+    double instructions = 0; // to the first frame, under callgrind
 };
 
 // The clock the children report in.
@@ -45,6 +48,9 @@ long long Now()
     exit(1);
 }
 
+bool underCallgrind = false;
+std::string callgrindDirectory;
+
 Start Launch(const char *program)
 {
     int out[2];
@@ -56,6 +62,11 @@ Start Launch(const char *program)
         Fail(program, strerror(errno));
     if (pid == 0) {
         dup2(out[1], STDOUT_FILENO);
+        if (underCallgrind) {
+            // Only the process started: a child it may fork and exec (a D-Bus launcher) is not counted.
+            const std::string file = "--callgrind-out-file=" + callgrindDirectory + "/callgrind.%p";
+            execlp("valgrind", "valgrind", "-q", "--tool=callgrind", file.c_str(), program, (char *)nullptr);
+        }
         execl(program, program, (char *)nullptr);
         _exit(127);
     }
@@ -83,64 +94,111 @@ Start Launch(const char *program)
     Start start;
     start.seconds = double(atoll(said.c_str()) - started) * 1e-9;
     start.peakBytes = double(usage.ru_maxrss) * 1024.0;
+    if (underCallgrind) {
+        const std::string file = callgrindDirectory + "/callgrind." + std::to_string(pid);
+        start.instructions = CallgrindCount(file);
+        unlink(file.c_str());
+        if (start.instructions < 0)
+            Fail(program, "callgrind counted nothing");
+    }
     return start;
 }
 
-void Rows(const char *what, const std::vector<Start> &ours, const std::vector<Start> &bare, bool reference)
+std::vector<double> Field(const std::vector<Start> &starts, double Start::*field)
 {
-    std::vector<double> ourTimes, bareTimes, ourPeaks, barePeaks;
-    for (const Start &start : ours) {
-        ourTimes.push_back(start.seconds);
-        ourPeaks.push_back(start.peakBytes);
-    }
-    for (const Start &start : bare) {
-        bareTimes.push_back(start.seconds);
-        barePeaks.push_back(start.peakBytes);
-    }
+    std::vector<double> values;
+    for (const Start &start : starts)
+        values.push_back(start.*field);
+    return values;
+}
+
+std::string Millions(const Summary &s)
+{
+    char text[96];
+    snprintf(text, sizeof text, "%.1f M (%.1f–%.1f)", s.median / 1e6, s.min / 1e6, s.max / 1e6);
+    return text;
+}
+
+const char *const WIDGETS = "the panel's widgets window";
+
+void Rows(const char *what, const std::vector<Start> &ours, const std::vector<Start> &widgets, bool reference)
+{
+    const std::vector<double> ourTimes = Field(ours, &Start::seconds), widgetTimes = Field(widgets, &Start::seconds);
+    const std::vector<double> ourPeaks = Field(ours, &Start::peakBytes), widgetPeaks = Field(widgets, &Start::peakBytes);
     const std::string runs = std::to_string(ours.size()) + " runs";
-    const Summary time = Summarise(Ratios(ourTimes, bareTimes));
-    const Summary memory = Summarise(Ratios(ourPeaks, barePeaks));
+    const Summary time = Summarise(Ratios(ourTimes, widgetTimes));
+    const Summary memory = Summarise(Ratios(ourPeaks, widgetPeaks));
+    const std::string against = std::string(WIDGETS) + ": ";
     if (reference) {
         PrintRow("start-up, reference", std::string(what) + ", " + runs, Seconds(Summarise(ourTimes)),
-                 "bare Qt window: " + Seconds(Summarise(bareTimes)), Times(time), "—", "—");
+                 against + Seconds(Summarise(widgetTimes)), Times(time), "—", "—");
         PrintRow("memory, reference", std::string(what) + ", the same runs", Mebibytes(Summarise(ourPeaks)),
-                 "bare Qt window: " + Mebibytes(Summarise(barePeaks)), Times(memory), "—", "—");
+                 against + Mebibytes(Summarise(widgetPeaks)), Times(memory), "—", "—");
         return;
     }
     PrintRow("start-up", std::string(what) + ", " + runs, Seconds(Summarise(ourTimes)),
-             "bare Qt window: " + Seconds(Summarise(bareTimes)), Times(time), "≤ 1.2×", AtMost(time.median, 1.2));
+             against + Seconds(Summarise(widgetTimes)), Times(time), "≤ 1.10×", AtMost(time.median, 1.10));
     PrintRow("memory", "peak resident memory of the same runs", Mebibytes(Summarise(ourPeaks)),
-             "bare Qt window: " + Mebibytes(Summarise(barePeaks)), Times(memory), "≤ 1.3×",
-             AtMost(memory.median, 1.3));
+             against + Mebibytes(Summarise(widgetPeaks)), Times(memory), "≤ 1.10×", AtMost(memory.median, 1.10));
+}
+
+void InstructionRows(const char *what, const std::vector<Start> &ours, const std::vector<Start> &widgets,
+                     bool reference)
+{
+    const std::vector<double> mine = Field(ours, &Start::instructions), theirs = Field(widgets, &Start::instructions);
+    const Summary count = Summarise(mine);
+    PrintRow(reference ? "instructions, reference" : "instructions to the first frame",
+             std::string(what) + ", callgrind, " + std::to_string(ours.size()) + " runs", Millions(count),
+             std::string(WIDGETS) + ": " + Millions(Summarise(theirs)), Times(Summarise(Ratios(mine, theirs))),
+             reference ? "—" : "≤ 85 M", reference ? "—" : AtMost(count.median, 85e6));
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
+    const char *self = argv[0];
+    if (argc > 1 && strcmp(argv[1], "--instructions") == 0) {
+        underCallgrind = true;
+        argc--;
+        argv++;
+    }
     if (argc < 4 || argc > 6 || atoi(argv[1]) <= 0) {
-        fprintf(stderr, "usage: %s RUNS PROGRAM BARE_WINDOW [LABEL_WINDOW [WIDGETS_WINDOW]]\n", argv[0]);
+        fprintf(stderr, "usage: %s [--instructions] RUNS PROGRAM WIDGETS_WINDOW [BARE_WINDOW [LABEL_WINDOW]]\n", self);
         return 2;
+    }
+    if (underCallgrind) {
+        char directory[] = "/tmp/ondavel-callgrind.XXXXXX";
+        if (!mkdtemp(directory))
+            Fail(self, strerror(errno));
+        callgrindDirectory = directory;
     }
     const int runs = atoi(argv[1]);
     const std::vector<const char *> programs(argv + 2, argv + argc);
     setenv("ONDAVEL_BENCH_FIRST_FRAME", "1", 1);
 
     std::vector<std::vector<Start>> starts(programs.size());
-    for (int i = 0; i < WARM_UP_RUNS + runs; i++) {
+    const int warmUp = underCallgrind ? 1 : WARM_UP_RUNS;
+    for (int i = 0; i < warmUp + runs; i++) {
         // By turns, each one first in its turn, so that none gains from another's warm caches.
         std::vector<Start> round(programs.size());
         for (size_t k = 0; k < programs.size(); k++) {
             const size_t which = (k + size_t(i)) % programs.size();
             round[which] = Launch(programs[which]);
         }
-        if (i >= WARM_UP_RUNS)
+        if (i >= warmUp)
             for (size_t k = 0; k < programs.size(); k++)
                 starts[k].push_back(round[k]);
     }
+    const char *references[] = {"the bare window, empty", "the bare window with one label"};
+    if (underCallgrind) {
+        InstructionRows("process start to first painted frame with the plot", starts[0], starts[1], false);
+        for (size_t k = 2; k < programs.size(); k++)
+            InstructionRows(references[k - 2], starts[k], starts[1], true);
+        rmdir(callgrindDirectory.c_str());
+        return 0;
+    }
     Rows("process start to first painted frame with the plot", starts[0], starts[1], false);
-    const char *references[] = {"the bare window with one label",
-                                "the panel's Qt widgets made in code, no graph, no run-time"};
     for (size_t k = 2; k < programs.size(); k++)
         Rows(references[k - 2], starts[k], starts[1], true);
     return 0;

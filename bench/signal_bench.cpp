@@ -1,5 +1,6 @@
 // The signal routines against the plain C loops that do the same work: generating the waveform,
-// saving it and loading it back, and loading the front of a very large file. Each ratio comes from
+// saving it and loading it back, loading the front of a very large file, and loading a file that is
+// a gibibyte of white space before its numbers. Each ratio comes from
 // pairs: in every iteration both sides run once, in turns, so that they share whatever else the
 // machine is doing at that moment.
 #include <errno.h>
@@ -14,6 +15,7 @@
 #include <chrono>
 #include <cmath>
 #include <functional>
+#include <vector>
 #include <string>
 
 #include "collector.h"
@@ -207,6 +209,28 @@ void LargeLoadPair(benchmark::State &state, const std::string &large, const std:
     Pair(state, FileStep(OpenData, large), FileStep(OpenData, small));
 }
 
+// Every byte of the file read and thrown away, in large reads: what no reader of it can beat.
+Step ReadStep(const std::string &path)
+{
+    return [path] {
+        static std::vector<char> buffer(1 << 17);
+        int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) {
+            stepError = "cannot read " + path;
+            return false;
+        }
+        while (read(fd, buffer.data(), buffer.size()) > 0)
+            benchmark::DoNotOptimize(buffer.data());
+        close(fd);
+        return true;
+    };
+}
+
+void WhiteSpaceLoadPair(benchmark::State &state, const std::string &spaces)
+{
+    Pair(state, FileStep(OpenData, spaces), ReadStep(spaces));
+}
+
 const double GIB = 1024.0 * 1024 * 1024;
 
 // The 500-value file's text, then more numbers up to 1 GiB, written in large blocks.
@@ -234,6 +258,36 @@ void MakeLargeFile(const std::string &small, const std::string &large)
     if (close(fd) != 0)
         Die("cannot write", large);
     fprintf(stderr, "  made a %.2f GiB file of numbers in %.1f s\n", size / GIB, Elapsed(start));
+}
+
+// 1 GiB of white space (lines of blanks, tabs among them), then the 500-value file's text: the reader
+// must go through all of it to find the numbers.
+void MakeWhiteSpaceFile(const std::string &small, const std::string &spaces)
+{
+    const Clock::time_point start = Clock::now();
+    std::string line(63, ' ');
+    line[20] = line[41] = '\t';
+    line += '\n';
+    std::string block;
+    while (block.size() < (1 << 20))
+        block += line;
+    int fd = open(spaces.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0)
+        Die("cannot write", spaces);
+    for (double size = 0; size < GIB; size += double(block.size()))
+        if (write(fd, block.data(), block.size()) != (ssize_t)block.size())
+            Die("cannot write", spaces);
+    FILE *in = fopen(small.c_str(), "r");
+    if (!in)
+        Die("cannot read", small);
+    char buffer[8192];
+    for (size_t n; (n = fread(buffer, 1, sizeof buffer, in)) > 0;)
+        if (write(fd, buffer, n) != (ssize_t)n)
+            Die("cannot write", spaces);
+    fclose(in);
+    if (close(fd) != 0)
+        Die("cannot write", spaces);
+    fprintf(stderr, "  made a 1 GiB file of white space in %.1f s\n", Elapsed(start));
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -297,13 +351,16 @@ int main(int argc, char **argv)
 
     const std::string small = disk + "/small.dat";
     const std::string large = disk + "/large.dat";
+    const std::string spaces = disk + "/spaces.dat";
     if (!SaveData(small.c_str()))
         Die("cannot save", small);
     // scripts/bench asks for the large file once it has seen the disk has room for it.
     const char *largeAsked = getenv("ONDAVEL_BENCH_LARGE_FILE");
     std::string largeSkipped;
-    if (largeAsked && strcmp(largeAsked, "yes") == 0)
+    if (largeAsked && strcmp(largeAsked, "yes") == 0) {
         MakeLargeFile(small, large);
+        MakeWhiteSpaceFile(small, spaces);
+    }
     else
         largeSkipped = largeAsked && *largeAsked ? largeAsked : "not asked for (scripts/bench checks the free disk first)";
 
@@ -313,8 +370,14 @@ int main(int argc, char **argv)
                     benchmark::RegisterBenchmark("SaveData, disk", FlushPair, disk),
                     benchmark::RegisterBenchmark("OpenData, 500 values", LoadPair, small)})
         b->UseManualTime();
-    if (largeSkipped.empty())
+    if (largeSkipped.empty()) {
         benchmark::RegisterBenchmark("OpenData, 1 GiB file", LargeLoadPair, large, small)->UseManualTime();
+        // Each run reads a gibibyte: fewer of them.
+        benchmark::RegisterBenchmark("OpenData, 1 GiB of white space", WhiteSpaceLoadPair, spaces)
+            ->UseManualTime()
+            ->Iterations(1)
+            ->Repetitions(7);
+    }
 
     Collector results;
     RunBenchmarks(results);
@@ -330,8 +393,14 @@ int main(int argc, char **argv)
         PairRow(results, "OpenData, 1 GiB file", "load, 1 GiB file", "500-value load", 1.2, "≤ 1.2×");
     else
         PrintRow("load, 1 GiB file", "skipped", "", "", "", "≤ 1.2×", "skipped: " + largeSkipped);
+    if (largeSkipped.empty())
+        PairRow(results, "OpenData, 1 GiB of white space", "load, 1 GiB of white space", "read() of the same bytes",
+                2.0, "≤ 2×");
+    else
+        PrintRow("load, 1 GiB of white space", "skipped", "", "", "", "≤ 2×", "skipped: " + largeSkipped);
 
     unlink(large.c_str());
+    unlink(spaces.c_str());
     for (const std::string &dir : {disk, memory}) {
         for (const char *name : {"small.dat", "save.dat", "plain.dat", "flush.dat"})
             unlink((dir + "/" + name).c_str());

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 Summary Summarise(std::vector<double> values)
 {
@@ -86,4 +88,18 @@ void PrintRow(const std::string &row, const std::string &measured, const std::st
     std::printf("row\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n", row.c_str(), measured.c_str(), ours.c_str(),
                 baseline.c_str(), ratio.c_str(), goal.c_str(), verdict.c_str());
     std::fflush(stdout);
+}
+
+double CallgrindCount(const std::string &file)
+{
+    FILE *in = std::fopen(file.c_str(), "r");
+    if (!in)
+        return -1;
+    char line[512];
+    double total = -1;
+    while (std::fgets(line, sizeof line, in))
+        if (std::strncmp(line, "summary:", 8) == 0 || std::strncmp(line, "totals:", 7) == 0)
+            total = std::atof(std::strchr(line, ':') + 1);
+    std::fclose(in);
+    return total;
 }

@@ -26,5 +26,8 @@ void PrintRow(const std::string &row, const std::string &measured, const std::st
               const std::string &baseline, const std::string &ratio, const std::string &goal,
               const std::string &verdict);
 
+// The instructions in one of callgrind's output files (its "summary:" or "totals:" line); -1 if none.
+double CallgrindCount(const std::string &file);
+
 // The verdict on a goal "at most `goal`", judged on the median.
 std::string AtMost(double median, double goal);

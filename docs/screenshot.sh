@@ -49,17 +49,18 @@ xdotool type "$signals/wave.dat"
 xdotool key Return
 sleep 1
 
-# Zoom to samples of about 100 to 260, the whole height, with a right-drag over the graph; then rest
-# the cursor over a crest. Places from the window's geometry and the graph's place in it.
+# Zoom to samples of about 100 to 260, the whole height, with a right-drag over the graph (below the
+# menu bar and the toolbar); then rest the cursor over a crest. Places from the window's geometry and
+# the graph's place in it.
 eval "$(xdotool getwindowgeometry --shell "$window")"
-xdotool mousemove $((X + WIDTH * 22 / 100)) $((Y + HEIGHT * 7 / 100)) mousedown 3
+xdotool mousemove $((X + WIDTH * 22 / 100)) $((Y + HEIGHT * 13 / 100)) mousedown 3
 for step in 1 2 3 4 5; do
-  xdotool mousemove $((X + WIDTH * (22 + 6 * step) / 100)) $((Y + HEIGHT * (7 + 15 * step) / 100))
+  xdotool mousemove $((X + WIDTH * (22 + 6 * step) / 100)) $((Y + HEIGHT * (13 + 14 * step) / 100))
   sleep 0.05
 done
 xdotool mouseup 3
 sleep 0.3
-xdotool mousemove $((X + WIDTH * 45 / 100)) $((Y + HEIGHT * 25 / 100))
+xdotool mousemove $((X + WIDTH * 45 / 100)) $((Y + HEIGHT * 30 / 100))
 sleep 0.8
 
 # The window with its frame: the window manager's window that holds it, right below the root.

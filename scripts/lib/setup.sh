@@ -1,4 +1,4 @@
-# Shared by scripts/run, scripts/test and scripts/bench: installs what the project needs, then
+# Shared by the scripts in scripts/: installs what the project needs, then
 # configures and builds. Sourced, not run.
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
@@ -6,11 +6,22 @@ ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 # Debian/Ubuntu package names (bookworm). qt6-tools-dev brings Qt UiTools, which loads the panel;
 # qt6-svg-dev the graph's SVG export. The tests drive the installed program with xdotool and look at
 # exported PDFs through poppler-utils' pdftoppm.
-BUILD_PACKAGES="g++ cmake ninja-build pkg-config qt6-base-dev qt6-tools-dev qt6-svg-dev libqcustomplot-dev libxcb1-dev"
+BUILD_PACKAGES="g++ cmake ninja-build pkg-config qt6-base-dev libqt6opengl6-dev qt6-tools-dev qt6-svg-dev libqcustomplot-dev libxcb1-dev"
 TEST_PACKAGES="libgtest-dev xvfb xauth locales fonts-dejavu-core xdotool poppler-utils"
-BENCH_PACKAGES="libbenchmark-dev xvfb xauth"
+BENCH_PACKAGES="libbenchmark-dev xvfb xauth gnuplot-x11 python3-matplotlib python3-pyqt6 python3-numpy valgrind"
+# CPack's DEB generator finds the run-time dependencies with dpkg-shlibdeps (dpkg-dev), which it hands
+# the files that file(1) says are executables; lintian checks the package.
+PACKAGE_PACKAGES="dpkg-dev file lintian"
 # clang with its libFuzzer runtime, and llvm for llvm-symbolizer (sanitizer reports with source lines).
 FUZZ_PACKAGES="clang libclang-rt-14-dev llvm locales"
+
+# can_be_root WHAT: when this user is neither root nor has sudo, stops with one line saying what to run
+# as root. Called before anything as_root runs.
+can_be_root() {
+  [ "$(id -u)" -eq 0 ] || command -v sudo >/dev/null 2>&1 && return 0
+  echo "Not root and no sudo: as root, run  $1  and then run this again." >&2
+  exit 1
+}
 
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
@@ -27,6 +38,8 @@ install_packages() {
     echo "This system has no apt-get. Install these packages (Debian names) and run again: ${missing[*]}" >&2
     exit 1
   fi
+  local command="apt-get install --no-install-recommends ${missing[*]}"
+  can_be_root "$command"
   echo "Installing: ${missing[*]}"
   as_root apt-get update -qq
   as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
@@ -35,14 +48,13 @@ install_packages() {
 # A locale that writes decimal commas, so the tests show that data files never do.
 ensure_comma_locale() {
   locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$' && return 0
+  local command="localedef -i de_DE -f UTF-8 de_DE.UTF-8"
+  # Debian's locale-gen builds the locales /etc/locale.gen names, and drops any other.
+  [ -f /etc/locale.gen ] &&
+    command="sed -i '/^# *de_DE.UTF-8 UTF-8/d' /etc/locale.gen && echo 'de_DE.UTF-8 UTF-8' >>/etc/locale.gen && locale-gen"
+  can_be_root "$command"
   echo "Generating the de_DE.UTF-8 locale"
-  if [ -f /etc/locale.gen ]; then
-    as_root sed -i 's/^# *de_DE.UTF-8 UTF-8/de_DE.UTF-8 UTF-8/' /etc/locale.gen
-    grep -q '^de_DE.UTF-8 UTF-8' /etc/locale.gen || echo 'de_DE.UTF-8 UTF-8' | as_root tee -a /etc/locale.gen >/dev/null
-    as_root locale-gen >/dev/null
-  else
-    as_root localedef -i de_DE -f UTF-8 de_DE.UTF-8
-  fi
+  as_root sh -c "$command" >/dev/null
 }
 
 # build DIR [CMAKE OPTIONS...]: configures with those options, then builds what changed.
@@ -51,3 +63,7 @@ build() {
   cmake -S "$ROOT" -B "$dir" -G Ninja "$@" >/dev/null
   cmake --build "$dir"
 }
+
+# scripts/test-windows: mingw-w64 (the posix thread model) and its windres, GoogleTest's sources to build
+# with it, and wine to run the tests; wine brings the wine and wineserver commands beside wine64.
+WINDOWS_PACKAGES="cmake ninja-build g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 googletest wine wine64"

@@ -1,19 +1,31 @@
 // The application object and the event loop.
 #include <QApplication>
 #include <QByteArray>
+#include <QDir>
+#include <QFileInfo>
 #include <QIcon>
 #include <QImageReader>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLibrary>
+#include <QLibraryInfo>
 #include <QList>
+#include <QPluginLoader>
 #include <QPixmap>
 #include <QSet>
 #include <QTimer>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <future>
+#include <memory>
+#include <thread>
 
 #ifdef ONDAVEL_HAVE_XCB
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -39,71 +51,209 @@ int applicationArgc = 0;
 // QApplication destroyed among the static destructors outlives Qt state that its destructor needs.
 QApplication *application = nullptr;
 
-#ifdef ONDAVEL_HAVE_XCB
-bool xServerReachable()
+// How long a display may take to answer before it is given up.
+constexpr std::chrono::seconds displayAnswerLimit{5};
+
+// The name the run-time's messages begin with: the executable's.
+QByteArray &programName()
 {
-    xcb_connection_t *connection = xcb_connect(nullptr, nullptr);
-    bool ok = xcb_connection_has_error(connection) == 0;
-    xcb_disconnect(connection);
-    return ok;
+    static QByteArray name = "ondavel";
+    return name;
 }
 
-bool waylandReachable()
+// The value of `-name VALUE` on the command line, else the variable's.
+QByteArray optionOrVariable(char **argv, const char *option, const char *variable)
 {
+    for (int i = 1; argv && argv[i]; i++)
+        if (std::strcmp(argv[i], option) == 0 && argv[i + 1])
+            return argv[i + 1];
+    return qgetenv(variable);
+}
+
+// Qt aborts the process when it cannot find the platform plug-in it is asked for, so look first where
+// Qt looks: the plug-ins built in, the installation's, QT_PLUGIN_PATH, beside the executable and the
+// platform plug-in path. A plug-in is known by the keys in its metadata, read without loading it.
+bool platformPluginInstalled(const QString &platform, char **argv, QStringList *lookedIn)
+{
+    const QString interface = QStringLiteral("org.qt-project.Qt.QPA.QPlatformIntegrationFactoryInterface");
+    auto offers = [&](const QJsonObject &metaData) {
+        if (!metaData.value(QLatin1String("IID")).toString().startsWith(interface))
+            return false;
+        const QJsonArray keys = metaData.value(QLatin1String("MetaData")).toObject().value(QLatin1String("Keys")).toArray();
+        for (const QJsonValue &key : keys)
+            if (key.toString().compare(platform, Qt::CaseInsensitive) == 0)
+                return true;
+        return false;
+    };
+    for (const QStaticPlugin &plugin : QPluginLoader::staticPlugins())
+        if (offers(plugin.metaData()))
+            return true;
+
+    QStringList directories;
+    QStringList libraryPaths = {QLibraryInfo::path(QLibraryInfo::PluginsPath)};
+    libraryPaths += qEnvironmentVariable("QT_PLUGIN_PATH").split(QDir::listSeparator(), Qt::SkipEmptyParts);
+    if (argv && argv[0] && std::strpbrk(argv[0], "/\\"))
+        libraryPaths << QFileInfo(QFile::decodeName(argv[0])).absolutePath();
+    for (const QString &path : libraryPaths)
+        directories << QDir(path).filePath(QStringLiteral("platforms"));
+    const QByteArray platformPath = optionOrVariable(argv, "-platformpluginpath", "QT_QPA_PLATFORM_PLUGIN_PATH");
+    if (!platformPath.isEmpty())
+        directories << QFile::decodeName(platformPath);
+    for (const QString &directory : directories) {
+        const QString cleaned = QDir::cleanPath(directory);
+        if (!lookedIn->contains(cleaned))
+            lookedIn->append(cleaned);
+        for (const QFileInfo &file : QDir(directory).entryInfoList(QDir::Files)) {
+            if (!QLibrary::isLibrary(file.fileName()))
+                continue;
+            if (offers(QPluginLoader(file.filePath()).metaData()))
+                return true;
+        }
+    }
+    return false;
+}
+
+#ifdef ONDAVEL_HAVE_XCB
+// xcb_connect waits for the server's answer without a limit, so it runs on a thread of its own and is
+// given up at the deadline: a server that accepts the connection and stays silent would hang us.
+enum class Answer { Yes, Refused, Silent };
+
+Answer xServerAnswers()
+{
+    auto answered = std::make_shared<std::promise<bool>>();
+    std::future<bool> answer = answered->get_future();
+    std::thread([answered] {
+        xcb_connection_t *connection = xcb_connect(nullptr, nullptr);
+        const bool ok = xcb_connection_has_error(connection) == 0;
+        xcb_disconnect(connection);
+        answered->set_value(ok);
+    }).detach(); // left blocked, if it must be, until the process ends
+    if (answer.wait_for(displayAnswerLimit) != std::future_status::ready)
+        return Answer::Silent;
+    return answer.get() ? Answer::Yes : Answer::Refused;
+}
+
+// A compositor is reached when it answers a sync request: connected and answered within the limit.
+Answer waylandAnswers(const QByteArray &socketPath)
+{
+    sockaddr_un address{};
+    if (size_t(socketPath.size()) >= sizeof address.sun_path)
+        return Answer::Refused;
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, socketPath.constData(), size_t(socketPath.size()));
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return Answer::Refused;
+    const auto deadline = std::chrono::steady_clock::now() + displayAnswerLimit;
+    // A listener whose backlog is full keeps connect waiting: no longer than the limit.
+    timeval limit{displayAnswerLimit.count(), 0};
+    setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
+    Answer result = Answer::Refused;
+    if (::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0) {
+        // wl_display (object 1) sync (request 0), 12 bytes, for a new callback object 2.
+        const uint32_t sync[3] = {1, (12u << 16) | 0u, 2};
+        if (send(fd, sync, sizeof sync, MSG_NOSIGNAL) == ssize_t(sizeof sync)) {
+            result = Answer::Silent;
+            for (;;) {
+                const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                    deadline - std::chrono::steady_clock::now());
+                pollfd readable{fd, POLLIN, 0};
+                const int ready = left.count() > 0 ? poll(&readable, 1, int(left.count())) : 0;
+                if (ready < 0 && errno == EINTR)
+                    continue;
+                char byte;
+                if (ready > 0)
+                    result = recv(fd, &byte, 1, 0) == 1 ? Answer::Yes : Answer::Refused;
+                break;
+            }
+        }
+    } else if (errno == EAGAIN || errno == EINPROGRESS) {
+        result = Answer::Silent;
+    }
+    close(fd);
+    return result;
+}
+
+// Whether the display of that platform answers; if not, `why` says so.
+bool displayAnswers(const QByteArray &platform, QString *why)
+{
+    if (platform == "xcb") {
+        const QByteArray display = qgetenv("DISPLAY");
+        if (display.isEmpty()) {
+            *why = QStringLiteral("no display (DISPLAY is not set)");
+            return false;
+        }
+        const Answer answer = xServerAnswers();
+        if (answer == Answer::Silent)
+            *why = QStringLiteral("display \"%1\" did not answer within %2 seconds")
+                       .arg(QString::fromLocal8Bit(display)).arg(displayAnswerLimit.count());
+        else if (answer == Answer::Refused)
+            *why = QStringLiteral("cannot connect to display \"%1\"").arg(QString::fromLocal8Bit(display));
+        return answer == Answer::Yes;
+    }
+    // wayland, wayland-egl, ...
     QByteArray name = qgetenv("WAYLAND_DISPLAY");
     if (name.isEmpty())
         name = "wayland-0";
-    if (!name.startsWith('/')) {
-        QByteArray runtimeDir = qgetenv("XDG_RUNTIME_DIR");
-        if (runtimeDir.isEmpty())
+    QByteArray path = name;
+    if (!path.startsWith('/')) {
+        const QByteArray runtimeDir = qgetenv("XDG_RUNTIME_DIR");
+        if (runtimeDir.isEmpty()) {
+            *why = QStringLiteral("no Wayland display \"%1\" (XDG_RUNTIME_DIR is not set)").arg(QString::fromLocal8Bit(name));
             return false;
-        name = runtimeDir + '/' + name;
+        }
+        path = runtimeDir + '/' + name;
     }
-    sockaddr_un address{};
-    if (size_t(name.size()) >= sizeof address.sun_path)
-        return false;
-    address.sun_family = AF_UNIX;
-    std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
-    int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0)
-        return false;
-    bool ok = ::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
-    close(fd);
-    return ok;
+    const Answer answer = waylandAnswers(path);
+    if (answer == Answer::Silent)
+        *why = QStringLiteral("Wayland display \"%1\" did not answer within %2 seconds")
+                   .arg(QString::fromLocal8Bit(path)).arg(displayAnswerLimit.count());
+    else if (answer == Answer::Refused)
+        *why = QStringLiteral("cannot connect to Wayland display \"%1\"").arg(QString::fromLocal8Bit(path));
+    return answer == Answer::Yes;
 }
 #endif
 
-// Qt aborts the process when none of its platform plugins can reach a display, so look first, trying
-// the platforms in the order Qt itself would.
-bool displayReachable(char **argv)
+// Qt aborts the process when none of its platform plug-ins can be found or reach a display, and waits
+// without end for a display that does not answer; so look first, trying the platforms in the order
+// Qt itself would. When none will do, `why` says why.
+bool platformReady(char **argv, QString *why)
 {
+    QByteArray platforms = optionOrVariable(argv, "-platform", "QT_QPA_PLATFORM");
 #ifdef ONDAVEL_HAVE_XCB
-    QByteArray platforms = qgetenv("QT_QPA_PLATFORM");
-    for (int i = 1; argv && argv[i]; i++)
-        if (std::strcmp(argv[i], "-platform") == 0 && argv[i + 1])
-            platforms = argv[i + 1];
     if (platforms.isEmpty()) {
         bool waylandSession = qEnvironmentVariableIsSet("WAYLAND_DISPLAY")
                               || qgetenv("XDG_SESSION_TYPE") == "wayland";
         platforms = waylandSession ? "wayland;xcb" : "xcb";
     }
-    for (const QByteArray &entry : platforms.split(';')) {
-        QByteArray platform = entry.split(':').first().trimmed();
-        if (platform == "xcb") {
-            if (xServerReachable())
-                return true;
-        } else if (platform.startsWith("wayland")) {
-            if (waylandReachable())
-                return true;
-        } else if (!platform.isEmpty()) {
-            return true; // offscreen, minimal, vnc, eglfs...: nothing to reach
-        }
-    }
-    return false;
 #else
-    (void)argv;
-    return true;
+    if (platforms.isEmpty())
+        return true; // the platform's own, built for it
 #endif
+    QStringList reasons;
+    for (const QByteArray &entry : platforms.split(';')) {
+        const QByteArray platform = entry.split(':').first().trimmed();
+        if (platform.isEmpty())
+            continue;
+        QStringList lookedIn;
+        if (!platformPluginInstalled(QString::fromLocal8Bit(platform), argv, &lookedIn)) {
+            reasons << QStringLiteral("Qt platform plug-in \"%1\" is not installed (looked in: %2)")
+                           .arg(QString::fromLocal8Bit(platform), lookedIn.join(QStringLiteral(", ")));
+            continue;
+        }
+#ifdef ONDAVEL_HAVE_XCB
+        QString unreachable;
+        if ((platform == "xcb" || platform.startsWith("wayland")) && !displayAnswers(platform, &unreachable)) {
+            reasons << unreachable;
+            continue;
+        }
+#endif
+        return true; // offscreen, minimal, vnc, eglfs...: nothing to reach
+    }
+    if (reasons.isEmpty())
+        reasons << QStringLiteral("no Qt platform plug-in named");
+    *why = reasons.join(QStringLiteral("; "));
+    return false;
 }
 
 // For bench/ only: with ONDAVEL_BENCH_FIRST_FRAME=1 the process writes the steady (monotonic) clock's
@@ -143,6 +293,16 @@ private:
 };
 
 } // namespace
+
+void ReportFailure(const QString &why)
+{
+    QString line = why;
+    for (QChar &c : line)
+        if (c.unicode() < 0x20)
+            c = QLatin1Char(' '); // one line, whatever a file name holds
+    std::fprintf(stderr, "%s: %s\n", programName().constData(), line.toLocal8Bit().constData());
+    std::fflush(stderr);
+}
 
 bool RunTimeReady()
 {
@@ -196,10 +356,16 @@ int InitRunTime(void *module, char **argv, int reserved)
 {
     (void)module;
     (void)reserved;
+    if (!ReadCommandLine(argv))
+        return 0;
     if (application)
         return 1;
-    if (!displayReachable(argv))
+    if (argv && argv[0] && *argv[0])
+        programName() = QFileInfo(QFile::decodeName(argv[0])).fileName().toLocal8Bit();
+    if (QString why; !platformReady(argv, &why)) {
+        ReportFailure(why);
         return 0;
+    }
     static char fallbackName[] = "ondavel";
     static char *fallbackArgv[] = {fallbackName, nullptr};
     if (!argv || !argv[0])
@@ -207,6 +373,7 @@ int InitRunTime(void *module, char **argv, int reserved)
     applicationArgc = 0;
     while (argv[applicationArgc])
         applicationArgc++;
+    QApplication::setOrganizationName(QStringLiteral(APPLICATION_NAME)); // where QSettings keeps its file
     QApplication::setApplicationName(QStringLiteral(APPLICATION_NAME));
     QApplication::setApplicationVersion(QStringLiteral(APPLICATION_VERSION));
     QApplication::setDesktopFileName(QStringLiteral(APPLICATION_DESKTOP_NAME));
@@ -236,6 +403,7 @@ int RunUserInterface(void)
 {
     if (!application)
         return RT_ERR_NOT_INITIALISED;
+    QTimer::singleShot(0, application, DeliverCommandLineFile);
     return QApplication::exec();
 }
 

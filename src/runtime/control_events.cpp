@@ -29,20 +29,73 @@ void NumericControl::stepBy(int steps)
     emit committed();
 }
 
+QValidator::State NumericControl::validate(QString &input, int &pos) const
+{
+    // Either mark is the decimal point: the field shows no group separators that ',' or '.' could be.
+    const QString point = locale().decimalPoint();
+    if (point.size() == 1)
+        for (QChar &c : input)
+            if (c == QLatin1Char('.') || c == QLatin1Char(','))
+                c = point.front();
+    const QValidator::State state = QDoubleSpinBox::validate(input, pos);
+    if (state != QValidator::Invalid)
+        return state;
+    // A number out of range may still be typed, to be refused with the range when it is committed.
+    bool number = false;
+    locale().toDouble(input.trimmed(), &number);
+    return number ? QValidator::Intermediate : QValidator::Invalid;
+}
+
+bool NumericControl::event(QEvent *event)
+{
+    // The undo keys undo the typing while there is typing to undo, else they are the window's.
+    if (event->type() == QEvent::ShortcutOverride) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        const bool undoKey = key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo)
+                             || key->keyCombination() == QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z);
+        if (undoKey && lineEdit()->text() == textFromValue(value()))
+            return QWidget::event(event); // not taken: the shortcut goes to the window
+    }
+    return QDoubleSpinBox::event(event);
+}
+
 void NumericControl::keyPressEvent(QKeyEvent *event)
 {
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    const bool refused = enter && !lineEdit()->hasAcceptableInput();
     QDoubleSpinBox::keyPressEvent(event);
-    if (enter)
+    if (refused)
+        refuseTypedValue();
+    else if (enter)
         emit committed();
 }
 
 void NumericControl::focusOutEvent(QFocusEvent *event)
 {
     const double before = value();
+    const bool refused = !lineEdit()->hasAcceptableInput();
     QDoubleSpinBox::focusOutEvent(event);
-    if (value() != before)
+    if (refused)
+        refuseTypedValue();
+    else if (value() != before)
         emit committed();
+}
+
+// "Period must be 1 to 100000 samples; kept 115", with the names the panel definition gives the value
+// and its unit, and numbers as the field writes them.
+void NumericControl::refuseTypedValue()
+{
+    QLocale numbers = locale();
+    numbers.setNumberOptions(QLocale::OmitGroupSeparator);
+    auto write = [&numbers](double v) { return numbers.toString(v, 'g', 15); };
+    QString name = property("valueName").toString();
+    if (name.isEmpty())
+        name = accessibleName().isEmpty() ? QStringLiteral("The value") : accessibleName();
+    QString unit = property("unit").toString();
+    if (!unit.isEmpty())
+        unit.prepend(QLatin1Char(' '));
+    ShowStatusMessage(window(), QStringLiteral("%1 must be %2 to %3%4; kept %5")
+                                    .arg(name, write(minimum()), write(maximum()), unit, write(value())));
 }
 
 namespace {
@@ -121,15 +174,7 @@ private:
             callback(panelHandle, event, nullptr, 0, 0);
     }
 
-    void deliverDrop(const QString &file)
-    {
-        const int handle = panelHandle; // the callback may discard the panel, and this with it
-        if (Panel *panel = FindPanel(handle))
-            panel->droppedFile = file;
-        deliver(EVENT_FILES_DROPPED);
-        if (Panel *panel = FindPanel(handle))
-            panel->droppedFile.clear();
-    }
+    void deliverDrop(const QString &file) { DeliverFileToPanel(panelHandle, file); }
 
     int panelHandle;
     PanelCallbackPtr callback;
@@ -160,6 +205,19 @@ private:
 };
 
 } // namespace
+
+void DeliverFileToPanel(int panelHandle, const QString &file)
+{
+    Panel *panel = FindPanel(panelHandle);
+    if (!panel || !panel->callback)
+        return;
+    const PanelCallbackPtr callback = panel->callback;
+    panel->droppedFile = file;
+    callback(panelHandle, EVENT_FILES_DROPPED, nullptr, 0, 0);
+    // The callback may have discarded the panel.
+    if ((panel = FindPanel(panelHandle)))
+        panel->droppedFile.clear();
+}
 
 void ConnectPanelEvents(Panel &panel)
 {

@@ -4,8 +4,6 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QMainWindow>
-#include <QStatusBar>
 
 #include <cstring>
 
@@ -41,6 +39,13 @@ QString suffixOfFilter(const QString &filter)
     return patterns.mid(2);
 }
 
+// Where the dialogs for this kind of file last were: "*.dat" and "*.png;*.pdf;*.svg" each have their own.
+QString folderKey(const QString &fileTypeList)
+{
+    const QString first = fileTypeList.section(QLatin1Char(';'), 0, 0).trimmed();
+    return QStringLiteral("folders/") + (first.startsWith(QLatin1String("*.")) ? first.mid(2).toLower() : QStringLiteral("any"));
+}
+
 } // namespace
 
 int CopyPathForProgram(QWidget *window, const QString &path, char pathName[FILE_PATH_SIZE])
@@ -49,11 +54,10 @@ int CopyPathForProgram(QWidget *window, const QString &path, char pathName[FILE_
     const QByteArray bytes = QFile::encodeName(native);
     // A longer path cut to fit would name another file.
     if (bytes.size() >= FILE_PATH_SIZE) {
-        if (auto *mainWindow = qobject_cast<QMainWindow *>(window))
-            mainWindow->statusBar()->showMessage(QStringLiteral("The path is too long (%1 bytes, at most %2): %3")
-                                                     .arg(bytes.size())
-                                                     .arg(FILE_PATH_SIZE - 1)
-                                                     .arg(native));
+        ShowStatusMessage(window, QStringLiteral("The path is too long (%1 bytes, at most %2): %3")
+                                      .arg(bytes.size())
+                                      .arg(FILE_PATH_SIZE - 1)
+                                      .arg(native));
         return RT_ERR_PATH_TOO_LONG;
     }
     std::memcpy(pathName, bytes.constData(), size_t(bytes.size()) + 1);
@@ -73,39 +77,70 @@ int FileSelectPopup(const char *defaultDirectory, const char *defaultFileSpec, c
     (void)restrictDirectory;
     (void)restrictExtension;
     (void)allowCancel;
-    (void)allowMakeDirectory; // the dialog's own button makes folders
 
     QWidget *window = QApplication::activeWindow();
     QFileDialog dialog(window, QString::fromUtf8(title ? title : ""));
-    const QString directory = QString::fromUtf8(defaultDirectory ? defaultDirectory : "");
-    dialog.setDirectory(directory.isEmpty() ? QDir::currentPath() : directory);
-    dialog.setNameFilters(nameFilters(QString::fromUtf8(fileTypeList ? fileTypeList : "")));
+    const QString typeList = QString::fromUtf8(fileTypeList ? fileTypeList : "");
+    dialog.setNameFilters(nameFilters(typeList));
+
+    // The folder given, else the one this kind of dialog showed last, else the current directory.
+    QString directory = QString::fromUtf8(defaultDirectory ? defaultDirectory : "");
+    if (directory.isEmpty())
+        directory = ReadSetting(folderKey(typeList)).toString();
+    if (directory.isEmpty() || !QFileInfo(directory).isDir())
+        directory = QDir::currentPath();
 
     const QString fileSpec = QString::fromUtf8(defaultFileSpec ? defaultFileSpec : "");
-    if (fileSpec.startsWith(QLatin1String("*.")))
-        dialog.setDefaultSuffix(fileSpec.mid(2)); // a name typed without an extension gets the usual one
-    else if (!fileSpec.isEmpty())
-        dialog.selectFile(fileSpec);
-    // Choosing another kind of file changes the extension a bare name gets.
-    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString &filter) {
-        if (const QString suffix = suffixOfFilter(filter); !suffix.isEmpty())
-            dialog.setDefaultSuffix(suffix);
-    });
+    const QString extension = fileSpec.startsWith(QLatin1String("*.")) ? fileSpec.mid(2) : QString();
+    // A save offers the file the window names: itself when it is of this kind, else its name with this
+    // kind's extension ("wave.dat" exported as "wave.png").
+    QString offered;
+    const QString current = window ? window->windowFilePath() : QString();
+    if (buttonCode == FILE_BUTTON_SAVE && !current.isEmpty() && !extension.isEmpty()) {
+        const QFileInfo file(current);
+        if (file.suffix().compare(extension, Qt::CaseInsensitive) == 0) {
+            directory = file.absolutePath();
+            offered = file.fileName();
+        } else {
+            offered = file.completeBaseName() + QLatin1Char('.') + extension;
+        }
+    } else if (extension.isEmpty() && !fileSpec.isEmpty()) {
+        offered = fileSpec;
+    }
+    dialog.setDirectory(directory);
+    if (!offered.isEmpty())
+        dialog.selectFile(offered);
 
     if (buttonCode == FILE_BUTTON_SAVE) {
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
         dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Save"));
+        // A name typed without an extension gets the usual one; choosing another kind of file changes it.
+        if (!extension.isEmpty())
+            dialog.setDefaultSuffix(extension);
+        QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString &filter) {
+            if (const QString suffix = suffixOfFilter(filter); !suffix.isEmpty())
+                dialog.setDefaultSuffix(suffix);
+        });
     } else {
+        // Any existing file opens as it is named, with an extension or without.
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode(QFileDialog::ExistingFile);
         dialog.setLabelText(QFileDialog::Accept,
                             buttonCode == FILE_BUTTON_LOAD ? QStringLiteral("Load") : QStringLiteral("OK"));
     }
 
+    if (!allowMakeDirectory) {
+        // No new-folder button, and no file operations from the list's context menu either.
+        dialog.setOption(QFileDialog::ReadOnly);
+        if (auto *newFolder = dialog.findChild<QWidget *>(QStringLiteral("newFolderButton")))
+            newFolder->hide();
+    }
+
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return FILE_NONE_SELECTED;
     const QString path = dialog.selectedFiles().constFirst();
+    WriteSetting(folderKey(typeList), QFileInfo(path).absolutePath());
     if (int status = CopyPathForProgram(window, path, pathName); status < 0)
         return status;
     return QFileInfo::exists(path) ? FILE_EXISTING_SELECTED : FILE_NEW_SELECTED;

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QScopedValueRollback>
 #include <QStatusBar>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -15,9 +16,17 @@ namespace {
 // Plot handles are unique across all graphs, so a stale handle never names another graph's plot.
 int nextPlotHandle = 1;
 
-// Each key press zooms by this factor, or pans by a tenth of the view.
+// Each key press zooms by this factor, or pans by a tenth of the view; each notch of the wheel zooms in
+// by the other.
 constexpr double keyZoomFactor = 1.25;
 constexpr double keyPanFraction = 0.1;
+constexpr double wheelZoomFactor = 0.85;
+// Steps of one kind closer together than this make one view in the history: a wheel turned notch by
+// notch, a key held down.
+constexpr qint64 oneGestureMilliseconds = 500;
+// Samples that differ by less than this part of their magnitude (or of 1, for those near zero) differ
+// only by the rounding of the arithmetic that made them: the line is flat.
+constexpr double flatSpread = 1e-12;
 // A rectangle narrower or lower than this is taken for a slip of the mouse, not a zoom.
 constexpr int smallestZoomRectangle = 4;
 
@@ -38,10 +47,9 @@ protected:
     }
 };
 
-const QColor backgroundColour(Qt::white);
-const QColor gridColour(225, 225, 225);
-const QColor zeroLineColour(160, 160, 160);
-const QColor zoomRectangleColour(40, 90, 200);
+// How far the grid and the zero line stand out of the background, towards the text's colour.
+constexpr double gridStrength = 0.12;
+constexpr double zeroLineStrength = 0.4;
 constexpr double markerDiameter = 8;
 constexpr double markerPenWidth = 1.5;
 
@@ -54,18 +62,27 @@ public:
     // Empty until the first replot gives it the graph's size: a panel's graph changes size before
     // it is first shown.
     explicit OpaquePaintBuffer(double devicePixelRatio) : QCPAbstractPaintBuffer(QSize(), devicePixelRatio) {}
-    QCPPainter *startPainting() override { return new QCPPainter(&image); } // QCustomPlot deletes it
+    QCPPainter *startPainting() override
+    {
+        auto *painter = new QCPPainter(&image); // QCustomPlot deletes it
+        // A hairline is one device pixel: on a high-DPI screen the lines, the plots' too, are one
+        // logical pixel wide instead, as a picture at that scale draws them.
+        if (!qFuzzyCompare(mDevicePixelRatio, 1.0))
+            painter->setMode(QCPPainter::pmNonCosmetic);
+        return painter;
+    }
     void draw(QCPPainter *painter) const override
     {
         if (!painter || !painter->isActive())
             return;
         if (image.isNull())
-            painter->fillRect(painter->viewport(), backgroundColour); // a repaint before any replot
+            painter->fillRect(painter->viewport(), background); // a repaint before any replot
         else
             painter->drawImage(QPointF(0, 0), image);
     }
     // Cleared to transparent, an opaque buffer shows the background.
-    void clear(const QColor &) override { image.fill(backgroundColour); }
+    void clear(const QColor &) override { image.fill(background); }
+    void setBackground(const QColor &colour) { background = colour; }
 
 protected:
     void reallocateBuffer() override
@@ -75,12 +92,20 @@ protected:
             return;
         image = QImage(mSize * mDevicePixelRatio, QImage::Format_RGB32);
         image.setDevicePixelRatio(mDevicePixelRatio);
-        image.fill(backgroundColour);
+        image.fill(background);
     }
 
 private:
     QImage image;
+    QColor background = Qt::white;
 };
+
+QColor blend(const QColor &from, const QColor &to, double part)
+{
+    return QColor::fromRgbF(float(from.redF() + (to.redF() - from.redF()) * part),
+                            float(from.greenF() + (to.greenF() - from.greenF()) * part),
+                            float(from.blueF() + (to.blueF() - from.blueF()) * part));
+}
 
 } // namespace
 
@@ -102,44 +127,39 @@ GraphControl::GraphControl(QWidget *parent) : QCustomPlot(parent)
     yAxis->setLabel(QStringLiteral("Amplitude"));
     // A frame on all four sides, ticks but no numbers on the top and right.
     axisRect()->setupFullAxesBox(true);
-    for (QCPAxis *axis : {xAxis, yAxis}) {
-        axis->grid()->setPen(QPen(gridColour, 0));
-        axis->grid()->setZeroLinePen(QPen(zeroLineColour, 0));
+    for (QCPAxis *axis : {xAxis, yAxis})
         axis->grid()->setSubGridVisible(false);
-    }
     xAxis->setRange(0, 1);
     yAxis->setRange(-1, 1);
     // Any change of range from now on that is not the graph's own is the user's choice of view.
     for (QCPAxis *axis : {xAxis, yAxis})
         connect(axis, qOverload<const QCPRange &>(&QCPAxis::rangeChanged), this, [this] {
             if (!settingView)
-                userView = true;
+                userView = viewTouched = true;
         });
 
-    // One polyline per plot instead of a stroke per segment: a dense or noisy waveform otherwise
-    // takes a hundred times longer to draw with a line wider than a pixel.
-    setPlottingHint(QCP::phFastPolylines, true);
-    setInteractions(QCP::iRangeDrag | QCP::iRangeZoom);
-    selectionRect()->setPen(QPen(zoomRectangleColour, 1, Qt::DashLine));
-    selectionRect()->setBrush(QColor(zoomRectangleColour.red(), zoomRectangleColour.green(),
-                                     zoomRectangleColour.blue(), 40));
+    // No fast-polyline hint: with it QCustomPlot draws a separate line per segment; without it each
+    // plot is one polyline.
+    // The wheel is the graph's own (wheelEvent): over an axis it zooms that axis alone.
+    setInteractions(QCP::iRangeDrag);
 
     // Every layer, the zoom rectangle's overlay too, is drawn into the one opaque buffer; the marker
     // of the sample read out is painted over it, so moving the cursor replots nothing.
-    setBackground(QBrush(backgroundColour));
     layer(QStringLiteral("overlay"))->setMode(QCPLayer::lmLogical);
     // QCustomPlot makes buffers of its own only when it has too few for its layers.
     mPaintBuffers.clear();
     mPaintBuffers.append(QSharedPointer<QCPAbstractPaintBuffer>(new OpaquePaintBuffer(bufferDevicePixelRatio())));
     setAttribute(Qt::WA_OpaquePaintEvent);
+    applyPalette();
 
     setMouseTracking(true);
     setCursor(Qt::CrossCursor);
     // Reached by Tab and by a click or a wheel turn, so that Home and the keys below work.
     setFocusPolicy(Qt::WheelFocus);
     setAccessibleDescription(QStringLiteral(
-        "Wheel or + and -: zoom. Drag or arrow keys: pan. Shift+drag or right-drag: zoom to a rectangle. "
-        "Double-click or Home: all the data."));
+        "Wheel or + and -: zoom (the wheel over an axis: that axis alone). Drag or arrow keys: pan. "
+        "Shift+drag or right-drag: zoom to a rectangle. Double-click or Home: all the data. "
+        "Alt+Left and Alt+Right: the previous and next view."));
 }
 
 int GraphControl::addPlot(const double *values, int count, int colour)
@@ -188,11 +208,117 @@ QCPGraph *GraphControl::plot(int plotHandle) const
 
 void GraphControl::showAllData()
 {
-    userView = false;
-    rescaleToData();
+    // A step in the history unless all the data is what it shows already.
+    if (!history[historyAt].allData || userView) {
+        history.resize(historyAt + 1);
+        history.push_back({true, {}, {}});
+        historyAt++;
+    }
+    showHistoryView(historyAt);
+}
+
+void GraphControl::goBack()
+{
+    if (canGoBack())
+        showHistoryView(historyAt - 1);
+}
+
+void GraphControl::goForward()
+{
+    if (canGoForward())
+        showHistoryView(historyAt + 1);
+}
+
+void GraphControl::showHistoryView(size_t at)
+{
+    historyAt = at;
+    lastMergeKey = 0;
+    const HistoryView &shown = history[at];
+    if (shown.allData) {
+        userView = false;
+        rescaleToData();
+    } else {
+        const QScopedValueRollback<bool> own(settingView, true);
+        xAxis->setRange(shown.x);
+        yAxis->setRange(shown.y);
+        userView = true;
+    }
+    viewTouched = false;
+    viewChanged();
+    emit navigationChanged();
+}
+
+// After each of the user's gestures: the view it left is a new step in the history, one past the
+// view shown (a step back and then a new view forgets the steps forward). A run of wheel notches or
+// of one key's presses makes one step.
+void GraphControl::recordView(int mergeKey)
+{
+    if (!viewTouched)
+        return;
+    viewTouched = false;
+    const bool sameGesture = mergeKey != 0 && mergeKey == lastMergeKey && lastStep.isValid()
+                             && lastStep.elapsed() < oneGestureMilliseconds && !history[historyAt].allData;
+    lastMergeKey = mergeKey;
+    lastStep.start();
+    if (!sameGesture) {
+        history.resize(historyAt + 1);
+        history.push_back({});
+        historyAt++;
+    }
+    history[historyAt] = {false, xAxis->range(), yAxis->range()};
+    emit navigationChanged();
+}
+
+void GraphControl::viewChanged()
+{
     if (hovering)
         updateReadout(hoverAt);
     replot(rpQueuedReplot);
+}
+
+void GraphControl::setDragMode(DragMode mode)
+{
+    if (mode == currentDragMode)
+        return;
+    if (selectionRect()->isActive())
+        selectionRect()->cancel();
+    currentDragMode = mode;
+    setCursor(mode == DragMode::Pan ? Qt::OpenHandCursor : Qt::CrossCursor);
+    emit navigationChanged();
+}
+
+// The background, the frame, the grid and the text in the window's colours: a dark palette gives a
+// dark graph. The plots keep their own colours.
+void GraphControl::applyPalette()
+{
+    const QPalette colours = palette();
+    const QColor ground = colours.color(QPalette::Base);
+    const QColor ink = colours.color(QPalette::Text);
+    setBackground(QBrush(ground));
+    for (const QSharedPointer<QCPAbstractPaintBuffer> &buffer : std::as_const(mPaintBuffers))
+        if (auto *opaque = dynamic_cast<OpaquePaintBuffer *>(buffer.data()))
+            opaque->setBackground(ground);
+    for (QCPAxis *axis : axisRect()->axes()) {
+        axis->setBasePen(QPen(ink, 0));
+        axis->setTickPen(QPen(ink, 0));
+        axis->setSubTickPen(QPen(ink, 0));
+        axis->setLabelColor(ink);
+        axis->setTickLabelColor(ink);
+        axis->grid()->setPen(QPen(blend(ground, ink, gridStrength), 0));
+        axis->grid()->setZeroLinePen(QPen(blend(ground, ink, zeroLineStrength), 0));
+    }
+    const QColor highlight = colours.color(QPalette::Highlight);
+    selectionRect()->setPen(QPen(highlight, 1, Qt::DashLine));
+    selectionRect()->setBrush(QColor(highlight.red(), highlight.green(), highlight.blue(), 40));
+}
+
+void GraphControl::changeEvent(QEvent *event)
+{
+    QCustomPlot::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) {
+        applyPalette();
+        replot(rpQueuedReplot);
+    }
 }
 
 void GraphControl::rescaleToData()
@@ -226,14 +352,17 @@ void GraphControl::rescaleToData()
     const double limit = QCPRange::maxRange / 4;
     low = std::clamp(low, -limit, limit);
     high = std::clamp(high, -limit, limit);
+    const double magnitude = std::max(std::fabs(low), std::fabs(high));
     if (!anyValue) {
         low = -1;
         high = 1;
-    } else if (high - low < 1e-270) {
-        // A flat line still gets a visible range around it: a tenth of its value, or 1 about zero.
-        const double half = std::fabs(high) > 1e-200 ? std::fabs(high) * 0.1 : 1.0;
-        low -= half;
-        high += half;
+    } else if (high - low <= flatSpread * std::max(magnitude, 1.0)) {
+        // A flat line still gets a visible range around it: a tenth of its value, or 1 about zero
+        // (values as close to zero as rounding leaves a sine's zeros are zero here).
+        const double middle = low + (high - low) / 2;
+        const double half = magnitude > flatSpread ? std::fabs(middle) * 0.1 : 1.0;
+        low = (magnitude > flatSpread ? middle : 0.0) - half;
+        high = (magnitude > flatSpread ? middle : 0.0) + half;
     } else {
         const double margin = (high - low) * 0.05;
         low -= margin;
@@ -259,8 +388,10 @@ void GraphControl::updateReadout(QPoint at)
     const int index = int(std::lround(std::clamp(xAxis->pixelToCoord(at.x()), 0.0, last)));
     const double value = newest->values[size_t(index)];
     setMarker(std::isfinite(value), index, value);
-    // QString's formatting is the C locale's whatever the user's: "0.999921", never "0,999921".
-    emit readoutChanged(QString::asprintf("sample %d: %g", index, value));
+    // Written as the fields and axes write numbers, in the user's locale: "0.999921" or "0,999921".
+    QLocale numbers = locale();
+    numbers.setNumberOptions(QLocale::OmitGroupSeparator);
+    emit readoutChanged(QStringLiteral("sample %1: %2").arg(index).arg(numbers.toString(value, 'g', 6)));
 }
 
 void GraphControl::hideReadout()
@@ -306,8 +437,20 @@ QRect GraphControl::markerRect() const
 
 void GraphControl::mousePressEvent(QMouseEvent *event)
 {
-    const bool rectangle = event->button() == Qt::RightButton
-                           || (event->button() == Qt::LeftButton && (event->modifiers() & Qt::ShiftModifier));
+    const bool left = event->button() == Qt::LeftButton, right = event->button() == Qt::RightButton;
+    bool rectangle = false;
+    switch (currentDragMode) {
+    case DragMode::Default:
+        rectangle = right || (left && (event->modifiers() & Qt::ShiftModifier));
+        break;
+    case DragMode::Pan:
+        if (left)
+            setCursor(Qt::ClosedHandCursor);
+        break;
+    case DragMode::ZoomToRectangle:
+        rectangle = left || right;
+        break;
+    }
     setSelectionRectMode(rectangle ? QCP::srmZoom : QCP::srmNone);
     QCustomPlot::mousePressEvent(event);
 }
@@ -327,6 +470,9 @@ void GraphControl::mouseReleaseEvent(QMouseEvent *event)
     }
     QCustomPlot::mouseReleaseEvent(event);
     setSelectionRectMode(QCP::srmNone);
+    if (currentDragMode == DragMode::Pan)
+        setCursor(Qt::OpenHandCursor);
+    recordView(0);
 }
 
 void GraphControl::mouseDoubleClickEvent(QMouseEvent *event)
@@ -338,11 +484,21 @@ void GraphControl::mouseDoubleClickEvent(QMouseEvent *event)
 
 void GraphControl::keyPressEvent(QKeyEvent *event)
 {
+    // Alt+Left and the like belong to the window's shortcuts, even when they have nothing to do.
+    if (event->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier)) {
+        QCustomPlot::keyPressEvent(event);
+        return;
+    }
     const double panX = xAxis->range().size() * keyPanFraction;
     const double panY = yAxis->range().size() * keyPanFraction;
     switch (event->key()) {
     case Qt::Key_Home:
         showAllData();
+        return;
+    case Qt::Key_Escape:
+        if (currentDragMode == DragMode::Default)
+            QCustomPlot::keyPressEvent(event);
+        setDragMode(DragMode::Default);
         return;
     case Qt::Key_Plus:
     case Qt::Key_Equal:
@@ -369,9 +525,31 @@ void GraphControl::keyPressEvent(QKeyEvent *event)
         QCustomPlot::keyPressEvent(event);
         return;
     }
-    if (hovering)
-        updateReadout(hoverAt);
-    replot(rpQueuedReplot);
+    viewChanged();
+    recordView(event->key());
+}
+
+// About the cursor: over the plotting area both axes, over (or beside) an axis that axis alone.
+void GraphControl::wheelEvent(QWheelEvent *event)
+{
+    const QRect area = axisRect()->rect();
+    const QPoint at = event->position().toPoint();
+    const bool alongX = at.x() >= area.left() && at.x() <= area.right();
+    const bool alongY = at.y() >= area.top() && at.y() <= area.bottom();
+    const double notches = event->angleDelta().y() / 120.0;
+    if ((!alongX && !alongY) || notches == 0) {
+        event->ignore();
+        return;
+    }
+    const double factor = std::pow(wheelZoomFactor, notches);
+    if (alongX)
+        xAxis->scaleRange(factor, xAxis->pixelToCoord(at.x()));
+    if (alongY)
+        yAxis->scaleRange(factor, yAxis->pixelToCoord(at.y()));
+    event->accept();
+    viewChanged();
+    // Keys are positive: the wheel's steps merge by the axes they zoom.
+    recordView(-(alongX + 2 * alongY));
 }
 
 void GraphControl::focusInEvent(QFocusEvent *event)
@@ -396,15 +574,24 @@ void GraphControl::paintEvent(QPaintEvent *)
     const QRect marker = markerRect();
     if (!marker.isEmpty()) {
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(Qt::black, markerPenWidth));
-        painter.setBrush(Qt::white);
+        painter.setPen(QPen(palette().color(QPalette::Text), markerPenWidth));
+        painter.setBrush(palette().color(QPalette::Base));
         painter.drawEllipse(markerCentre(), markerDiameter / 2, markerDiameter / 2);
         painter.setRenderHint(QPainter::Antialiasing, false);
     }
+    // Four strips one logical pixel wide: as cheap as a hairline at any scale.
     if (hasFocus()) {
-        painter.setPen(QPen(palette().color(QPalette::Highlight), 1));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+        const QColor highlight = palette().color(QPalette::Highlight);
+        const QRect all = rect();
+        painter.fillRect(QRect(all.left(), all.top(), all.width(), 1), highlight);
+        painter.fillRect(QRect(all.left(), all.bottom(), all.width(), 1), highlight);
+        painter.fillRect(QRect(all.left(), all.top(), 1, all.height()), highlight);
+        painter.fillRect(QRect(all.right(), all.top(), 1, all.height()), highlight);
+    }
+    // Moved to a screen of another scale: the buffer is made again at its resolution.
+    if (!qFuzzyCompare(devicePixelRatioF(), bufferDevicePixelRatio())) {
+        setBufferDevicePixelRatio(devicePixelRatioF());
+        replot(rpQueuedReplot);
     }
 }
 

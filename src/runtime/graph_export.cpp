@@ -10,6 +10,9 @@
 #include <QSvgGenerator>
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
+#include <vector>
 
 #include "runtime_qt.h"
 
@@ -48,6 +51,96 @@ bool writePng(GraphControl *graph, QIODevice *file, QString *error)
     return false;
 }
 
+// The part of the segment from a to b inside the view, as the fractions [t0, t1] of its way from a to
+// b; false when none of it is (Liang and Barsky's clipping).
+bool clipSegment(const QCPGraphData &a, const QCPGraphData &b, const QCPRange &x, const QCPRange &y,
+                 double &t0, double &t1)
+{
+    t0 = 0;
+    t1 = 1;
+    const double dx = b.key - a.key, dy = b.value - a.value;
+    const double towards[4] = {-dx, dx, -dy, dy};
+    const double room[4] = {a.key - x.lower, x.upper - a.key, a.value - y.lower, y.upper - a.value};
+    for (int side = 0; side < 4; side++) {
+        if (towards[side] == 0) {
+            if (room[side] < 0)
+                return false;
+            continue;
+        }
+        const double t = room[side] / towards[side];
+        if (std::isnan(t))
+            return false;
+        if (towards[side] < 0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+        if (t0 > t1)
+            return false;
+    }
+    return true;
+}
+
+QCPGraphData along(const QCPGraphData &a, const QCPGraphData &b, double t)
+{
+    if (t <= 0)
+        return a;
+    if (t >= 1)
+        return b;
+    return QCPGraphData(a.key + (b.key - a.key) * t, a.value + (b.value - a.value) * t);
+}
+
+// The line cut to the view: the pieces inside it, with gaps (not-a-number values) between them.
+QSharedPointer<QCPGraphDataContainer> cutToView(const QCPGraphDataContainer &line, const QCPRange &x, const QCPRange &y)
+{
+    QVector<QCPGraphData> pieces;
+    const auto gap = [&] {
+        if (!pieces.isEmpty() && !std::isnan(pieces.last().value))
+            pieces.append(QCPGraphData(pieces.last().key, qQNaN()));
+    };
+    bool goesOn = false; // the last piece reaches the point the next segment starts from
+    for (auto b = line.constBegin(), a = b; b != line.constEnd(); a = b++) {
+        double t0 = 0, t1 = 0;
+        if (a == b || std::isnan(a->value) || std::isnan(b->value) || !clipSegment(*a, *b, x, y, t0, t1)) {
+            if (a != b)
+                goesOn = false;
+            continue;
+        }
+        if (!goesOn || t0 > 0) {
+            gap();
+            pieces.append(along(*a, *b, t0));
+        }
+        pieces.append(along(*a, *b, t1));
+        goesOn = t1 >= 1;
+    }
+    auto cut = QSharedPointer<QCPGraphDataContainer>::create();
+    cut->set(pieces, true);
+    return cut;
+}
+
+// A vector picture has no clip to the plotting area that every viewer honours (an SVG has none): for
+// as long as it is drawn, each plot is its line cut to the view, given back afterwards.
+class LinesCutToView
+{
+public:
+    explicit LinesCutToView(GraphControl *graph)
+    {
+        for (int i = 0; i < graph->graphCount(); i++) {
+            QCPGraph *plot = graph->graph(i);
+            whole.emplace_back(plot, plot->data());
+            plot->setData(cutToView(*plot->data(), plot->keyAxis()->range(), plot->valueAxis()->range()));
+        }
+    }
+    ~LinesCutToView()
+    {
+        for (const auto &[plot, line] : whole)
+            plot->setData(line);
+    }
+    Q_DISABLE_COPY_MOVE(LinesCutToView)
+
+private:
+    std::vector<std::pair<QCPGraph *, QSharedPointer<QCPGraphDataContainer>>> whole;
+};
+
 // Draws the graph as lines and text, not pixels, one logical pixel to one unit of the device.
 bool paintVectors(GraphControl *graph, QPaintDevice *device, QSize size)
 {
@@ -56,6 +149,7 @@ bool paintVectors(GraphControl *graph, QPaintDevice *device, QSize size)
         return false;
     painter.setMode(QCPPainter::pmVectorized);
     painter.setMode(QCPPainter::pmNoCaching);
+    const LinesCutToView cut(graph);
     graph->toPainter(&painter, size.width(), size.height());
     return painter.end();
 }

@@ -9,7 +9,12 @@
 #define EVENT_GOT_FOCUS 8
 #define EVENT_LOST_FOCUS 9
 #define EVENT_CLOSE 11
-#define EVENT_FILES_DROPPED 12 // to the panel callback: GetDroppedFile gives the file's path
+// To the panel callback: a file given to the panel, dropped on it, chosen from its File > Open Recent
+// menu or named on the command line; GetDroppedFile gives the file's path.
+#define EVENT_FILES_DROPPED 12
+// To the panel callback after Undo or Redo has put back the buffer, the controls' values, the title
+// and the status line of an earlier state: the program reads the controls again and redraws.
+#define EVENT_UNDO_REDO 13
 
 // Error statuses.
 #define RT_ERR_NOT_INITIALISED -1
@@ -27,6 +32,7 @@
 #define RT_ERR_PATH_TOO_LONG -13
 #define RT_ERR_WRITE_FAILED -14
 #define RT_ERR_NOTHING_DROPPED -15
+#define RT_ERR_NO_UNDO_HISTORY -16
 
 // PlotY: data types, plot, point and line styles, colours (0xRRGGBB).
 #define DATA_DOUBLE 4
@@ -61,7 +67,10 @@ struct CallbackName {
 extern const CallbackName callbackNames[]; // defined by the program
 
 // Application and event loop.
-int InitRunTime(void *module, char **argv, int reserved); // nonzero when ready; 0 when no display
+// Nonzero when ready; 0 when no display or the command line is not one the program takes. The command
+// line is `ondavel [FILE]`: FILE goes to the first panel shown as a dropped file once the event loop
+// runs; --help and --version print what they say to standard output and end the process with 0.
+int InitRunTime(void *module, char **argv, int reserved);
 int RunUserInterface(void);            // dispatches events until QuitUserInterface; returns its code
 int QuitUserInterface(int code);       // the running RunUserInterface returns after this callback
 
@@ -70,7 +79,10 @@ int LoadPanel(int parent, const char *fileName, int panelNumber); // panel handl
 int DisplayPanel(int panel);
 int DiscardPanel(int panel);
 int SetPanelStatusText(int panel, const char *text); // the panel's status line
-int SetPanelFileName(int panel, const char *path);    // the title names that file and the application
+// The title names that file and the application, without the modified mark, and File > Open Recent
+// lists it first: the buffer is what that file holds. With an undo history, the mark comes back with
+// the next step that changes something.
+int SetPanelFileName(int panel, const char *path);
 // While EVENT_FILES_DROPPED is delivered: the dropped file's full path, never more than FILE_PATH_SIZE
 // bytes with its terminator (a longer one is RT_ERR_PATH_TOO_LONG, told on the status line).
 int GetDroppedFile(int panel, char pathName[FILE_PATH_SIZE]);
@@ -78,6 +90,15 @@ int GetDroppedFile(int panel, char pathName[FILE_PATH_SIZE]);
 // Controls.
 int GetCtrlVal(int panel, int control, double *value);
 int GetCtrlVal(int panel, int control, int *value);
+
+// Undo and Redo (the panel's Edit menu, Ctrl+Z and Ctrl+Shift+Z). Each step is a state of the panel:
+// the samples of the program's buffer, the values of its controls, the file its title names and its
+// status line. StartUndoHistory records the first state (undo goes back no further) and the buffer
+// that Undo writes back into; RecordUndoStep makes what changed since the last state one step named
+// `name` ("Undo Change Period"), or nothing when neither the samples, the controls nor the title's
+// file changed. After Undo or Redo the panel callback receives EVENT_UNDO_REDO.
+int StartUndoHistory(int panel, double *buffer, int count);
+int RecordUndoStep(int panel, const char *name);
 
 // Graph.
 int PlotY(int panel, int control, const void *array, int count, int dataType, int plotStyle,

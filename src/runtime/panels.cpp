@@ -2,6 +2,7 @@
 // discarding it.
 #include <QAction>
 #include <QApplication>
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -49,7 +50,7 @@ public:
 
 // A bare name is looked up beside the executable, then in the installed data directory; never in
 // the current directory, so a stray file there cannot replace the program's panel.
-QString locatePanelFile(const QString &fileName)
+QString locatePanelFile(const QString &fileName, QStringList *lookedIn)
 {
     if (QFileInfo(fileName).isAbsolute())
         return fileName;
@@ -60,6 +61,7 @@ QString locatePanelFile(const QString &fileName)
         QStringLiteral(PANEL_INSTALL_DIR),
     };
     for (const QString &directory : directories) {
+        lookedIn->append(QDir::cleanPath(directory));
         QString candidate = QDir(directory).filePath(fileName);
         if (QFileInfo(candidate).isFile())
             return candidate;
@@ -67,14 +69,36 @@ QString locatePanelFile(const QString &fileName)
     return QString();
 }
 
-int bindPanel(Panel &panel)
+// The loader's warnings while it reads a panel: kept, so that a panel it cannot load is told in one
+// line, and passed on once it has loaded one.
+QStringList &loaderWarnings()
+{
+    static QStringList warnings;
+    return warnings;
+}
+
+void keepLoaderWarning(QtMsgType, const QMessageLogContext &, const QString &message)
+{
+    loaderWarnings().append(message);
+}
+
+// A callback's name that is not one of the program's callbacks of that kind.
+QString unknownCallback(const QString &name, const QObject *object, const char *kind)
+{
+    return QStringLiteral("callback \"%1\" of \"%2\" is not one of the program's %3 callbacks")
+        .arg(name, object->objectName(), QLatin1String(kind));
+}
+
+int bindPanel(Panel &panel, QString *why)
 {
     QWidget *window = panel.window.get();
     const QString panelCallback = window->property("callback").toString();
     if (!panelCallback.isEmpty()) {
         const CallbackName *entry = FindCallbackName(panelCallback);
-        if (!entry || !entry->panel)
+        if (!entry || !entry->panel) {
+            *why = unknownCallback(panelCallback, window, "panel");
             return RT_ERR_UNKNOWN_CALLBACK;
+        }
         panel.callback = entry->panel;
     }
 
@@ -85,17 +109,24 @@ int bindPanel(Panel &panel)
             continue;
         bool ok = false;
         const int control = number.toInt(&ok);
-        if (!ok || control <= 0)
+        if (!ok || control <= 0) {
+            *why = QStringLiteral("the control number of \"%1\" is not a whole number above 0").arg(widget->objectName());
             return RT_ERR_BAD_PANEL_FILE;
-        if (panel.controls.count(control))
+        }
+        if (panel.controls.count(control)) {
+            *why = QStringLiteral("control number %1 is given to both \"%2\" and \"%3\"")
+                       .arg(control).arg(panel.controls[control]->objectName(), widget->objectName());
             return RT_ERR_DUPLICATE_CONTROL;
+        }
         panel.controls[control] = widget;
         const QString name = widget->property("callback").toString();
         if (name.isEmpty())
             continue;
         const CallbackName *entry = FindCallbackName(name);
-        if (!entry || !entry->control)
+        if (!entry || !entry->control) {
+            *why = unknownCallback(name, widget, "control");
             return RT_ERR_UNKNOWN_CALLBACK;
+        }
         callbacks[control] = entry->control;
     }
 
@@ -105,8 +136,10 @@ int bindPanel(Panel &panel)
         if (name.isEmpty())
             continue;
         const CallbackName *entry = FindCallbackName(name);
-        if (!entry || !entry->menu)
+        if (!entry || !entry->menu) {
+            *why = unknownCallback(name, action, "menu");
             return RT_ERR_UNKNOWN_CALLBACK;
+        }
         menuItems.emplace_back(action, entry->menu);
     }
 
@@ -118,7 +151,86 @@ int bindPanel(Panel &panel)
     for (const auto &[action, callback] : menuItems)
         ConnectMenuItem(panel, menuItem++, action, callback);
     AttachGraphReadouts(panel);
+    AttachUndo(panel);
+    AttachRecentFiles(panel);
+    AttachGraphToolBar(panel);
     return 0;
+}
+
+int loadPanel(int parent, const char *fileName, int panelNumber, QString *why)
+{
+    if (!RunTimeReady()) {
+        *why = QStringLiteral("a panel cannot be loaded before the run-time is initialised");
+        return RT_ERR_NOT_INITIALISED;
+    }
+    if (parent != 0 || !fileName) {
+        *why = QStringLiteral("a panel is loaded as a top-level panel from a named file");
+        return RT_ERR_INVALID_ARGUMENT;
+    }
+    QStringList lookedIn;
+    const QString path = locatePanelFile(QString::fromUtf8(fileName), &lookedIn);
+    if (path.isEmpty() || !QFileInfo::exists(path)) {
+        *why = QStringLiteral("panel file \"%1\" not found").arg(QString::fromUtf8(fileName));
+        if (!lookedIn.isEmpty())
+            *why += QStringLiteral(" (looked in: %1)").arg(lookedIn.join(QStringLiteral(", ")));
+        return RT_ERR_FILE_NOT_FOUND;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *why = QStringLiteral("cannot open panel file \"%1\": %2").arg(path, file.errorString());
+        return RT_ERR_FILE_NOT_FOUND;
+    }
+    // The loader sees only the bytes that were checked.
+    QByteArray definition;
+    if (int status = ReadPanelFile(file, &definition, why); status < 0)
+        return status;
+    QBuffer checked(&definition);
+    checked.open(QIODevice::ReadOnly);
+
+    // Built with no plug-ins in reach: QUiLoader's constructor loads every Qt Designer plug-in, and
+    // one of them brings in all of Qt Quick (6 MiB, an eighth of start-up); and the menu bar reads an
+    // icon of Qt's own. A panel has only the run-time's controls and Qt's own images.
+    std::unique_ptr<QWidget> window;
+    QString loaderError;
+    {
+        const PluginsOutOfReach builtInOnly;
+        // With the first panel, every window gets the application's icon in the sizes a window
+        // manager shows; the desktop takes larger ones from the installed icon theme. Each size is
+        // decoded and sent to the display before the first frame.
+        if (QApplication::windowIcon().isNull())
+            QApplication::setWindowIcon(ApplicationIcon(64));
+        PanelLoader loader;
+        loaderWarnings().clear();
+        const QtMessageHandler previous = qInstallMessageHandler(keepLoaderWarning);
+        window.reset(loader.load(&checked));
+        qInstallMessageHandler(previous);
+        loaderError = loader.errorString();
+    }
+    if (!window) {
+        const QString reason = !loaderError.isEmpty() ? loaderError
+                               : !loaderWarnings().isEmpty() ? loaderWarnings().first()
+                                                             : QStringLiteral("it holds no panel");
+        *why = QStringLiteral("cannot load panel file \"%1\": %2").arg(path, reason);
+        return RT_ERR_BAD_PANEL_FILE;
+    }
+    for (const QString &warning : std::as_const(loaderWarnings()))
+        qWarning("%s", qPrintable(warning));
+    if (window->property("panelNumber").toInt() != panelNumber) {
+        *why = QStringLiteral("panel file \"%1\" holds no panel number %2").arg(path).arg(panelNumber);
+        return RT_ERR_NO_SUCH_PANEL;
+    }
+
+    auto panel = std::make_unique<Panel>();
+    panel->handle = nextPanelHandle;
+    panel->window = std::move(window);
+    if (int status = bindPanel(*panel, why); status < 0) {
+        *why = QStringLiteral("%1: %2").arg(path, *why);
+        return status;
+    }
+    nextPanelHandle++;
+    const int handle = panel->handle;
+    panels[handle] = std::move(panel);
+    return handle;
 }
 
 } // namespace
@@ -168,43 +280,19 @@ void DiscardAllPanels()
 
 int LoadPanel(int parent, const char *fileName, int panelNumber)
 {
-    if (!RunTimeReady())
-        return RT_ERR_NOT_INITIALISED;
-    if (parent != 0 || !fileName)
-        return RT_ERR_INVALID_ARGUMENT;
-    const QString path = locatePanelFile(QString::fromUtf8(fileName));
-    QFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
-        return RT_ERR_FILE_NOT_FOUND;
+    QString why;
+    const int status = loadPanel(parent, fileName, panelNumber, &why);
+    if (status < 0)
+        ReportFailure(why);
+    return status;
+}
 
-    // Built with no plug-ins in reach: QUiLoader's constructor loads every Qt Designer plug-in, and
-    // one of them brings in all of Qt Quick (6 MiB, an eighth of start-up); and the menu bar reads an
-    // icon of Qt's own. A panel has only the run-time's controls and Qt's own images.
-    std::unique_ptr<QWidget> window;
-    {
-        const PluginsOutOfReach builtInOnly;
-        // With the first panel, every window gets the application's icon in the sizes a window
-        // manager shows; the desktop takes larger ones from the installed icon theme. Each size is
-        // decoded and sent to the display before the first frame.
-        if (QApplication::windowIcon().isNull())
-            QApplication::setWindowIcon(ApplicationIcon(64));
-        PanelLoader loader;
-        window.reset(loader.load(&file));
-    }
-    if (!window)
-        return RT_ERR_BAD_PANEL_FILE;
-    if (window->property("panelNumber").toInt() != panelNumber)
-        return RT_ERR_NO_SUCH_PANEL;
-
-    auto panel = std::make_unique<Panel>();
-    panel->handle = nextPanelHandle;
-    panel->window = std::move(window);
-    if (int status = bindPanel(*panel); status < 0)
-        return status;
-    nextPanelHandle++;
-    const int handle = panel->handle;
-    panels[handle] = std::move(panel);
-    return handle;
+Panel *FirstShownPanel()
+{
+    for (const auto &[handle, panel] : panels)
+        if (panel->callback && panel->window->isVisible())
+            return panel.get();
+    return nullptr;
 }
 
 int DisplayPanel(int panelHandle)
@@ -212,6 +300,9 @@ int DisplayPanel(int panelHandle)
     Panel *panel = FindPanel(panelHandle);
     if (!panel)
         return RT_ERR_INVALID_PANEL;
+    if (!panel->shown)
+        PlacePanelWindow(*panel);
+    panel->shown = true;
     panel->window->show();
     panel->window->raise();
     panel->window->activateWindow();
@@ -227,6 +318,8 @@ int DiscardPanel(int panelHandle)
     // holding a typed value commits on losing it, and its callback must not find a half-destroyed panel.
     std::unique_ptr<Panel> discarded = std::move(found->second);
     panels.erase(found);
+    if (discarded->shown)
+        RememberPanelWindow(*discarded);
     return 0;
 }
 
@@ -235,11 +328,33 @@ int SetPanelStatusText(int panelHandle, const char *text)
     Panel *panel = FindPanel(panelHandle);
     if (!panel)
         return RT_ERR_INVALID_PANEL;
-    auto *mainWindow = qobject_cast<QMainWindow *>(panel->window.get());
-    if (!mainWindow)
+    if (!qobject_cast<QMainWindow *>(panel->window.get()))
         return RT_ERR_INVALID_ARGUMENT;
-    mainWindow->statusBar()->showMessage(QString::fromUtf8(text ? text : ""));
+    ShowStatusMessage(panel->window.get(), QString::fromUtf8(text ? text : ""));
     return 0;
+}
+
+void ShowStatusMessage(QWidget *window, const QString &text)
+{
+    if (auto *mainWindow = qobject_cast<QMainWindow *>(window))
+        mainWindow->statusBar()->showMessage(text);
+}
+
+void ShowFileInTitle(QWidget *window, const QString &path)
+{
+    // The definition's own title, kept the first time, names no file.
+    if (!window->property("untitled").isValid()) {
+        QString untitled = window->windowTitle();
+        if (!untitled.contains(QLatin1String("[*]")))
+            untitled += QLatin1String("[*]");
+        window->setProperty("untitled", untitled);
+    }
+    window->setWindowFilePath(path);
+    if (path.isEmpty())
+        window->setWindowTitle(window->property("untitled").toString());
+    else
+        window->setWindowTitle(QStringLiteral("%1[*] \u2014 %2")
+                                   .arg(QFileInfo(path).fileName(), QCoreApplication::applicationName()));
 }
 
 int SetPanelFileName(int panelHandle, const char *path)
@@ -249,10 +364,9 @@ int SetPanelFileName(int panelHandle, const char *path)
         return RT_ERR_INVALID_PANEL;
     if (!path || !*path)
         return RT_ERR_INVALID_ARGUMENT;
-    const QString file = QFile::decodeName(path);
-    QWidget *window = panel->window.get();
-    window->setWindowFilePath(file);
-    window->setWindowTitle(
-        QStringLiteral("%1 \u2014 %2").arg(QFileInfo(file).fileName(), QCoreApplication::applicationName()));
+    const QString file = QFileInfo(QFile::decodeName(path)).absoluteFilePath();
+    ShowFileInTitle(panel->window.get(), file);
+    PanelFileNamed(*panel);
+    AddRecentFile(file);
     return 0;
 }

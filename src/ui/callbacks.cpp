@@ -23,13 +23,25 @@ const CallbackName callbackNames[] = {
     {nullptr, nullptr, nullptr, nullptr},
 };
 
-// What a file chosen in the open dialog or dropped on the panel does: splice it onto the waveform.
+// What a file chosen in the open dialog, dropped on the panel, chosen from Open Recent or named on the
+// command line does: splice it onto the waveform, as one step that Undo takes back.
 static void Load_Data_File(const char *path)
 {
     if (OpenData(path) && dataFileValuesLoaded > 0)
         SetPanelFileName(panelHandle, path);
     SetPanelStatusText(panelHandle, dataFileReport);
     Refresh_Graph();
+    RecordUndoStep(panelHandle, "Load File");
+}
+
+// After a change of the parameters: the whole buffer generated anew, drawn, told on the status line,
+// and kept as one step that Undo takes back.
+static void Regenerate(const char *step)
+{
+    Generate_sin_data();
+    Refresh_Graph();
+    Describe_Signal();
+    RecordUndoStep(panelHandle, step);
 }
 
 int Panel_Proc(int panel, int event, void *callbackData, int eventData1, int eventData2)
@@ -46,6 +58,12 @@ int Panel_Proc(int panel, int event, void *callbackData, int eventData1, int eve
     case EVENT_FILES_DROPPED:
         if (GetDroppedFile(panelHandle, path) == 0)
             Load_Data_File(path);
+        break;
+    case EVENT_UNDO_REDO: // the buffer and the controls are as they were: the parameters follow them
+        GetCtrlVal(panelHandle, PANEL_NUMT, &T);
+        GetCtrlVal(panelHandle, PANEL_NUMAMPLITUDE, &Amp);
+        GetCtrlVal(panelHandle, PANEL_CHKNOISE, &chkNoise);
+        Refresh_Graph();
         break;
     }
     return 0;
@@ -86,8 +104,7 @@ int numT(int panel, int control, int event, void *callbackData, int eventData1, 
 {
     if (event == EVENT_COMMIT) {
         GetCtrlVal(panelHandle, PANEL_NUMT, &T);
-        Generate_sin_data();
-        Refresh_Graph();
+        Regenerate("Change Period");
     }
     return 0;
 }
@@ -96,8 +113,7 @@ int numAmplitude(int panel, int control, int event, void *callbackData, int even
 {
     if (event == EVENT_COMMIT) {
         GetCtrlVal(panelHandle, PANEL_NUMAMPLITUDE, &Amp);
-        Generate_sin_data();
-        Refresh_Graph();
+        Regenerate("Change Amplitude");
     }
     return 0;
 }
@@ -106,8 +122,7 @@ int chkAddNoise(int panel, int control, int event, void *callbackData, int event
 {
     if (event == EVENT_COMMIT) {
         GetCtrlVal(panelHandle, PANEL_CHKNOISE, &chkNoise);
-        Generate_sin_data();
-        Refresh_Graph();
+        Regenerate("Noise");
     }
     return 0;
 }
@@ -130,8 +145,7 @@ void mnuExit(int menuBar, int menuItem, void *callbackData, int panel)
 // The sister items each forward to a control or quit; this one regenerates and redraws.
 void mnuGen_sig(int menuBar, int menuItem, void *callbackData, int panel)
 {
-    Generate_sin_data();
-    Refresh_Graph();
+    Regenerate("Generate Signal");
 }
 
 void mnuAdd_noise(int menuBar, int menuItem, void *callbackData, int panel)

@@ -1,4 +1,6 @@
-// The program's entry and the graph refresh.
+// The program's entry, the graph refresh and the status line's account of the signal.
+#include <stdio.h>
+
 #include "panel_runtime.h"
 #include "waveform.h"
 
@@ -22,6 +24,8 @@ int main(int argc, char *argv[])
     chkNoise = 0;
     Generate_sin_data();
     Refresh_Graph();
+    Describe_Signal();
+    StartUndoHistory(panelHandle, data, SAMPLE_COUNT);
 
     RunUserInterface();
     DiscardPanel(panelHandle);
@@ -34,4 +38,11 @@ void Refresh_Graph(void)
         DeleteGraphPlot(panelHandle, PANEL_GRAPH, plotHandle, 1);
     plotHandle = PlotY(panelHandle, PANEL_GRAPH, data, SAMPLE_COUNT, DATA_DOUBLE, PLOT_THIN_LINE,
                        POINT_EMPTY_SQUARE, LINE_SOLID, 1, COLOUR_RED);
+}
+
+void Describe_Signal(void)
+{
+    char text[128];
+    snprintf(text, sizeof text, "Sine: period %g, amplitude %g, noise %s", T, Amp, chkNoise ? "on" : "off");
+    SetPanelStatusText(panelHandle, text);
 }

@@ -13,6 +13,9 @@ extern int plotHandle;  // the waveform's plot on the graph; 0 before the first 
 
 // Redraws data on the graph, replacing the previous plot.
 void Refresh_Graph(void);
+// Says on the status line what the graph shows once data holds the generated waveform:
+// "Sine: period 125, amplitude 1, noise on", numbers in the user's locale.
+void Describe_Signal(void);
 
 int Panel_Proc(int panel, int event, void *callbackData, int eventData1, int eventData2);
 int cmdOpen(int panel, int control, int event, void *callbackData, int eventData1, int eventData2);

@@ -33,7 +33,7 @@ for size in 16 24 32 48 64 128 256; do
   [ -s "$prefix/share/icons/hicolor/${size}x${size}/apps/ondavel.png" ] || fail "the ${size}x${size} icon is not installed"
 done
 desktop=$prefix/share/applications/ondavel.desktop
-grep -qx 'Exec=ondavel' "$desktop" || fail "the desktop entry does not start ondavel"
+grep -qx 'Exec=ondavel %f' "$desktop" || fail "the desktop entry does not start ondavel with the file it is given"
 grep -qx 'Icon=ondavel' "$desktop" || fail "the desktop entry does not name the installed icon"
 if command -v desktop-file-validate >/dev/null; then
   desktop-file-validate "$desktop" || fail "the desktop entry is not valid"

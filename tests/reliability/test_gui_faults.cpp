@@ -32,31 +32,12 @@
 #include <gtest/gtest.h>
 
 #include "gui_test_support.h"
+#include "needed_tool.h"
 #include "waveform.h"
-
-extern char **environ;
 
 namespace {
 
 using namespace std::chrono_literals;
-
-std::vector<double> buffer()
-{
-    return std::vector<double>(data, data + SAMPLE_COUNT);
-}
-
-std::string readFile(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void writeFile(const QString &path, const std::string &bytes)
-{
-    std::ofstream(path.toStdString(), std::ios::binary) << bytes;
-}
 
 // Every name under dir, links as links.
 std::vector<std::string> listing(const QString &dir)
@@ -115,7 +96,8 @@ TEST_P(OpenedFileChanges, TheLoadTakesWhatIsThereOrChangesNothing)
 INSTANTIATE_TEST_SUITE_P(
     , OpenedFileChanges,
     testing::Values(
-        Change{"removed", [](const QString &file) { QFile::remove(file); }, false, {}, ""},
+        Change{"removed", [](const QString &file) { QFile::remove(file); }, false, {},
+               "Sine: period 250, amplitude 1, noise off"},
         Change{"replaced_by_a_directory",
                [](const QString &file) {
                    QFile::remove(file);
@@ -192,67 +174,13 @@ INSTANTIATE_TEST_SUITE_P(, SaveThroughALink,
 // The display goes away
 
 #ifdef HAVE_XCB
-// A child process, killed and reaped when this goes away. `descriptors` hands it ours: (ours, its).
-class Child
+// The test's environment with these settings, and neither the desktop's Wayland display nor its X
+// authority: the children are for the private display only.
+std::vector<std::string> forThePrivateDisplay(std::vector<std::string> settings)
 {
-public:
-    Child(std::vector<std::string> argv, std::vector<std::string> environment, const std::string &errorFile,
-          const std::vector<std::pair<int, int>> &descriptors = {}, const std::string &workingDirectory = {})
-    {
-        std::vector<char *> args, envp;
-        for (std::string &arg : argv)
-            args.push_back(arg.data());
-        args.push_back(nullptr);
-        for (std::string &entry : environment)
-            envp.push_back(entry.data());
-        envp.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        for (const auto &[ours, its] : descriptors)
-            posix_spawn_file_actions_adddup2(&actions, ours, its);
-        if (!workingDirectory.empty())
-            posix_spawn_file_actions_addchdir_np(&actions, workingDirectory.c_str());
-        if (posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), envp.data()) != 0)
-            pid = -1;
-        posix_spawn_file_actions_destroy(&actions);
-    }
-    ~Child() { kill(SIGKILL); }
-
-    bool started() const { return pid > 0; }
-
-    void kill(int signal)
-    {
-        if (pid > 0) {
-            ::kill(pid, signal);
-            waitpid(pid, &status, 0);
-            pid = -1;
-        }
-    }
-
-    // True when the child ended within `limit`, its wait status then in `status`.
-    bool waitFor(std::chrono::milliseconds limit)
-    {
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        while (pid > 0) {
-            if (waitpid(pid, &status, WNOHANG) == pid) {
-                pid = -1;
-                return true;
-            }
-            if (std::chrono::steady_clock::now() >= deadline)
-                return false;
-            std::this_thread::sleep_for(10ms);
-        }
-        return false;
-    }
-
-    int status = 0;
-
-private:
-    pid_t pid = -1;
-};
+    settings.insert(settings.begin(), {"WAYLAND_DISPLAY", "XAUTHORITY"});
+    return environmentWith(settings);
+}
 
 // One line from fd, waiting at most `limit` for it.
 std::string readLine(int fd, std::chrono::milliseconds limit)
@@ -271,21 +199,6 @@ std::string readLine(int fd, std::chrono::milliseconds limit)
         line.append(chunk, size_t(n));
     }
     return line.substr(0, line.find('\n'));
-}
-
-std::vector<std::string> environmentWith(const std::vector<std::string> &settings)
-{
-    std::vector<std::string> environment;
-    for (char **entry = environ; *entry; entry++) {
-        const std::string text = *entry;
-        const bool replaced = std::any_of(settings.begin(), settings.end(), [&](const std::string &setting) {
-            return text.compare(0, setting.find('=') + 1, setting, 0, setting.find('=') + 1) == 0;
-        });
-        if (!replaced && !text.starts_with("WAYLAND_DISPLAY=") && !text.starts_with("XAUTHORITY="))
-            environment.push_back(text);
-    }
-    environment.insert(environment.end(), settings.begin(), settings.end());
-    return environment;
 }
 
 // Top-level windows the server shows, each a viewable child of the root window; -1 when the server
@@ -325,23 +238,6 @@ bool waitForWindows(const std::string &display, int atLeast, std::chrono::millis
     return true;
 }
 
-std::string describe(int status, const std::string &errors)
-{
-    std::ostringstream text;
-    if (WIFEXITED(status))
-        text << "exit code " << WEXITSTATUS(status);
-    else if (WIFSIGNALED(status))
-        text << "killed by signal " << WTERMSIG(status) << (WCOREDUMP(status) ? " (core dumped)" : "");
-    text << "; stderr:\n" << errors;
-    return text.str();
-}
-
-bool haveProgram(const char *name)
-{
-    const std::string command = std::string("command -v ") + name + " >/dev/null 2>&1";
-    return std::system(command.c_str()) == 0;
-}
-
 struct DisplayLoss {
     const char *name;
     bool dialogOpen; // the open dialog is up, in its own event loop, when the display goes
@@ -361,10 +257,9 @@ class DisplayGoesAway : public testing::TestWithParam<DisplayLoss>
 TEST_P(DisplayGoesAway, TheProgramExitsByItselfWithoutACrash)
 {
     const DisplayLoss &c = GetParam();
-    if (!haveProgram("Xvfb"))
-        GTEST_SKIP() << "Xvfb is not installed";
-    if (c.dialogOpen && !haveProgram("xdotool"))
-        GTEST_SKIP() << "xdotool is not installed";
+    NEED_TOOL("Xvfb", "xvfb");
+    if (c.dialogOpen)
+        NEED_TOOL("xdotool", "xdotool");
     QTemporaryDir work;
     ASSERT_TRUE(work.isValid());
     const std::string dir = work.path().toStdString();
@@ -374,20 +269,20 @@ TEST_P(DisplayGoesAway, TheProgramExitsByItselfWithoutACrash)
     ASSERT_EQ(pipe2(ready, O_CLOEXEC), 0);
     // -noreset: without it the server starts over whenever its last client leaves, as the test's own
     // look at the windows does, and a program connecting just then loses its display.
-    Child server({"Xvfb", "-displayfd", "3", "-noreset", "-nolisten", "tcp", "-screen", "0", "1024x768x24"}, environmentWith({}),
-                 dir + "/xvfb.txt", {{ready[1], 3}});
+    ChildProcess server({"Xvfb", "-displayfd", "3", "-noreset", "-nolisten", "tcp", "-screen", "0", "1024x768x24"},
+                        forThePrivateDisplay({}), dir + "/xvfb.txt", {{ready[1], 3}});
     close(ready[1]);
     const std::string number = readLine(ready[0], 20s);
     close(ready[0]);
     ASSERT_TRUE(server.started() && !number.empty()) << "Xvfb did not start: " << readFile(dir + "/xvfb.txt");
     const std::string display = ":" + number;
 
-    Child program({ONDAVEL_BINARY}, environmentWith({"DISPLAY=" + display, "QT_QPA_PLATFORM=xcb"}),
-                  dir + "/stderr.txt", {}, dir);
+    ChildProcess program({ONDAVEL_BINARY}, forThePrivateDisplay({"DISPLAY=" + display, "QT_QPA_PLATFORM=xcb"}),
+                         dir + "/stderr.txt", {}, dir);
     ASSERT_TRUE(program.started());
     ASSERT_TRUE(waitForWindows(display, 1, 20s)) << "no window after 20 s; stderr:\n" << readFile(dir + "/stderr.txt");
     if (c.dialogOpen) {
-        Child key({"xdotool", "key", "ctrl+o"}, environmentWith({"DISPLAY=" + display}), dir + "/xdotool.txt");
+        ChildProcess key({"xdotool", "key", "ctrl+o"}, forThePrivateDisplay({"DISPLAY=" + display}), dir + "/xdotool.txt");
         ASSERT_TRUE(key.waitFor(20s) && WIFEXITED(key.status) && WEXITSTATUS(key.status) == 0)
             << "xdotool: " << readFile(dir + "/xdotool.txt");
         ASSERT_TRUE(waitForWindows(display, 2, 20s)) << "the open dialog did not come up";
@@ -400,7 +295,7 @@ TEST_P(DisplayGoesAway, TheProgramExitsByItselfWithoutACrash)
 
     ASSERT_TRUE(program.waitFor(20s)) << "still running 20 s after its display went away";
     const std::string errors = readFile(dir + "/stderr.txt");
-    EXPECT_TRUE(WIFEXITED(program.status)) << describe(program.status, errors);
+    EXPECT_TRUE(WIFEXITED(program.status)) << program.describe();
     // Under the sanitizers a crash is a report and an exit.
     EXPECT_EQ(errors.find("Sanitizer"), std::string::npos) << errors;
     EXPECT_EQ(errors.find("runtime error"), std::string::npos) << errors;

@@ -11,9 +11,7 @@
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
-#include <QStyleOptionSpinBox>
 #include <QTemporaryDir>
-#include <QWheelEvent>
 
 #include <bit>
 #include <cmath>
@@ -27,7 +25,6 @@
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <locale.h>
 
 #include "gui_test_support.h"
 #include "waveform.h"
@@ -63,43 +60,9 @@ private:
     std::mt19937_64 engine;
 };
 
-locale_t cLocale()
-{
-    static locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(0));
-    return c;
-}
-
-std::string cFormat(const char *format, double value)
-{
-    locale_t previous = uselocale(cLocale());
-    char text[64];
-    std::snprintf(text, sizeof text, format, value);
-    uselocale(previous);
-    return text;
-}
-
-double cRead(const std::string &text, bool *whole)
-{
-    char *end = nullptr;
-    const double value = strtod_l(text.c_str(), &end, cLocale());
-    *whole = !text.empty() && end == text.c_str() + text.size();
-    return value;
-}
-
 bool sameBits(double a, double b)
 {
     return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
-}
-
-std::vector<double> buffer()
-{
-    return std::vector<double>(data, data + SAMPLE_COUNT);
-}
-
-std::string readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string("<unreadable>");
 }
 
 // What one action must have done, checked once it is over.
@@ -239,10 +202,15 @@ private:
         expected.refreshes = 1;
         switch (dice.below(6)) {
         case 0:
-        case 1: { // typed and Enter: commits even with the value unchanged
+        case 1: { // typed and Enter: commits even with the value unchanged, and nothing out of range
             const QString text = control->textFromValue(valueFor(control));
+            const double typed = control->locale().toDouble(text);
             note(std::string("type ") + text.toStdString() + " into " + name + ", Enter");
             typeInto(control, text, Qt::Key_Return);
+            if (typed < control->minimum() || typed > control->maximum()) {
+                expected.refreshes = 0;
+                expected.generated = false;
+            }
             break;
         }
         case 2: { // typed and Tab: commits only a changed value
@@ -279,25 +247,6 @@ private:
         }
         }
         return expected;
-    }
-
-    void clickArrow(QDoubleSpinBox *control, bool up)
-    {
-        QStyleOptionSpinBox option;
-        option.initFrom(control);
-        const QStyle::SubControl which = up ? QStyle::SC_SpinBoxUp : QStyle::SC_SpinBoxDown;
-        option.subControls = which;
-        option.stepEnabled = QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled;
-        const QRect arrow = control->style()->subControlRect(QStyle::CC_SpinBox, &option, which, control);
-        QTest::mouseClick(control, Qt::LeftButton, {}, arrow.center());
-    }
-
-    void wheel(QWidget *widget, int notches)
-    {
-        const QPointF at(widget->width() / 2.0, widget->height() / 2.0);
-        QWheelEvent event(at, widget->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
-                          Qt::NoModifier, Qt::NoScrollPhase, false);
-        QApplication::sendEvent(widget, &event);
     }
 
     Expected toggleNoise()

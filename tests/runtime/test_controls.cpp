@@ -1,10 +1,12 @@
 // Control values and commits: one user action, one commit. A commit on the program's numeric controls
 // and check box regenerates and replots, so every commit shows as a new plot handle.
-#include <QAbstractSpinBox>
-#include <QStyleOptionSpinBox>
-#include <QWheelEvent>
+#include <QLineEdit>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 #include "gui_test_support.h"
 #include "waveform.h"
@@ -32,25 +34,6 @@ protected:
         const int count = plotHandle - lastPlot;
         lastPlot = plotHandle;
         return count;
-    }
-
-    void clickUpArrow(QAbstractSpinBox *spinBox)
-    {
-        QStyleOptionSpinBox option;
-        option.initFrom(spinBox);
-        option.subControls = QStyle::SC_SpinBoxUp;
-        option.stepEnabled = QAbstractSpinBox::StepUpEnabled;
-        const QRect up = spinBox->style()->subControlRect(QStyle::CC_SpinBox, &option, QStyle::SC_SpinBoxUp,
-                                                          spinBox);
-        QTest::mouseClick(spinBox, Qt::LeftButton, {}, up.center());
-    }
-
-    void wheelUp(QWidget *widget)
-    {
-        const QPointF at(widget->width() / 2.0, widget->height() / 2.0);
-        QWheelEvent event(at, widget->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
-                          Qt::NoScrollPhase, false);
-        QApplication::sendEvent(widget, &event);
     }
 
     QDoubleSpinBox *period = nullptr;
@@ -89,11 +72,11 @@ TEST_F(Controls, GetCtrlValReadsEachControlInItsOwnTypeOnly)
 
 TEST_F(Controls, EachStepOfTheNumericControlIsOneCommit)
 {
-    clickUpArrow(period);
+    clickArrow(period, true);
     EXPECT_EQ(commits(), 1) << "arrow click";
     EXPECT_EQ(T, 251.0);
 
-    wheelUp(period);
+    wheel(period, 1);
     EXPECT_EQ(commits(), 1) << "wheel";
     EXPECT_EQ(T, 252.0);
 
@@ -142,6 +125,85 @@ TEST_F(Controls, TheCheckBoxCommitsOnEveryToggle)
     QTest::keyClick(noise, Qt::Key_Space);
     EXPECT_EQ(commits(), 1);
     EXPECT_EQ(chkNoise, 0);
+}
+
+// ------------------------------------------------------------------------------------------------
+// Focus, delivered to callbacks of a panel's own
+
+std::vector<std::string> panelEvents, controlEvents; // as delivered, since the last clearEvents
+
+std::string eventName(int event)
+{
+    return event == EVENT_GOT_FOCUS ? "got focus" : event == EVENT_LOST_FOCUS ? "lost focus" : std::to_string(event);
+}
+
+int recordPanelEvent(int, int event, void *, int, int)
+{
+    panelEvents.push_back(eventName(event));
+    return 0;
+}
+
+int recordControlEvent(int, int control, int event, void *, int, int)
+{
+    controlEvents.push_back(std::to_string(control) + " " + eventName(event));
+    return 0;
+}
+
+void clearEvents()
+{
+    panelEvents.clear();
+    controlEvents.clear();
+}
+
+using Events = std::vector<std::string>;
+
+TEST(FocusEvents, GotAndLostFocusReachThePanelAndItsControlsTheRightWayRound)
+{
+    Panel panel;
+    panel.handle = 9000; // no loaded panel's
+    panel.callback = recordPanelEvent;
+    auto *window = new QMainWindow;
+    panel.window.reset(window);
+    auto *fields = new QWidget;
+    auto *layout = new QVBoxLayout(fields);
+    auto *first = new QLineEdit;
+    auto *second = new QLineEdit;
+    layout->addWidget(first);
+    layout->addWidget(second);
+    window->setCentralWidget(fields);
+    ConnectPanelEvents(panel);
+    ConnectControlEvents(panel, 1, first, recordControlEvent);
+    ConnectControlEvents(panel, 2, second, recordControlEvent);
+    QWidget elsewhere;
+
+    clearEvents();
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    first->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(panelEvents, Events{"got focus"}) << "a panel callback reacting to focus is wrong: the window became active";
+    EXPECT_EQ(controlEvents, Events{"1 got focus"}) << "a control callback reacting to focus is wrong";
+
+    clearEvents();
+    QTest::keyClick(first, Qt::Key_Tab);
+    EXPECT_EQ(panelEvents, Events{});
+    EXPECT_EQ(controlEvents, (Events{"1 lost focus", "2 got focus"}))
+        << "a control callback reacting to focus is wrong: Tab went from control 1 to control 2";
+
+    clearEvents();
+    elsewhere.show();
+    elsewhere.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&elsewhere));
+    EXPECT_EQ(panelEvents, Events{"lost focus"})
+        << "a panel callback reacting to focus is wrong: another window became active";
+    EXPECT_EQ(controlEvents, Events{"2 lost focus"}) << "a control callback reacting to focus is wrong";
+
+    clearEvents();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    EXPECT_EQ(panelEvents, Events{"got focus"})
+        << "a panel callback reacting to focus is wrong: the window became active again";
+    EXPECT_EQ(controlEvents, Events{"2 got focus"}) << "a control callback reacting to focus is wrong";
 }
 
 } // namespace

@@ -62,6 +62,22 @@ TEST(FileSelectPopup, ReportsWhatWasChosenAndHandsBackTheFullPath)
     }
 }
 
+TEST(FileSelectPopup, TheDialogsButtonSaysWhatTheProgramAskedFor)
+{
+    const struct {
+        int button;
+        const char *label;
+    } cases[] = {{FILE_BUTTON_LOAD, "Load"}, {FILE_BUTTON_SAVE, "Save"}, {FILE_BUTTON_OK, "OK"}};
+    for (const auto &c : cases) {
+        QString label = QStringLiteral("<no dialog>");
+        answerFileDialog(QString(), true, nullptr, &label);
+        GuardedPath buffer;
+        EXPECT_EQ(FileSelectPopup("", "*.dat", "*.dat", "Data File", c.button, 0, 0, 1, 0, buffer.path),
+                  FILE_NONE_SELECTED);
+        EXPECT_EQ(label, c.label) << "not the dialog the program asked for (button code " << c.button << ")";
+    }
+}
+
 TEST(FileSelectPopup, APathLongerThanTheBufferIsRefusedNotCut)
 {
     QTemporaryDir directory;

@@ -1,7 +1,11 @@
 // The graph control: plots added and removed by handle, drawn as the program asks.
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <vector>
+
+#include <QImage>
 
 #include <gtest/gtest.h>
 
@@ -43,6 +47,49 @@ TEST_F(Graph, TwoRefreshesLeaveExactlyOnePlot)
     EXPECT_EQ(graph->graph(0)->data()->at(SAMPLE_COUNT - 1)->key, 499.0);
     EXPECT_LE(graph->xAxis->range().lower, 0.0);
     EXPECT_GE(graph->xAxis->range().upper, 499.0);
+}
+
+// How much red each column of the line holds where it runs flattest, at its crests: the line's
+// thickness in pixels, its antialiased edges counted by their strength.
+double lineThicknessAtTheCrests(const QImage &image)
+{
+    std::vector<int> tops;
+    std::vector<double> ink;
+    for (int x = 0; x < image.width(); x++) {
+        int top = -1;
+        double sum = 0;
+        for (int y = 0; y < image.height(); y++) {
+            const QRgb pixel = image.pixel(x, y);
+            const double red = std::max(0, qRed(pixel) - std::max(qGreen(pixel), qBlue(pixel))) / 255.0;
+            if (red > 0.1 && top < 0)
+                top = y;
+            sum += red;
+        }
+        tops.push_back(top);
+        ink.push_back(sum);
+    }
+    int highest = image.height();
+    for (int top : tops)
+        if (top >= 0)
+            highest = std::min(highest, top);
+    double total = 0;
+    int columns = 0;
+    for (size_t x = 0; x < tops.size(); x++)
+        if (tops[x] >= 0 && tops[x] <= highest + 1) {
+            total += ink[x];
+            columns++;
+        }
+    return columns ? total / columns : 0;
+}
+
+TEST_F(Graph, TheWaveformIsTheThinLineItsPlotStyleNames)
+{
+    Refresh_Graph();
+    ASSERT_EQ(graph->graphCount(), 1);
+    const QImage image = graph->toPixmap(800, 400).toImage().convertToFormat(QImage::Format_RGB32);
+    const double thickness = lineThicknessAtTheCrests(image);
+    EXPECT_GT(thickness, 0.5) << "no red line";
+    EXPECT_LT(thickness, 1.5) << "not the thin line the plot style names: " << thickness << " pixels thick";
 }
 
 TEST_F(Graph, DeletingAnUnknownPlotIsAStatusAndHarmsNothing)
@@ -118,6 +165,37 @@ TEST_F(Graph, AFlatLineStillGetsAVisibleRange)
     const QCPRange y = graph->yAxis->range();
     EXPECT_LT(y.lower, 0.0);
     EXPECT_GT(y.upper, 0.0);
+}
+
+// What differs only by rounding is drawn as the flat line it is; what differs more is a signal.
+TEST_F(Graph, ALineFlatButForRoundingGetsTheRangeOfTheExactlyFlatOne)
+{
+    const auto rangeOf = [&](const std::function<double(int)> &sample) {
+        for (int i = 0; i < SAMPLE_COUNT; i++)
+            data[i] = sample(i);
+        Refresh_Graph();
+        EXPECT_EQ(plottedSamples(graph), std::vector<double>(data, data + SAMPLE_COUNT)) << "the samples as they are";
+        return graph->yAxis->range();
+    };
+    const struct {
+        const char *what;
+        std::function<double(int)> nearlyFlat;
+        double exactly;
+    } cases[] = {
+        {"zero give or take 1e-16", [](int i) { return std::sin(2 * M_PI * i); }, 0.0},
+        {"five give or take an ulp", [](int i) { return i % 2 ? std::nextafter(5.0, 6.0) : 5.0; }, 5.0},
+        {"-1e6 give or take a few ulps", [](int i) { return -1e6 + (i % 3) * 1e-10; }, -1e6},
+    };
+    for (const auto &c : cases) {
+        const QCPRange flat = rangeOf([&](int) { return c.exactly; });
+        const QCPRange nearly = rangeOf(c.nearlyFlat);
+        EXPECT_NEAR(nearly.lower, flat.lower, 1e-9 * std::max(1.0, std::fabs(c.exactly))) << c.what;
+        EXPECT_NEAR(nearly.upper, flat.upper, 1e-9 * std::max(1.0, std::fabs(c.exactly))) << c.what;
+    }
+    // A thousandth, the amplitude's smallest step, is a signal: scaled to its own size.
+    const QCPRange small = rangeOf([](int i) { return 0.001 * std::sin(2 * M_PI * i / 250); });
+    EXPECT_LT(small.size(), 0.0025);
+    EXPECT_GT(small.size(), 0.002);
 }
 
 } // namespace

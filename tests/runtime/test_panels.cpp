@@ -22,7 +22,7 @@ TEST(LoadPanel, TheProgramsPanelHasEveryControlAndMenuItemBound)
     QMainWindow *window = panelWindow(panel);
     ASSERT_NE(window, nullptr);
     EXPECT_FALSE(window->isVisible()) << "shown only by DisplayPanel";
-    EXPECT_EQ(window->windowTitle(), "Ondavel");
+    EXPECT_EQ(window->windowTitle(), "Ondavel[*]") << "with a place for the modified mark";
 
     EXPECT_NE(panelGraph(panel), nullptr);
     EXPECT_NE(panelControl<QDoubleSpinBox>(panel, PANEL_NUMAMPLITUDE), nullptr);
@@ -67,6 +67,7 @@ TEST(LoadPanel, BrokenDefinitionsFailWithANegativeStatusAndLeaveNoWindow)
         {FIXTURE_DIR "/wrong_kind_of_callback.uir", RT_ERR_UNKNOWN_CALLBACK},
         {FIXTURE_DIR "/repeated_control.uir", RT_ERR_DUPLICATE_CONTROL},
         {FIXTURE_DIR "/truncated.uir", RT_ERR_BAD_PANEL_FILE},
+        {FIXTURE_DIR "/names_a_file.uir", RT_ERR_BAD_PANEL_FILE}, // refused before the loader sees it
         {FIXTURE_DIR, RT_ERR_FILE_NOT_FOUND}, // a directory
     };
     const int before = topLevelCount();

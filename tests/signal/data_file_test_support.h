@@ -1,5 +1,5 @@
-// What the data-file tests share: files read and written whole, C's own number texts, a buffer pattern
-// that shows every slot a load touched, and a fixture with a private directory. Portable.
+// What the data-file tests share: files read and written whole, a buffer pattern that shows every slot
+// a load touched, and a fixture with a private directory.
 #pragma once
 
 #include <locale.h>
@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include "data_file.h"
+#include "test_support.h"
 #include "waveform.h"
 
 namespace data_file_test {
@@ -52,54 +53,11 @@ inline std::vector<std::string> Listing(const std::string &dir)
     return names;
 }
 
-#ifdef _WIN32
-inline _locale_t CLocale()
-{
-    static _locale_t c = _create_locale(LC_ALL, "C");
-    return c;
-}
 
-// What C's "%lg\n" writes for value in the C locale, whatever the process locale is.
-inline std::string CFormat(double value)
-{
-    char text[64];
-    _snprintf_l(text, sizeof text, "%lg\n", CLocale(), value);
-    return text;
-}
-
-inline double CRead(const std::string &text)
-{
-    return _strtod_l(text.c_str(), nullptr, CLocale());
-}
-#else
-inline locale_t CLocale()
-{
-    static locale_t c = newlocale(LC_ALL_MASK, "C", (locale_t)0);
-    return c;
-}
-
-// What C's "%lg\n" writes for value in the C locale, whatever the process locale is.
-inline std::string CFormat(double value)
-{
-    locale_t previous = uselocale(CLocale());
-    char text[64];
-    snprintf(text, sizeof text, "%lg\n", value);
-    uselocale(previous);
-    return text;
-}
-
-inline double CRead(const std::string &text)
-{
-    return strtod_l(text.c_str(), nullptr, CLocale());
-}
-#endif
-
+// The text a save of the buffer as it is now must write.
 inline std::string ExpectedText()
 {
-    std::string text;
-    for (double value : data)
-        text += CFormat(value);
-    return text;
+    return dataFileText(buffer());
 }
 
 inline std::vector<std::string> Lines(const std::string &text)

@@ -67,7 +67,7 @@ void SaveAndLoadAwkwardValues(DataFileTest &test)
 
     std::vector<double> expected;
     for (const std::string &line : lines)
-        expected.push_back(CRead(line));
+        expected.push_back(cRead(line));
     std::fill(data, data + SAMPLE_COUNT, 7.0);
     ASSERT_EQ(OpenData(path.c_str()), 1) << dataFileReport;
     ExpectBuffer(expected);
@@ -114,7 +114,7 @@ TEST_F(DataFileTest, SavesAllSamplesAfterLoadingAShortFile)
     ASSERT_EQ(SaveData(path.c_str()), 1);
     std::string expected = "1.5\n-2\n300\n";
     for (int i = 3; i < SAMPLE_COUNT; i++)
-        expected += CFormat(waveform[i]);
+        expected += cFormat("%lg\n", waveform[i]);
     EXPECT_EQ(Slurp(path), expected);
 }
 
@@ -339,7 +339,7 @@ TEST_F(DataFileTest, ANameOfTheLongestLengthSavesAndLoads)
 
     std::vector<double> expected;
     for (const std::string &line : Lines(Slurp(path)))
-        expected.push_back(CRead(line));
+        expected.push_back(cRead(line));
     FillPattern();
     ASSERT_EQ(OpenData(path.c_str()), 1) << dataFileReport;
     ExpectBuffer(expected);

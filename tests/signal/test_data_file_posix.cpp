@@ -559,7 +559,7 @@ TEST_F(DataFileTest, APathAsLongAsTheSystemAllowsSavesAndLoads)
 
     std::vector<double> expected = FillPattern();
     for (int i = 0; i < SAMPLE_COUNT; i++)
-        expected[i] = CRead(Lines(Slurp(Path("short.dat")))[i]);
+        expected[i] = cRead(Lines(Slurp(Path("short.dat")))[i]);
     ASSERT_EQ(OpenData(path.c_str()), 1) << dataFileReport;
     ExpectBuffer(expected);
     EXPECT_EQ(dataFileReport, "Loaded 500 values from " + shown + " into samples 0\u2013" "499");

@@ -1,10 +1,14 @@
 // The generator as the user sees it: the numbers in the buffer.
 #include <gtest/gtest.h>
 
+#include <float.h>
+
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "random15.h"
+#include "test_support.h"
 #include "waveform.h"
 
 namespace {
@@ -17,11 +21,6 @@ void generate(double period, double amplitude, int noise)
     Generate_sin_data();
 }
 
-std::vector<double> buffer()
-{
-    return std::vector<double>(data, data + SAMPLE_COUNT);
-}
-
 // Rising zero crossings: how many full periods the buffer shows.
 int risingCrossings()
 {
@@ -32,18 +31,20 @@ int risingCrossings()
     return count;
 }
 
+// Within a few units in the last place of the amplitude (1): near the sine's zeros the C libraries'
+// sin differ in their last bits (on Windows, 1.2246063538223773e-16 for sin(pi)), which no wrong
+// formula comes near.
+void expectSample(const KnownSample &sample)
+{
+    EXPECT_NEAR(data[sample.index], sample.value, 4 * DBL_EPSILON * std::max(1.0, std::fabs(sample.value)))
+        << "sample " << sample.index;
+}
+
 TEST(Waveform, StartingWaveformHasTheKnownSamples)
 {
     generate(250.0, 1.0, 0);
-    const struct {
-        int index;
-        double value;
-    } samples[] = {
-        {0, 0.0},         {1, 0.0251301},  {2, 0.0502443},  {3, 0.0753268},   {62, 0.999921},
-        {63, 0.999921},   {100, 0.587785}, {125, 0.0},      {250, 0.0},       {499, -0.0251301},
-    };
-    for (const auto &sample : samples)
-        EXPECT_NEAR(data[sample.index], sample.value, 5e-7) << "sample " << sample.index;
+    for (const KnownSample &sample : startingWaveform)
+        expectSample(sample);
     EXPECT_EQ(data[0], 0.0); // exactly: the offset is exactly 0 with noise off
 }
 
@@ -58,7 +59,8 @@ TEST(Waveform, PeriodSetsTheNumberOfCycles)
         EXPECT_EQ(risingCrossings(), c.cycles) << "T = " << c.period;
     }
     generate(125.0, 1.0, 0);
-    EXPECT_NEAR(data[31], std::sin(6.283185307179586 * 31 / 125.0), 1e-15);
+    for (const KnownSample &sample : sineOfPeriod125)
+        expectSample(sample);
     EXPECT_NEAR(data[125], 0.0, 1e-12); // one period in
 }
 

@@ -4,12 +4,17 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QRgb>
+#include <QSettings>
+#include <QStyleOptionSpinBox>
+#include <QTemporaryDir>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include <algorithm>
 
@@ -19,7 +24,7 @@
 
 #include <locale.h>
 
-int runProgram(const std::function<void()> &whileRunning)
+int runProgram(const std::function<void()> &whileRunning, const std::vector<std::string> &arguments)
 {
     // Owned here, so a watchdog left over from a run that did quit never fires in the next run.
     QTimer watchdog;
@@ -29,9 +34,13 @@ int runProgram(const std::function<void()> &whileRunning)
         whileRunning();
         watchdog.start(0);
     });
-    char name[] = "ondavel";
-    char *argv[] = {name, nullptr};
-    return program_main(1, argv);
+    std::vector<std::string> strings = {"ondavel"};
+    strings.insert(strings.end(), arguments.begin(), arguments.end());
+    std::vector<char *> argv;
+    for (std::string &argument : strings)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    return program_main(int(strings.size()), argv.data());
 }
 
 QMainWindow *panelWindow(int panel)
@@ -43,6 +52,21 @@ QMainWindow *panelWindow(int panel)
 GraphControl *panelGraph(int panel)
 {
     return panelControl<GraphControl>(panel, PANEL_GRAPH);
+}
+
+QDoubleSpinBox *periodControl()
+{
+    return panelControl<QDoubleSpinBox>(panelHandle, PANEL_NUMT);
+}
+
+QDoubleSpinBox *amplitudeControl()
+{
+    return panelControl<QDoubleSpinBox>(panelHandle, PANEL_NUMAMPLITUDE);
+}
+
+QCheckBox *noiseControl()
+{
+    return panelControl<QCheckBox>(panelHandle, PANEL_CHKNOISE);
 }
 
 QAction *menuAction(int panel, const char *objectName)
@@ -121,11 +145,24 @@ template <typename Dialog> QTimer *whenModalOpens(std::function<void(Dialog *)> 
 
 } // namespace
 
-void answerFileDialog(const QString &name, bool replace, QString *seenTitle)
+QPushButton *acceptButton(QFileDialog *dialog)
 {
-    whenModalOpens<QFileDialog>([name, replace, seenTitle](QFileDialog *dialog) {
+    auto *buttons = dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
+    if (!buttons)
+        return nullptr;
+    for (QAbstractButton *button : buttons->buttons())
+        if (buttons->buttonRole(button) == QDialogButtonBox::AcceptRole)
+            return qobject_cast<QPushButton *>(button);
+    return nullptr;
+}
+
+void answerFileDialog(const QString &name, bool replace, QString *seenTitle, QString *seenButton)
+{
+    whenModalOpens<QFileDialog>([name, replace, seenTitle, seenButton](QFileDialog *dialog) {
         if (seenTitle)
             *seenTitle = dialog->windowTitle();
+        if (seenButton)
+            *seenButton = acceptButton(dialog) ? acceptButton(dialog)->text().remove(QLatin1Char('&')) : QString();
         if (name.isEmpty()) {
             QTest::keyClick(dialog, Qt::Key_Escape);
             return;
@@ -136,8 +173,14 @@ void answerFileDialog(const QString &name, bool replace, QString *seenTitle)
         const QFileInfo file(name);
         if (name.contains(QLatin1Char('/')))
             dialog->setDirectory(file.absolutePath());
-        field->clear();
+        // Over the name the dialog offers, as a user types over it.
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Backspace);
         QTest::keyClicks(field, file.fileName());
+        // Typing with the focus in the field lets go of the file the dialog offered in its list, and the
+        // offscreen platform does not always give the dialog the focus: the typed name is then the only
+        // one selected, as it is for the user.
+        dialog->selectFile(file.fileName());
         // Asked only when the file exists; the question is no longer awaited once the dialog is done.
         // Told not to replace, the dialog stays open for another name: the user then cancels it.
         QPointer<QFileDialog> fileDialog = dialog;
@@ -151,12 +194,7 @@ void answerFileDialog(const QString &name, bool replace, QString *seenTitle)
                 question->deleteLater();
         });
         // The accept button, as a user clicks it (Enter may go to the name completer's popup instead).
-        auto *buttons = dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
-        ASSERT_NE(buttons, nullptr);
-        QPushButton *accept = nullptr;
-        for (QAbstractButton *button : buttons->buttons())
-            if (buttons->buttonRole(button) == QDialogButtonBox::AcceptRole)
-                accept = qobject_cast<QPushButton *>(button);
+        QPushButton *accept = acceptButton(dialog);
         ASSERT_NE(accept, nullptr);
         QTest::mouseClick(accept, Qt::LeftButton);
     });
@@ -170,20 +208,6 @@ void whenMessageBoxOpens(const std::function<void(QMessageBox *)> &answer)
 void whenFileDialogOpens(const std::function<void(QFileDialog *)> &act)
 {
     whenModalOpens<QFileDialog>(act);
-}
-
-std::string dataFileText(const std::vector<double> &samples)
-{
-    static locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(0));
-    locale_t previous = uselocale(c);
-    std::string text;
-    for (double value : samples) {
-        char line[32];
-        std::snprintf(line, sizeof line, "%lg\n", value);
-        text += line;
-    }
-    uselocale(previous);
-    return text;
 }
 
 bool refocusPanel()
@@ -204,15 +228,25 @@ void ProgramInDirectoryTest::TearDown()
     QDir::setCurrent(previousDirectory);
 }
 
-void ProgramInDirectoryTest::run(const std::function<void()> &act)
+void ProgramInDirectoryTest::run(const std::function<void()> &act, const std::vector<std::string> &arguments)
 {
-    const int result = runProgram([&] {
-        ASSERT_TRUE(refocusPanel());
-        act();
-        ASSERT_TRUE(refocusPanel());
-        QTest::keyClick(panelWindow(panelHandle), Qt::Key_Q, Qt::ControlModifier);
-    });
+    const int result = runProgram(
+        [&] {
+            ASSERT_TRUE(refocusPanel());
+            act();
+            ASSERT_TRUE(refocusPanel());
+            QTest::keyClick(panelWindow(panelHandle), Qt::Key_Q, Qt::ControlModifier);
+        },
+        arguments);
     EXPECT_EQ(result, 0);
+}
+
+QString shownTitle(int panel)
+{
+    QMainWindow *window = panelWindow(panel);
+    if (!window)
+        return QString();
+    return window->windowTitle().replace(QLatin1String("[*]"), window->isWindowModified() ? QStringLiteral("*") : QString());
 }
 
 QString statusText(int panel)
@@ -229,11 +263,53 @@ void typeInto(QWidget *control, const QString &text, Qt::Key then)
     QTest::keyClick(control, then);
 }
 
+void wheel(QWidget *widget, int notches)
+{
+    wheel(widget, notches, QPointF(widget->width() / 2.0, widget->height() / 2.0));
+}
+
+void wheel(QWidget *widget, int notches, QPointF at)
+{
+    QWheelEvent event(at, widget->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(widget, &event);
+}
+
+void clickArrow(QAbstractSpinBox *spinBox, bool up)
+{
+    QStyleOptionSpinBox option;
+    option.initFrom(spinBox);
+    const QStyle::SubControl which = up ? QStyle::SC_SpinBoxUp : QStyle::SC_SpinBoxDown;
+    option.subControls = which;
+    option.stepEnabled = QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled;
+    const QRect arrow = spinBox->style()->subControlRect(QStyle::CC_SpinBox, &option, which, spinBox);
+    QTest::mouseClick(spinBox, Qt::LeftButton, {}, arrow.center());
+}
+
+namespace {
+
+// Every test starts with no settings: nothing remembered from an earlier test or from the user's own.
+class FreshSettings : public testing::EmptyTestEventListener
+{
+    void OnTestStart(const testing::TestInfo &) override { QSettings().clear(); }
+};
+
+} // namespace
+
+QString settingsFile()
+{
+    return QSettings().fileName();
+}
+
 int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The settings of this run only, in a folder of its own.
+    QTemporaryDir settingsHome;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(settingsHome.path()));
     testing::InitGoogleTest(&argc, argv);
+    testing::UnitTest::GetInstance()->listeners().Append(new FreshSettings);
     if (!InitRunTime(0, argv, 0))
         return 1;
     const int result = RUN_ALL_TESTS();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QCheckBox>
+#include <QFile>
 #include <QMainWindow>
 #include <QPushButton>
 #include <QStatusBar>
@@ -16,13 +17,14 @@
 
 #include "ondavel_panel.h"
 #include "runtime_qt.h"
+#include "test_support.h"
 
 int program_main(int argc, char *argv[]); // the program's own main, renamed for the harness
 
 // Runs the program's main with `whileRunning` called once its event loop has started; returns main's
-// result. If `whileRunning` leaves the program running, the harness quits it with 99 so a test fails
-// instead of hanging.
-int runProgram(const std::function<void()> &whileRunning);
+// result. If `whileRunning` leaves the program running, the harness quits it, so a test never hangs.
+// `arguments` follow the program's name on its command line.
+int runProgram(const std::function<void()> &whileRunning, const std::vector<std::string> &arguments = {});
 
 QMainWindow *panelWindow(int panel);
 GraphControl *panelGraph(int panel);
@@ -31,6 +33,10 @@ template <typename Widget> Widget *panelControl(int panel, int control)
     return qobject_cast<Widget *>(FindControl(panel, control));
 }
 QAction *menuAction(int panel, const char *objectName);
+// The program's parameter controls on its panel (panelHandle).
+QDoubleSpinBox *periodControl();
+QDoubleSpinBox *amplitudeControl();
+QCheckBox *noiseControl();
 QPushButton *panelButton(int panel, const char *objectName);
 
 // A test with the program's panel loaded as panelHandle (not shown yet) and the starting waveform in
@@ -55,8 +61,9 @@ bool partOfRedLine(unsigned int argb);
 // the click that opens it). `name` is typed into the file name field and Enter pressed; an empty
 // name cancels. When the dialog asks whether to replace an existing file, `replace` answers it (and
 // after a no, the user cancels the dialog).
-// `seenTitle`, when given, receives the dialog's title.
-void answerFileDialog(const QString &name, bool replace = true, QString *seenTitle = nullptr);
+// `seenTitle` and `seenButton`, when given, receive the dialog's title and the text of its accept button.
+void answerFileDialog(const QString &name, bool replace = true, QString *seenTitle = nullptr,
+                      QString *seenButton = nullptr);
 
 // Calls `answer` with the first message box to appear (it is modal: set up before the action that
 // opens it).
@@ -67,10 +74,8 @@ void whenMessageBoxOpens(const std::function<void(QMessageBox *)> &answer);
 // from `act` then answers this dialog.
 class QFileDialog;
 void whenFileDialogOpens(const std::function<void(QFileDialog *)> &act);
-
-// A data file's text for these samples, as a save writes it: "%lg\n" of each in the C locale, whatever
-// the test's own locale is.
-std::string dataFileText(const std::vector<double> &samples);
+// The button of Qt's own file dialog that accepts the name (Open, Save, or as the dialog was told).
+QPushButton *acceptButton(QFileDialog *dialog);
 
 // Gives the focus back to the panel, as a window manager does when a dialog closes (the offscreen
 // platform has none); false when the panel did not become active.
@@ -85,7 +90,7 @@ protected:
     void TearDown() override;
     QString path(const QString &name) const { return directory.filePath(name); }
     // Runs the program with `act` on its active panel, then quits with Ctrl+Q; main must return 0.
-    void run(const std::function<void()> &act);
+    void run(const std::function<void()> &act, const std::vector<std::string> &arguments = {});
 
     QTemporaryDir directory;
     QString previousDirectory;
@@ -93,6 +98,28 @@ protected:
 
 // The text on the panel's status line.
 QString statusText(int panel);
+// The window's title as the window system shows it: "wave.dat* — Ondavel" once modified.
+QString shownTitle(int panel);
+// Where this test run keeps the program's settings (a folder of its own for each test process; each
+// test starts with none).
+QString settingsFile();
 
 // Types text into a numeric control and presses a key (Enter commits; Tab leaves the control).
 void typeInto(QWidget *control, const QString &text, Qt::Key then = Qt::Key_Return);
+
+// Turns the mouse wheel by whole notches (up when positive) over `widget`, at its centre unless told.
+void wheel(QWidget *widget, int notches);
+void wheel(QWidget *widget, int notches, QPointF at);
+// Clicks the spin box's up or down arrow.
+class QAbstractSpinBox;
+void clickArrow(QAbstractSpinBox *spinBox, bool up);
+
+inline std::string readFile(const QString &path)
+{
+    return readFile(QFile::encodeName(path).toStdString());
+}
+
+inline void writeFile(const QString &path, const std::string &bytes)
+{
+    writeFile(QFile::encodeName(path).toStdString(), bytes);
+}

@@ -4,165 +4,122 @@
 
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <chrono>
-#include <filesystem>
-#include <fstream>
+#include <cstddef>
 #include <memory>
-#include <sstream>
+#include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
+#include <string.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-extern char **environ;
+#include "installed_copy.h"
+#include "test_support.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 
-constexpr auto startLimit = 20s; // far more than any start takes; a hung start fails, never waits
-
-std::string readFile(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// The test's own environment with some variables set (name=value) or removed (a bare name).
-std::vector<std::string> environmentWith(const std::vector<std::string> &changes)
-{
-    std::vector<std::string> environment;
-    for (char **entry = environ; *entry; entry++)
-        environment.emplace_back(*entry);
-    for (const std::string &change : changes) {
-        const std::string name = change.substr(0, change.find('='));
-        std::erase_if(environment, [&](const std::string &entry) { return entry.starts_with(name + "="); });
-        if (change.find('=') != std::string::npos)
-            environment.push_back(change);
-    }
-    return environment;
-}
-
-// One run of the executable. The child is killed and reaped when this goes away, whatever happened.
-class ProgramRun
-{
-public:
-    ProgramRun(const std::string &binary, const std::string &workingDirectory,
-               const std::vector<std::string> &environment, const std::string &errorFile)
-        : errorFile(errorFile)
-    {
-        std::vector<char *> env;
-        for (const std::string &entry : environment)
-            env.push_back(const_cast<char *>(entry.c_str()));
-        env.push_back(nullptr);
-        std::string name = binary;
-        char *argv[] = {name.data(), nullptr};
-
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorFile.c_str(),
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addchdir_np(&actions, workingDirectory.c_str());
-        if (posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv, env.data()) != 0)
-            pid = -1;
-        posix_spawn_file_actions_destroy(&actions);
-    }
-
-    ~ProgramRun()
-    {
-        if (pid > 0) {
-            kill(pid, SIGKILL);
-            waitpid(pid, nullptr, 0);
-        }
-    }
-
-    bool started() const { return pid > 0; }
-
-    void signal(int number) const
-    {
-        if (pid > 0)
-            kill(pid, number);
-    }
-
-    // Waits until the child ends or `limit` passes; true when it ended, its wait status in `status`.
-    bool waitFor(std::chrono::milliseconds limit)
-    {
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        while (pid > 0) {
-            pid_t done = waitpid(pid, &status, WNOHANG);
-            if (done == pid) {
-                pid = -1;
-                return true;
-            }
-            if (done < 0 || std::chrono::steady_clock::now() >= deadline)
-                return false;
-            std::this_thread::sleep_for(10ms);
-        }
-        return false;
-    }
-
-    std::string describe() const
-    {
-        std::ostringstream text;
-        if (WIFEXITED(status))
-            text << "exit code " << WEXITSTATUS(status);
-        else if (WIFSIGNALED(status))
-            text << "killed by signal " << WTERMSIG(status);
-        text << "; stderr:\n" << readFile(errorFile);
-        return text.str();
-    }
-
-    int status = 0;
-
-private:
-    pid_t pid = -1;
-    std::string errorFile;
-};
+constexpr auto startLimit = 10s; // far more than any start takes; a hung start fails, never waits
 
 enum class PanelBeside { None, Real, WithoutPanel1 };
 
-// A directory laid out as an installation, bin/ondavel and share/ondavel/, holding the executable and
-// the chosen panel file beside it; so neither an installed nor a build-tree panel file can stand in.
-// Beside it the working directory, work/, holds the real panel file, which the program must not use.
-std::string installCopy(const QTemporaryDir &root, PanelBeside panel)
+std::optional<std::string> panelText(PanelBeside panel)
 {
-    namespace fs = std::filesystem;
-    const fs::path top = root.path().toStdString();
-    const fs::path bin = top / "bin";
-    fs::create_directories(bin);
-    fs::create_directories(top / "share" / "ondavel");
-    fs::create_directories(top / "work");
-    fs::copy_file(PANEL_FILE, top / "work" / "Ondavel.uir");
-    fs::copy_file(ONDAVEL_BINARY, bin / "ondavel");
-
-    if (panel != PanelBeside::None) {
-        std::string definition = readFile(PANEL_FILE);
-        if (panel == PanelBeside::WithoutPanel1) {
-            const size_t property = definition.find("name=\"panelNumber\"");
-            const size_t number = definition.find("<number>1</number>", property);
-            if (property == std::string::npos || number == std::string::npos)
-                return {};
-            definition.replace(number, 18, "<number>2</number>");
-        }
-        std::ofstream(bin / "Ondavel.uir", std::ios::binary) << definition;
+    if (panel == PanelBeside::None)
+        return std::nullopt;
+    std::string definition = readFile(PANEL_FILE);
+    if (panel == PanelBeside::WithoutPanel1) {
+        const size_t property = definition.find("name=\"panelNumber\"");
+        const size_t number = definition.find("<number>1</number>", property);
+        if (property == std::string::npos || number == std::string::npos)
+            return std::string();
+        definition.replace(number, 18, "<number>2</number>");
     }
-    return (bin / "ondavel").string();
+    return definition;
 }
+
+// An X display that takes connections and never says a word: a listening socket under a display
+// number no server uses, claimed with the lock file an X server would hold. Empty when none is free.
+class SilentXDisplay
+{
+public:
+    SilentXDisplay()
+    {
+        mkdir("/tmp/.X11-unix", 01777);
+        for (int number = 700; number < 800 && fd < 0; number++) {
+            const std::string lock = "/tmp/.X" + std::to_string(number) + "-lock";
+            const int lockFd = open(lock.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0444);
+            if (lockFd < 0)
+                continue;
+            close(lockFd);
+            const std::string path = "/tmp/.X11-unix/X" + std::to_string(number);
+            // xcb tries the abstract name before the file: both are ours.
+            const int abstractFd = listening('\0' + path);
+            const int fileFd = abstractFd < 0 ? -1 : listening(path);
+            if (fileFd < 0) {
+                if (abstractFd >= 0)
+                    close(abstractFd);
+                unlink(lock.c_str());
+                continue;
+            }
+            fd = fileFd;
+            abstract = abstractFd;
+            lockPath = lock;
+            socketPath = path;
+            display = ":" + std::to_string(number);
+        }
+    }
+    ~SilentXDisplay()
+    {
+        if (fd < 0)
+            return;
+        close(fd);
+        close(abstract);
+        unlink(socketPath.c_str());
+        unlink(lockPath.c_str());
+    }
+
+    std::string display; // ":N"
+
+private:
+    static int listening(const std::string &path)
+    {
+        sockaddr_un address{};
+        if (path.size() >= sizeof address.sun_path)
+            return -1;
+        address.sun_family = AF_UNIX;
+        path.copy(address.sun_path, path.size());
+        const int s = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        const socklen_t length = socklen_t(offsetof(sockaddr_un, sun_path) + path.size() + (path[0] ? 1 : 0));
+        if (s < 0 || bind(s, reinterpret_cast<sockaddr *>(&address), length) != 0 || listen(s, 16) != 0) {
+            if (s >= 0)
+                close(s);
+            return -1;
+        }
+        return s;
+    }
+
+    int fd = -1;
+    int abstract = -1;
+    std::string lockPath, socketPath;
+};
 
 struct ExitCase {
     const char *name;
     const char *what;
     PanelBeside panel;
     std::vector<std::string> environment; // name=value sets, a bare name removes
+    const char *says;                     // the one line on standard error holds this
+    bool silentDisplay = false;           // DISPLAY names a display that never answers
 };
 
 // gtest shows a case by what it sets up, not by its bytes.
@@ -184,33 +141,56 @@ class ExitCode : public testing::TestWithParam<ExitCase>
 {
 };
 
-// main returns -1, which the process reports as 255: never a crash, never a window left open.
-TEST_P(ExitCode, StartThatCannotBringUpThePanelExitsWith255)
+// main returns -1, which the process reports as 255, after one line on standard error that says why:
+// never a crash, never a hang, never a window left open.
+TEST_P(ExitCode, StartThatCannotBringUpThePanelExitsWith255AndSaysWhy)
 {
     const ExitCase &c = GetParam();
     QTemporaryDir root;
     ASSERT_TRUE(root.isValid());
-    const std::string binary = installCopy(root, c.panel);
-    ASSERT_FALSE(binary.empty()) << "no panelNumber 1 in " << PANEL_FILE;
+    const std::optional<std::string> panel = panelText(c.panel);
+    ASSERT_TRUE(!panel || !panel->empty()) << "no panelNumber 1 in " << PANEL_FILE;
+    const std::string binary = installCopy(root, panel);
+    ASSERT_FALSE(binary.empty());
+    std::optional<SilentXDisplay> silent;
+    std::vector<std::string> environment = c.environment;
+    if (c.silentDisplay) {
+        silent.emplace();
+        ASSERT_FALSE(silent->display.empty()) << "no free display number in :700 to :799";
+        environment.push_back("DISPLAY=" + silent->display);
+    }
+    environment.push_back(runtimeDirectoryIn(root));
 
-    ProgramRun run(binary, root.filePath("work").toStdString(), environmentWith(c.environment),
-                   root.filePath("stderr.txt").toStdString());
+    const std::string errorFile = root.filePath("stderr.txt").toStdString();
+    ChildProcess run({binary}, environmentWith(environment), errorFile, {}, root.filePath("work").toStdString());
     ASSERT_TRUE(run.started()) << binary;
-    ASSERT_TRUE(run.waitFor(startLimit)) << c.what << ": still running after 20 s (a window is up)";
+    ASSERT_TRUE(run.waitFor(startLimit)) << c.what << ": still running after 10 s";
     ASSERT_TRUE(WIFEXITED(run.status)) << c.what << ": " << run.describe();
     EXPECT_EQ(WEXITSTATUS(run.status), 255) << c.what << ": " << run.describe();
+    const std::string said = readFile(errorFile);
+    EXPECT_TRUE(said.starts_with("ondavel: ")) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << "one line: " << said;
+    EXPECT_TRUE(said.ends_with("\n")) << said;
+    EXPECT_NE(said.find(c.says), std::string::npos) << "says \"" << c.says << "\": " << said;
 }
 
 const ExitCase exitCases[] = {
     {"MissingPanelFile", "no Ondavel.uir beside the executable, only in the working directory",
-     PanelBeside::None, {"QT_QPA_PLATFORM=offscreen"}},
+     PanelBeside::None, {"QT_QPA_PLATFORM=offscreen"}, "panel file \"Ondavel.uir\" not found (looked in: "},
     {"NoPanel1", "an Ondavel.uir whose panel is number 2", PanelBeside::WithoutPanel1,
-     {"QT_QPA_PLATFORM=offscreen"}},
-    {"NoDisplay", "no display at all", PanelBeside::Real, noDisplay},
+     {"QT_QPA_PLATFORM=offscreen"}, "Ondavel.uir\" holds no panel number 1"},
+    {"NoDisplay", "no display at all", PanelBeside::Real, noDisplay, "no display (DISPLAY is not set)"},
     {"XServerGone", "an X display with no server", PanelBeside::Real,
-     plus(noDisplay, {"DISPLAY=:9999", "QT_QPA_PLATFORM=xcb"})},
+     plus(noDisplay, {"DISPLAY=:9999", "QT_QPA_PLATFORM=xcb"}), "cannot connect to display \":9999\""},
+    // Whether Qt's Wayland plug-in is installed or not, the fallback to X is told too.
     {"WaylandGone", "a Wayland session whose compositor is gone", PanelBeside::Real,
-     plus(noDisplay, {"XDG_SESSION_TYPE=wayland", "WAYLAND_DISPLAY=ondavel-test-no-compositor"})},
+     plus(noDisplay, {"XDG_SESSION_TYPE=wayland", "WAYLAND_DISPLAY=ondavel-test-no-compositor"}),
+     "no display (DISPLAY is not set)"},
+    {"MissingPlugin", "QT_QPA_PLATFORM naming a platform plug-in that is not installed", PanelBeside::Real,
+     plus(noDisplay, {"QT_QPA_PLATFORM=ondavel-test-no-such-platform"}),
+     "Qt platform plug-in \"ondavel-test-no-such-platform\" is not installed (looked in: "},
+    {"SilentDisplay", "an X display that takes the connection and never answers", PanelBeside::Real,
+     plus(noDisplay, {"QT_QPA_PLATFORM=xcb"}), "\" did not answer within 5 seconds", true},
 };
 
 std::string caseName(const testing::TestParamInfo<ExitCase> &info)
@@ -227,16 +207,17 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(root.isValid());
-        binary = installCopy(root, PanelBeside::Real);
-        run = std::make_unique<ProgramRun>(binary, root.filePath("work").toStdString(),
-                                           environmentWith({"QT_QPA_PLATFORM=offscreen"}),
-                                           root.filePath("stderr.txt").toStdString());
+        binary = installCopy(root, panelText(PanelBeside::Real));
+        run = std::make_unique<ChildProcess>(std::vector<std::string>{binary},
+                                             environmentWith({"QT_QPA_PLATFORM=offscreen"}),
+                                             root.filePath("stderr.txt").toStdString(),
+                                             std::vector<std::pair<int, int>>{}, root.filePath("work").toStdString());
         ASSERT_TRUE(run->started()) << binary;
     }
 
     QTemporaryDir root;
     std::string binary;
-    std::unique_ptr<ProgramRun> run;
+    std::unique_ptr<ChildProcess> run;
 };
 
 // It starts and stays up, waiting for the user.

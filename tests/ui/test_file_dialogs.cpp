@@ -6,53 +6,23 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
-#include <cmath>
-#include <clocale>
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <locale.h>
 
 #include "gui_test_support.h"
 #include "waveform.h"
 
 namespace {
 
-std::vector<double> buffer()
-{
-    return std::vector<double>(data, data + SAMPLE_COUNT);
-}
-
-std::string readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : "<unreadable>";
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
-}
-
 // What the starting waveform's file holds: each sample as "%lg\n" writes it in the C locale (the
-// process's own locale may be one that writes decimal commas).
+// process's own locale may be one that writes decimal commas). The buffer must be that waveform.
 std::string startingWaveformText()
 {
-    locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(0));
-    locale_t previous = uselocale(c);
-    std::string text;
-    for (int i = 0; i < SAMPLE_COUNT; i++) {
-        char line[32];
-        std::snprintf(line, sizeof line, "%lg\n", std::sin(6.283185307179586 * i / 250.0));
-        text += line;
-    }
-    uselocale(previous);
-    freelocale(c);
-    return text;
+    for (const KnownSample &sample : startingWaveform)
+        EXPECT_DOUBLE_EQ(data[sample.index], sample.value) << "sample " << sample.index << " of the starting waveform";
+    return dataFileText(buffer());
 }
 
 // The three ways to ask for each dialog.
@@ -86,10 +56,11 @@ TEST_F(FileDialogs, SavingWritesTheStartingWaveformExactlyByEveryWay)
             const QString file = path("wave.dat");
             QFile::remove(file);
             ASSERT_TRUE(refocusPanel());
-            QString title;
-            answerFileDialog(file, true, &title);
+            QString title, button;
+            answerFileDialog(file, true, &title, &button);
             way.ask();
             EXPECT_EQ(title, "Save Data File") << way.name;
+            EXPECT_EQ(button, "Save") << way.name << ": not the dialog the program asked for";
             const std::string written = readFile(file);
             EXPECT_EQ(written, startingWaveformText()) << way.name;
             EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), SAMPLE_COUNT);
@@ -142,7 +113,7 @@ TEST_F(FileDialogs, CancelChangesNothingAndSaysNothing)
         }
         EXPECT_EQ(buffer(), before);
         EXPECT_EQ(plotHandle, plot) << "not even redrawn";
-        EXPECT_EQ(statusText(panelHandle), "");
+        EXPECT_EQ(statusText(panelHandle), "Sine: period 250, amplitude 1, noise off") << "still the starting signal's";
     });
     EXPECT_EQ(QDir(directory.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"keep.dat"});
 }
@@ -155,10 +126,11 @@ TEST_F(FileDialogs, OpeningSplicesTheFileOntoTheWaveformByEveryWay)
             Generate_sin_data();
             const std::vector<double> before = buffer();
             ASSERT_TRUE(refocusPanel());
-            QString title;
-            answerFileDialog(path("three.dat"), true, &title);
+            QString title, button;
+            answerFileDialog(path("three.dat"), true, &title, &button);
             way.ask();
             EXPECT_EQ(title, "Load Data File") << way.name;
+            EXPECT_EQ(button, "Load") << way.name << ": not the dialog the program asked for";
             std::vector<double> expected = before;
             expected[0] = 5;
             expected[1] = -6.5;
@@ -179,7 +151,7 @@ TEST_F(FileDialogs, TheNextCommitAfterALoadReplacesTheSplice)
         ASSERT_EQ(data[0], 5.0);
         typeInto(panelControl<QDoubleSpinBox>(panelHandle, PANEL_NUMAMPLITUDE), "2");
         EXPECT_EQ(data[0], 0.0);
-        EXPECT_EQ(data[1], std::sin(6.283185307179586 / 250.0) * 2);
+        EXPECT_DOUBLE_EQ(data[1], 0.050260190886674959); // sin(6.283185307179586 / 250) * 2
         EXPECT_EQ(plottedSamples(panelGraph(panelHandle)), buffer());
     });
 }

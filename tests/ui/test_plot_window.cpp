@@ -5,16 +5,10 @@
 #include <QIcon>
 #include <QImage>
 #include <QLabel>
+#include <QLocale>
 #include <QMessageBox>
 #include <QMimeData>
-#include <QPainter>
-#include <QProcess>
-#include <QScreen>
-#include <QStandardPaths>
-#include <QSvgRenderer>
-#include <QTemporaryDir>
 #include <QUrl>
-#include <QWheelEvent>
 
 #include <cmath>
 #include <functional>
@@ -23,141 +17,11 @@
 
 #include <gtest/gtest.h>
 
-#include "gui_test_support.h"
+#include "needed_tool.h"
+#include "plot_window_support.h"
 #include "waveform.h"
 
-// Texts in failures as text.
-void PrintTo(const QString &text, std::ostream *out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
-
 namespace {
-
-std::vector<double> buffer()
-{
-    return std::vector<double>(data, data + SAMPLE_COUNT);
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
-}
-
-GraphControl *graph()
-{
-    return panelGraph(panelHandle);
-}
-
-// Draws what is pending, so that the axes' pixels are where the screen shows them.
-void settle()
-{
-    QCoreApplication::processEvents();
-    graph()->replot(QCustomPlot::rpImmediateRefresh);
-}
-
-QPoint pixelOf(double sample, double value)
-{
-    return QPoint(qRound(graph()->xAxis->coordToPixel(sample)), qRound(graph()->yAxis->coordToPixel(value)));
-}
-
-QString readout()
-{
-    auto *label = panelWindow(panelHandle)->findChild<QLabel *>(QStringLiteral("graphReadout"));
-    return label ? label->text() : QStringLiteral("<no readout>");
-}
-
-// The graph as the window shows it: its pixels in what the window last put on the screen.
-QImage shownGraph()
-{
-    QCoreApplication::processEvents(); // the pending repaint
-    QWidget *window = graph()->window();
-    const QPoint at = graph()->mapTo(window, QPoint(0, 0));
-    return window->screen()
-        ->grabWindow(window->winId(), at.x(), at.y(), graph()->width(), graph()->height())
-        .toImage()
-        .convertToFormat(QImage::Format_RGB32);
-}
-
-bool dark(QRgb pixel)
-{
-    return qRed(pixel) < 100 && qGreen(pixel) < 100 && qBlue(pixel) < 100;
-}
-
-struct View {
-    QCPRange x, y;
-};
-
-View view()
-{
-    return {graph()->xAxis->range(), graph()->yAxis->range()};
-}
-
-void expectSameView(const View &actual, const View &expected, const char *what)
-{
-    EXPECT_DOUBLE_EQ(actual.x.lower, expected.x.lower) << what;
-    EXPECT_DOUBLE_EQ(actual.x.upper, expected.x.upper) << what;
-    EXPECT_DOUBLE_EQ(actual.y.lower, expected.y.lower) << what;
-    EXPECT_DOUBLE_EQ(actual.y.upper, expected.y.upper) << what;
-}
-
-// All 500 samples in view: x exactly 0..499, y the data with a little room and no more.
-void expectAllDataInView(const char *what)
-{
-    double low = data[0], high = data[0];
-    for (double sample : buffer()) {
-        low = std::min(low, sample);
-        high = std::max(high, sample);
-    }
-    const View shown = view();
-    EXPECT_EQ(shown.x.lower, 0.0) << what;
-    EXPECT_EQ(shown.x.upper, 499.0) << what;
-    EXPECT_LT(shown.y.lower, low) << what;
-    EXPECT_GT(shown.y.upper, high) << what;
-    EXPECT_LT(shown.y.size(), (high - low) * 1.2) << what;
-}
-
-void wheel(QPoint at, int notches)
-{
-    QWheelEvent event(at, graph()->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
-                      Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(graph(), &event);
-}
-
-void drag(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint from, QPoint to)
-{
-    QTest::mousePress(graph(), button, modifiers, from);
-    QTest::mouseMove(graph(), (from + to) / 2);
-    QTest::mouseMove(graph(), to);
-    QTest::mouseRelease(graph(), button, modifiers, to);
-}
-
-// As a user double-clicks: press and release, then the second press (the double click) and release.
-void doubleClick(QPoint at)
-{
-    QTest::mouseClick(graph(), Qt::LeftButton, {}, at);
-    QTest::mouseDClick(graph(), Qt::LeftButton, {}, at);
-    QTest::mouseRelease(graph(), Qt::LeftButton, {}, at);
-}
-
-class PlotWindow : public ProgramInDirectoryTest
-{
-protected:
-    // Runs the program with `act` on its shown, active and settled panel; main must end with 0.
-    void run(const std::function<void()> &act)
-    {
-        const int result = runProgram([&] {
-            ASSERT_TRUE(refocusPanel());
-            settle();
-            act();
-            ASSERT_TRUE(refocusPanel());
-            QTest::keyClick(panelWindow(panelHandle), Qt::Key_Q, Qt::ControlModifier);
-        });
-        EXPECT_EQ(result, 0);
-    }
-};
 
 // ------------------------------------------------------------------------------------------------
 // Reading values off the graph
@@ -183,18 +47,19 @@ TEST_F(PlotWindow, HoveringReadsOutTheNearestSample)
         };
         for (const auto &c : cases) {
             QTest::mouseMove(graph(), pixelOf(c.x, 0.5));
-            EXPECT_EQ(readout(), c.expected) << "at x = " << c.x;
+            // Numbers as the user's locale writes them, as the fields and axes do.
+            EXPECT_EQ(readout(), QString(c.expected).replace(".", QLocale().decimalPoint())) << "at x = " << c.x;
         }
 
         // Zoomed in, the readout still names the sample under the cursor.
         wheel(pixelOf(300, 0), 5);
         settle();
         QTest::mouseMove(graph(), pixelOf(310, 0));
-        EXPECT_EQ(readout(), QString::asprintf("sample 310: %g", data[310]));
+        EXPECT_EQ(readout(), "sample 310: " + QString::asprintf("%g", data[310]).replace(".", QLocale().decimalPoint()));
 
         // The readout follows the data: a new waveform under a still cursor.
         typeInto(panelControl<QDoubleSpinBox>(panelHandle, PANEL_NUMAMPLITUDE), "2");
-        EXPECT_EQ(readout(), QString::asprintf("sample 310: %g", data[310]));
+        EXPECT_EQ(readout(), "sample 310: " + QString::asprintf("%g", data[310]).replace(".", QLocale().decimalPoint()));
 
         // Off the plotting area, nothing is read out.
         QTest::mouseMove(panelButton(panelHandle, "exitButton"));
@@ -255,11 +120,7 @@ TEST_F(PlotWindow, TheZoomRectangleShowsWhileItIsDrawnAndGoesWhenLetGo)
 TEST_F(PlotWindow, AZoomSurvivesRegenerationUntilTheUserReturnsToTheFullView)
 {
     QPointF underCursor; // the point of the data under the cursor as the wheel turns
-    const struct {
-        const char *name;
-        std::function<void()> zoom;
-        std::function<void(const View &before, const View &after)> check;
-    } zooms[] = {
+    const ViewChange zooms[] = {
         {"wheel about the cursor",
          [&] {
              const QPoint at = pixelOf(100, 0.5);
@@ -285,8 +146,9 @@ TEST_F(PlotWindow, AZoomSurvivesRegenerationUntilTheUserReturnsToTheFullView)
         {"right-drag a rectangle",
          [] { drag(Qt::RightButton, {}, pixelOf(300, 1), pixelOf(400, 0)); },
          [](const View &, const View &after) {
-             EXPECT_NEAR(after.x.lower, 300, 1) << after.x.lower;
-             EXPECT_NEAR(after.x.upper, 400, 1) << after.x.upper;
+             // Within a pixel and a half: the window fits the offscreen screen's 800 pixels.
+             EXPECT_NEAR(after.x.lower, 300, 1.5) << after.x.lower;
+             EXPECT_NEAR(after.x.upper, 400, 1.5) << after.x.upper;
              EXPECT_NEAR(after.y.lower, 0, 0.02) << after.y.lower;
              EXPECT_NEAR(after.y.upper, 1, 0.02) << after.y.upper;
          }},
@@ -323,7 +185,7 @@ TEST_F(PlotWindow, AZoomSurvivesRegenerationUntilTheUserReturnsToTheFullView)
             for (const auto &reset : resets) {
                 expectAllDataInView("at the start");
                 const View full = view();
-                zoom.zoom();
+                zoom.act();
                 const View zoomed = view();
                 zoom.check(full, zoomed); // against the axes as they were laid out for the user's action
                 settle();
@@ -349,19 +211,6 @@ TEST_F(PlotWindow, AZoomSurvivesRegenerationUntilTheUserReturnsToTheFullView)
 // ------------------------------------------------------------------------------------------------
 // Export
 
-// The columns of `image` in which some pixel is red.
-int columnsWithRed(const QImage &image)
-{
-    int columns = 0;
-    for (int x = 0; x < image.width(); x++)
-        for (int y = 0; y < image.height(); y++)
-            if (partOfRedLine(image.pixel(x, y))) {
-                columns++;
-                break;
-            }
-    return columns;
-}
-
 // The crests of the red line: runs of columns whose topmost red pixel lies in the top quarter of `area`.
 int crests(const QImage &image, const QRect &area)
 {
@@ -379,50 +228,12 @@ int crests(const QImage &image, const QRect &area)
     return count;
 }
 
-QImage renderPdf(const QString &file)
-{
-    const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
-    if (pdftoppm.isEmpty()) {
-        ADD_FAILURE() << "pdftoppm is missing (Debian: poppler-utils; scripts/test installs it)";
-        return QImage();
-    }
-    const QString base = file + QStringLiteral(".page");
-    QProcess process;
-    process.start(pdftoppm, {"-r", "96", "-singlefile", "-png", file, base});
-    if (!process.waitForFinished(30000) || process.exitCode() != 0) {
-        ADD_FAILURE() << "pdftoppm failed: " << process.readAllStandardError().toStdString();
-        return QImage();
-    }
-    return QImage(base + QStringLiteral(".png"));
-}
-
-QImage renderSvg(const QString &file)
-{
-    QSvgRenderer renderer(file);
-    if (!renderer.isValid())
-        return QImage();
-    QImage image(renderer.viewBox().size(), QImage::Format_ARGB32); // the picture's own pixels
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    renderer.render(&painter);
-    return image;
-}
-
 TEST_F(PlotWindow, ExportWritesPicturesOfTheRedLineInEachFormat)
 {
-    const struct {
-        const char *name;
-        std::function<QImage(const QString &)> render;
-        double scale; // of the picture to the graph on the screen
-    } formats[] = {
-        // Names that share no start: the dialog's completer would offer the earlier one.
-        {"picture.png", [](const QString &file) { return QImage(file); }, 2.0},
-        {"document.pdf", renderPdf, 1.0},
-        {"vector.svg", renderSvg, 1.0},
-    };
+    NEED_TOOL("pdftoppm", "poppler-utils"); // to look at the PDF
     run([&] {
         const QSize shown = graph()->size();
-        for (const auto &format : formats) {
+        for (const auto &format : pictureFormats()) {
             const QString file = path(format.name);
             ASSERT_TRUE(refocusPanel());
             QString title;
@@ -548,7 +359,7 @@ TEST_F(PlotWindow, ADroppedDataFileLoadsAsOpenDoes)
             EXPECT_EQ(buffer(), expected);
             EXPECT_EQ(plottedSamples(graph()), expected) << "the graph shows the splice";
             EXPECT_EQ(statusText(panelHandle), "Loaded 3 values from " + path("three.dat") + " into samples 0\u2013" "2; samples 3\u2013" "499 kept");
-            EXPECT_EQ(panelWindow(panelHandle)->windowTitle(), "three.dat \u2014 Ondavel");
+            EXPECT_EQ(shownTitle(panelHandle), "three.dat \u2014 Ondavel");
         }
         const std::vector<double> loaded = buffer();
         const int plot = plotHandle;
@@ -557,7 +368,7 @@ TEST_F(PlotWindow, ADroppedDataFileLoadsAsOpenDoes)
         EXPECT_TRUE(dropOnPanel({QUrl::fromLocalFile(path("bad.dat"))}, centreOf(graph())));
         EXPECT_EQ(buffer(), loaded);
         EXPECT_EQ(statusText(panelHandle), "Could not load " + path("bad.dat") + ": line 3 is not a number: \"three\"");
-        EXPECT_EQ(panelWindow(panelHandle)->windowTitle(), "three.dat \u2014 Ondavel");
+        EXPECT_EQ(shownTitle(panelHandle), "three.dat \u2014 Ondavel");
 
         // What is not one file is not taken at all.
         SetPanelStatusText(panelHandle, "");
@@ -594,7 +405,7 @@ TEST_F(PlotWindow, ADroppedFileWhosePathIsTooLongIsRefusedNeverCut)
         EXPECT_TRUE(dropOnPanel({QUrl::fromLocalFile(file)}, centreOf(graph())));
         EXPECT_TRUE(statusText(panelHandle).startsWith("The path is too long")) << statusText(panelHandle).toStdString();
         EXPECT_EQ(buffer(), before);
-        EXPECT_EQ(panelWindow(panelHandle)->windowTitle(), "Ondavel");
+        EXPECT_EQ(shownTitle(panelHandle), "Ondavel");
     });
 }
 
@@ -645,23 +456,23 @@ TEST_F(PlotWindow, TheTitleNamesTheLastFileLoadedOrSaved)
     writeFile(path("comments.dat"), "# no values\n");
     run([&] {
         QMainWindow *window = panelWindow(panelHandle);
-        EXPECT_EQ(window->windowTitle(), "Ondavel");
+        EXPECT_EQ(shownTitle(panelHandle), "Ondavel");
         answerFileDialog(path("wave.dat"));
         QTest::keyClick(window, Qt::Key_S, Qt::ControlModifier);
-        EXPECT_EQ(window->windowTitle(), "wave.dat \u2014 Ondavel");
+        EXPECT_EQ(shownTitle(panelHandle), "wave.dat \u2014 Ondavel");
         ASSERT_TRUE(refocusPanel());
         answerFileDialog(path("bad.dat"));
         QTest::keyClick(window, Qt::Key_O, Qt::ControlModifier);
-        EXPECT_EQ(window->windowTitle(), "wave.dat \u2014 Ondavel") << "a failed load names no file";
+        EXPECT_EQ(shownTitle(panelHandle), "wave.dat \u2014 Ondavel") << "a failed load names no file";
         ASSERT_TRUE(refocusPanel());
         answerFileDialog(path("comments.dat"));
         QTest::keyClick(window, Qt::Key_O, Qt::ControlModifier);
-        EXPECT_EQ(window->windowTitle(), "wave.dat \u2014 Ondavel") << "a load of no value names no file";
+        EXPECT_EQ(shownTitle(panelHandle), "wave.dat \u2014 Ondavel") << "a load of no value names no file";
         EXPECT_EQ(statusText(panelHandle), "No numbers in " + path("comments.dat") + "; nothing changed");
         ASSERT_TRUE(refocusPanel());
         answerFileDialog(path("three.dat"));
         QTest::keyClick(window, Qt::Key_O, Qt::ControlModifier);
-        EXPECT_EQ(window->windowTitle(), "three.dat \u2014 Ondavel");
+        EXPECT_EQ(shownTitle(panelHandle), "three.dat \u2014 Ondavel");
     });
 }
 

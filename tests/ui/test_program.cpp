@@ -1,7 +1,10 @@
 // The program as a user drives it: real Qt events on its panel, the buffer and the plot they produce,
 // and what main returns.
+#include <QApplication>
+#include <QEventLoop>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTimer>
 
 #include <cmath>
 #include <vector>
@@ -12,11 +15,6 @@
 #include "waveform.h"
 
 namespace {
-
-std::vector<double> buffer()
-{
-    return std::vector<double>(data, data + SAMPLE_COUNT);
-}
 
 QDoubleSpinBox *periodControl()
 {
@@ -83,8 +81,8 @@ TEST(Program, CommittingAPeriodOf125RedrawsFourPeriods)
         const std::vector<double> samples = plottedSamples(panelGraph(panelHandle));
         ASSERT_EQ(samples.size(), size_t(SAMPLE_COUNT));
         EXPECT_EQ(risingCrossings(samples), 3);
-        for (int i = 0; i < SAMPLE_COUNT; i++)
-            ASSERT_EQ(samples[i], std::sin(6.283185307179586 * i / 125.0)) << "sample " << i;
+        for (const KnownSample &sample : sineOfPeriod125)
+            EXPECT_DOUBLE_EQ(samples[sample.index], sample.value) << "sample " << sample.index;
     });
 }
 
@@ -125,6 +123,65 @@ TEST(Program, EventsOtherThanCommitRegenerateNothing)
         }
         EXPECT_EQ(buffer(), before);
         EXPECT_EQ(plotHandle, plot);
+    });
+}
+
+TEST(Program, EveryCallbackReturnsZero)
+{
+    const int result = runWithPanel([] {
+        const struct {
+            const char *name;
+            CtrlCallbackPtr callback;
+            int control;
+        } controls[] = {{"numT", numT, PANEL_NUMT},
+                        {"numAmplitude", numAmplitude, PANEL_NUMAMPLITUDE},
+                        {"chkAddNoise", chkAddNoise, PANEL_CHKNOISE},
+                        {"cmdOpen", cmdOpen, 0},
+                        {"cmdSave", cmdSave, 0},
+                        {"cmdExit", cmdExit, 0}};
+        for (const auto &c : controls)
+            for (int event : {EVENT_COMMIT, EVENT_GOT_FOCUS, EVENT_LOST_FOCUS, EVENT_CLOSE, 2, 99}) {
+                if (c.callback == cmdExit && event == EVENT_COMMIT)
+                    continue; // it quits: last
+                if (event == EVENT_COMMIT && (c.callback == cmdOpen || c.callback == cmdSave))
+                    answerFileDialog(QString()); // cancels the dialog they bring up
+                EXPECT_EQ(c.callback(panelHandle, c.control, event, nullptr, 0, 0), 0)
+                    << "callbacks must return 0: " << c.name << ", event " << event;
+            }
+        for (int event : {EVENT_GOT_FOCUS, EVENT_LOST_FOCUS, EVENT_FILES_DROPPED, 2, 99})
+            EXPECT_EQ(Panel_Proc(panelHandle, event, nullptr, 0, 0), 0)
+                << "callbacks must return 0: Panel_Proc, event " << event;
+        EXPECT_EQ(Panel_Proc(panelHandle, EVENT_CLOSE, nullptr, 0, 0), 0) << "callbacks must return 0: Panel_Proc, close";
+        EXPECT_EQ(cmdExit(panelHandle, 0, EVENT_COMMIT, nullptr, 0, 0), 0) << "callbacks must return 0: cmdExit, commit";
+    });
+    EXPECT_EQ(result, 0);
+}
+
+// Runs `act` in an event loop of its own and lets the program run on for a moment: false when the
+// program was told to quit meanwhile, which stops every running loop.
+bool stillRunningAfter(const std::function<void()> &act)
+{
+    QEventLoop loop;
+    QTimer::singleShot(0, &loop, [&] {
+        act();
+        QTimer::singleShot(20, &loop, [&] { loop.exit(1); });
+    });
+    return loop.exec() == 1;
+}
+
+TEST(Program, TabbingPastExitLeavesTheProgramRunning)
+{
+    runWithPanel([] {
+        QPushButton *exitButton = panelButton(panelHandle, "exitButton");
+        ASSERT_NE(exitButton, nullptr);
+        const bool running = stillRunningAfter([exitButton] {
+            panelButton(panelHandle, "saveButton")->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            EXPECT_TRUE(exitButton->hasFocus());
+            QTest::keyClick(exitButton, Qt::Key_Tab);
+            EXPECT_FALSE(exitButton->hasFocus());
+        });
+        EXPECT_TRUE(running) << "tabbing past Exit ends the program";
     });
 }
 
@@ -202,7 +259,7 @@ TEST(Program, EveryWayOutQuitsAndMainReturnsZero)
         const int result = runWithPanel([&] {
             window = panelWindow(panelHandle);
             way.quit();
-            EXPECT_TRUE(window) << "the window lives until main discards it";
+            EXPECT_TRUE(window && window->isVisible()) << way.way << ": the window vanishes before DiscardPanel";
         });
         EXPECT_EQ(result, 0) << way.way;
         EXPECT_TRUE(window.isNull()) << way.way << ": main discarded the panel";

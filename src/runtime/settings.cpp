@@ -1,0 +1,140 @@
+// What is remembered between runs, in the standard place for the user's settings: the folders the file
+// dialogs last showed, the recent files, and the window's size and place. Nothing of the signal.
+#include <QAction>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QScreen>
+#include <QSettings>
+
+#include <algorithm>
+
+#include "runtime_qt.h"
+
+namespace {
+
+constexpr int recentFilesKept = 8;
+const QString recentFilesKey = QStringLiteral("recentFiles");
+
+// Every menu the run-time keeps filled with the recent files; gone with its window.
+QList<QPointer<QMenu>> &recentMenus()
+{
+    static QList<QPointer<QMenu>> menus;
+    return menus;
+}
+
+QString geometryKey(const Panel &panel)
+{
+    return QStringLiteral("panel%1/geometry").arg(panel.window->property("panelNumber").toInt());
+}
+
+QStringList recentFiles()
+{
+    QStringList files;
+    for (const QString &file : ReadSetting(recentFilesKey).toStringList())
+        if (QFileInfo(file).isAbsolute() && !files.contains(file) && files.size() < recentFilesKept)
+            files << file;
+    return files;
+}
+
+void fillRecentMenu(QMenu *menu, int panelHandle)
+{
+    menu->clear();
+    const QStringList files = recentFiles();
+    for (int i = 0; i < files.size(); i++) {
+        const QString file = files[i];
+        QAction *item = menu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(QFileInfo(file).fileName()));
+        item->setStatusTip(file);
+        item->setToolTip(file);
+        // Loaded as Open does; a file no longer there says so through the load's own message.
+        QObject::connect(item, &QAction::triggered, menu, [panelHandle, file] { DeliverFileToPanel(panelHandle, file); });
+    }
+    if (files.isEmpty())
+        menu->addAction(QStringLiteral("No recent files"))->setEnabled(false);
+    menu->addSeparator();
+    QAction *clear = menu->addAction(QStringLiteral("&Clear Menu"));
+    clear->setStatusTip(QStringLiteral("Forget the files listed here"));
+    clear->setEnabled(!files.isEmpty());
+    QObject::connect(clear, &QAction::triggered, menu, [] {
+        WriteSetting(recentFilesKey, QStringList());
+        AddRecentFile(QString());
+    });
+}
+
+// Filled again once the event loop is back: the item chosen may be the one that changed the list, and
+// it must not be deleted while it is being triggered.
+void fillRecentMenus()
+{
+    recentMenus().removeAll(nullptr);
+    for (const QPointer<QMenu> &menu : std::as_const(recentMenus()))
+        QMetaObject::invokeMethod(
+            menu, [menu] { fillRecentMenu(menu, menu->property("panelHandle").toInt()); }, Qt::QueuedConnection);
+}
+
+} // namespace
+
+QVariant ReadSetting(const QString &key)
+{
+    QSettings settings;
+    if (settings.status() != QSettings::NoError)
+        return QVariant();
+    return settings.value(key);
+}
+
+void WriteSetting(const QString &key, const QVariant &value)
+{
+    QSettings settings;
+    if (settings.status() != QSettings::NoError)
+        return;
+    settings.setValue(key, value);
+}
+
+void PlacePanelWindow(Panel &panel)
+{
+    QWidget *window = panel.window.get();
+    const QByteArray geometry = ReadSetting(geometryKey(panel)).toByteArray();
+    if (!geometry.isEmpty() && window->restoreGeometry(geometry))
+        return; // fitted to the screens there are now by Qt itself
+    QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect available = screen->availableGeometry();
+    // Room for a window manager's frame, not known before the window is first shown.
+    const QSize frame(16, 48);
+    const QSize fitted = window->size().boundedTo(available.size() - frame).expandedTo(window->minimumSizeHint());
+    if (fitted == window->size())
+        return;
+    window->resize(fitted);
+    QRect placed(QPoint(), fitted + frame);
+    placed.moveCenter(available.center());
+    window->move(std::max(placed.left(), available.left()), std::max(placed.top(), available.top()));
+}
+
+void RememberPanelWindow(Panel &panel)
+{
+    WriteSetting(geometryKey(panel), panel.window->saveGeometry());
+}
+
+void AttachRecentFiles(Panel &panel)
+{
+    for (QMenu *menu : panel.window->findChildren<QMenu *>()) {
+        if (menu->property("role").toString() != QLatin1String("recentFiles"))
+            continue;
+        menu->setProperty("panelHandle", panel.handle);
+        recentMenus() << menu;
+        fillRecentMenu(menu, panel.handle);
+        // Another run may have changed the list meanwhile.
+        QObject::connect(menu, &QMenu::aboutToShow, menu, [menu] { fillRecentMenu(menu, menu->property("panelHandle").toInt()); });
+    }
+}
+
+void AddRecentFile(const QString &path)
+{
+    if (!path.isEmpty()) {
+        QStringList files = recentFiles();
+        files.removeAll(path);
+        files.prepend(path);
+        WriteSetting(recentFilesKey, files.mid(0, recentFilesKept));
+    }
+    fillRecentMenus();
+}

@@ -1,0 +1,32 @@
+#include "installed_copy.h"
+
+#include <filesystem>
+#include <fstream>
+
+std::string installCopy(const QTemporaryDir &root, const std::optional<std::string> &panel)
+{
+    namespace fs = std::filesystem;
+    const fs::path top = root.path().toStdString();
+    const fs::path bin = top / "bin";
+    std::error_code error;
+    fs::create_directories(bin);
+    fs::create_directories(top / "share" / "ondavel");
+    fs::create_directories(top / "work");
+    fs::copy_file(PANEL_FILE, top / "work" / "Ondavel.uir");
+    // A link to the same file where the file system allows it: the executable finds its panel by its
+    // own path, which a symbolic link would not change.
+    fs::create_hard_link(ONDAVEL_BINARY, bin / "ondavel", error);
+    if (error && !fs::copy_file(ONDAVEL_BINARY, bin / "ondavel", error))
+        return {};
+    if (panel && !(std::ofstream(bin / "Ondavel.uir", std::ios::binary) << *panel))
+        return {};
+    return (bin / "ondavel").string();
+}
+
+std::string runtimeDirectoryIn(const QTemporaryDir &root)
+{
+    const std::filesystem::path directory = root.path().toStdString() + "/runtime";
+    std::filesystem::create_directory(directory);
+    std::filesystem::permissions(directory, std::filesystem::perms::owner_all);
+    return "XDG_RUNTIME_DIR=" + directory.string();
+}

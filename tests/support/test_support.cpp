@@ -1,0 +1,192 @@
+#include "test_support.h"
+
+#include <stdio.h>
+#include <stdlib.h>
+#ifndef _WIN32
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "waveform.h"
+
+std::vector<double> buffer()
+{
+    return std::vector<double>(data, data + SAMPLE_COUNT);
+}
+
+std::string readFile(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void writeFile(const std::string &path, const std::string &bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+    out.close();
+    if (!out)
+        ADD_FAILURE() << "could not write " << path;
+}
+
+#ifndef _WIN32
+locale_t cLocale()
+{
+    static locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(0));
+    return c;
+}
+
+std::string cFormat(const char *format, double value)
+{
+    locale_t previous = uselocale(cLocale());
+    char text[64];
+    snprintf(text, sizeof text, format, value);
+    uselocale(previous);
+    return text;
+}
+
+double cRead(const std::string &text, bool *whole)
+{
+    char *end = nullptr;
+    const double value = strtod_l(text.c_str(), &end, cLocale());
+    if (whole)
+        *whole = !text.empty() && end == text.c_str() + text.size();
+    return value;
+}
+
+std::string dataFileText(const std::vector<double> &samples)
+{
+    std::string text;
+    for (double value : samples)
+        text += cFormat("%lg\n", value);
+    return text;
+}
+#endif
+
+// python3: '%.17g' % (math.sin(6.283185307179586 * i / T))
+const std::vector<KnownSample> startingWaveform = {
+    {0, 0.0},
+    {1, 0.025130095443337479},
+    {2, 0.050244318179769556},
+    {3, 0.075326805527932722},
+    {62, 0.99992104420381611},
+    {63, 0.99992104420381611},
+    {100, 0.58778525229247325},
+    {125, 1.2246467991473532e-16},
+    {250, -2.4492935982947064e-16},
+    {499, -0.02513009544333818},
+};
+
+const std::vector<KnownSample> sineOfPeriod125 = {
+    {0, 0.0},
+    {1, 0.050244318179769556},
+    {31, 0.99992104420381611},
+    {62, 0.025130095443337813},
+    {93, -0.9992894726405892},
+    {125, -2.4492935982947064e-16},
+    {250, -4.8985871965894128e-16},
+    {499, -0.050244318179770958},
+};
+
+#ifndef _WIN32
+extern char **environ;
+
+std::vector<std::string> environmentWith(const std::vector<std::string> &changes)
+{
+    std::vector<std::string> environment;
+    for (char **entry = environ; *entry; entry++)
+        environment.emplace_back(*entry);
+    for (const std::string &change : changes) {
+        const std::string name = change.substr(0, change.find('='));
+        std::erase_if(environment, [&](const std::string &entry) { return entry.starts_with(name + "="); });
+        if (change.find('=') != std::string::npos)
+            environment.push_back(change);
+    }
+    return environment;
+}
+
+ChildProcess::ChildProcess(std::vector<std::string> argv, std::vector<std::string> environment,
+                           const std::string &errorFile, const std::vector<std::pair<int, int>> &descriptors,
+                           const std::string &workingDirectory)
+    : errorFile(errorFile)
+{
+    std::vector<char *> args, envp;
+    for (std::string &arg : argv)
+        args.push_back(arg.data());
+    args.push_back(nullptr);
+    for (std::string &entry : environment)
+        envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    for (const auto &[ours, its] : descriptors)
+        posix_spawn_file_actions_adddup2(&actions, ours, its);
+    if (!workingDirectory.empty())
+        posix_spawn_file_actions_addchdir_np(&actions, workingDirectory.c_str());
+    if (posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), envp.data()) != 0)
+        pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+}
+
+ChildProcess::~ChildProcess()
+{
+    kill(SIGKILL);
+}
+
+void ChildProcess::kill(int signal)
+{
+    if (pid > 0) {
+        ::kill(pid, signal);
+        waitpid(pid, &status, 0);
+        pid = -1;
+    }
+}
+
+void ChildProcess::signal(int number)
+{
+    if (pid > 0)
+        ::kill(pid, number);
+}
+
+bool ChildProcess::waitFor(std::chrono::milliseconds limit)
+{
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (pid > 0) {
+        const pid_t done = waitpid(pid, &status, WNOHANG);
+        if (done == pid) {
+            pid = -1;
+            return true;
+        }
+        if (done < 0 || std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+std::string ChildProcess::describe() const
+{
+    std::ostringstream text;
+    if (WIFEXITED(status))
+        text << "exit code " << WEXITSTATUS(status);
+    else if (WIFSIGNALED(status))
+        text << "killed by signal " << WTERMSIG(status) << (WCOREDUMP(status) ? " (core dumped)" : "");
+    text << "; stderr:\n" << readFile(errorFile);
+    return text.str();
+}
+#endif

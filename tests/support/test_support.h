@@ -1,0 +1,71 @@
+// What the tests share that needs no Qt: the buffer, files, numbers as C writes and reads them in the C
+// locale, waveform samples worked out apart from the program, and child processes.
+#pragma once
+
+#include <sys/types.h>
+
+#include <locale.h>
+
+#include <chrono>
+#include <string>
+#include <utility>
+#include <vector>
+
+// The 500 samples of the buffer, as they are now.
+std::vector<double> buffer();
+
+// A file's bytes; empty when it cannot be read.
+std::string readFile(const std::string &path);
+// Makes the file hold exactly these bytes; a test fails when it cannot.
+void writeFile(const std::string &path, const std::string &bytes);
+
+// Samples of sin(6.283185307179586 * i / T) with amplitude 1, worked out apart from the program to
+// 17 significant digits.
+struct KnownSample {
+    int index;
+    double value;
+};
+extern const std::vector<KnownSample> startingWaveform; // T = 250
+extern const std::vector<KnownSample> sineOfPeriod125;
+
+#ifndef _WIN32 // what needs POSIX
+// Numbers as C writes and reads them in the C locale, whatever the process's own locale is.
+locale_t cLocale();
+std::string cFormat(const char *format, double value);
+// `whole`, when given, says whether all of `text` is the number.
+double cRead(const std::string &text, bool *whole = nullptr);
+// A data file's text for these samples, as a save writes it: "%lg\n" of each in the C locale.
+std::string dataFileText(const std::vector<double> &samples);
+
+// The test's own environment with some variables set (name=value) or removed (a bare name).
+std::vector<std::string> environmentWith(const std::vector<std::string> &changes);
+
+// A child process, killed and reaped when this goes away, whatever happened. argv[0] is looked up on
+// the PATH unless it names a path. Its input is /dev/null, its output goes nowhere, its errors to
+// `errorFile`; `descriptors` hands it ours: (ours, its).
+class ChildProcess
+{
+public:
+    ChildProcess(std::vector<std::string> argv, std::vector<std::string> environment, const std::string &errorFile,
+                 const std::vector<std::pair<int, int>> &descriptors = {}, const std::string &workingDirectory = {});
+    ~ChildProcess();
+    ChildProcess(const ChildProcess &) = delete;
+    ChildProcess &operator=(const ChildProcess &) = delete;
+
+    bool started() const { return pid > 0; }
+    // Sends `signal` and reaps the child, its wait status then in `status`.
+    void kill(int signal);
+    // Sends `signal` and leaves the child to end (or not) by itself.
+    void signal(int number);
+    // True when the child ended within `limit`, its wait status then in `status`.
+    bool waitFor(std::chrono::milliseconds limit);
+    // How it ended, and what it wrote on its standard error.
+    std::string describe() const;
+
+    int status = 0;
+
+private:
+    pid_t pid = -1;
+    std::string errorFile;
+};
+#endif
