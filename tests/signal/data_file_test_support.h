@@ -102,21 +102,6 @@ inline void ExpectBuffer(const std::vector<double> &expected)
         }
 }
 
-// The process locale for the length of a test.
-class ScopedLocale {
-public:
-    explicit ScopedLocale(const char *name) : previous_(setlocale(LC_ALL, nullptr))
-    {
-        active_ = setlocale(LC_ALL, name) != nullptr;
-    }
-    ~ScopedLocale() { setlocale(LC_ALL, previous_.c_str()); }
-    bool active() const { return active_; }
-
-private:
-    std::string previous_;
-    bool active_;
-};
-
 // count numbers, each followed by separator; their values appended to values.
 inline std::string Numbers(int count, const char *separator, std::vector<double> *values)
 {

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "data_file.h"
+#include "test_support.h"
 #include "waveform.h"
 
 namespace {
@@ -112,21 +113,6 @@ void ExpectStartingWaveformLoaded()
     EXPECT_EQ(data[125], 1.22461e-16);
     EXPECT_EQ(data[499], -0.0251301);
 }
-
-// The process locale for the length of a test.
-class ScopedLocale {
-public:
-    explicit ScopedLocale(const char *name) : previous_(setlocale(LC_ALL, nullptr))
-    {
-        active_ = setlocale(LC_ALL, name) != nullptr;
-    }
-    ~ScopedLocale() { setlocale(LC_ALL, previous_.c_str()); }
-    bool active() const { return active_; }
-
-private:
-    std::string previous_;
-    bool active_;
-};
 
 class WindowsDataFileTest : public testing::Test {
 protected:

@@ -28,6 +28,21 @@ struct KnownSample {
 extern const std::vector<KnownSample> startingWaveform; // T = 250
 extern const std::vector<KnownSample> sineOfPeriod125;
 
+// The process locale for the length of a test.
+class ScopedLocale {
+public:
+    explicit ScopedLocale(const char *name) : previous_(setlocale(LC_ALL, nullptr))
+    {
+        active_ = setlocale(LC_ALL, name) != nullptr;
+    }
+    ~ScopedLocale() { setlocale(LC_ALL, previous_.c_str()); }
+    bool active() const { return active_; }
+
+private:
+    std::string previous_;
+    bool active_;
+};
+
 #ifndef _WIN32 // what needs POSIX
 // Numbers as C writes and reads them in the C locale, whatever the process's own locale is.
 locale_t cLocale();
