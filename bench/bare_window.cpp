@@ -1,8 +1,8 @@
 // The baseline for start-up and memory: the barest Qt Widgets program, one empty 800×500 window.
 // Built with WITH_LABEL, the same window shows one line of text: what text alone costs (fonts).
 // Built with WITH_PANEL_WIDGETS, it is a window of Ondavel's size with the Qt widgets of its panel,
-// made in code: menus, labels, spin boxes, check box, buttons and status line, an empty area where
-// the graph is. What Qt itself costs a window like Ondavel's, without its run-time and its graph.
+// made in code: its menus with their items (File with Open Recent, Edit, View, Signal, Help), labels,
+// spin boxes, check box, buttons and status line, an empty area where the graph is. What Qt itself costs a window like Ondavel's, without its run-time and its graph.
 // As the run-time does, with ONDAVEL_BENCH_FIRST_FRAME=1 it writes the steady clock's time in
 // nanoseconds to standard output once its first frame is painted, and exits with 0.
 #include <QApplication>
@@ -56,12 +56,22 @@ QDoubleSpinBox *spinBox(double minimum, double maximum, double value, int decima
     return box;
 }
 
-// A menu of (text, shortcut) items, as the panel's menus are.
-void addMenu(QMenuBar *bar, const QString &title, const QList<QPair<QString, QString>> &items)
+// (text, shortcut) items added to a menu, as the panel's menus have them; an empty text is a separator.
+void addItems(QMenu *menu, const QList<QPair<QString, QString>> &items)
+{
+    for (const auto &[text, shortcut] : items) {
+        if (text.isEmpty())
+            menu->addSeparator();
+        else
+            menu->addAction(text)->setShortcut(QKeySequence(shortcut));
+    }
+}
+
+QMenu *addMenu(QMenuBar *bar, const QString &title, const QList<QPair<QString, QString>> &items)
 {
     QMenu *menu = bar->addMenu(title);
-    for (const auto &[text, shortcut] : items)
-        menu->addAction(text)->setShortcut(QKeySequence(shortcut));
+    addItems(menu, items);
+    return menu;
 }
 #endif
 
@@ -72,11 +82,26 @@ int main(int argc, char **argv)
     QApplication application(argc, argv);
 #ifdef WITH_PANEL_WIDGETS
     QMainWindow window;
-    addMenu(window.menuBar(), QStringLiteral("&File"),
-            {{QStringLiteral("&Open…"), QStringLiteral("Ctrl+O")},
-             {QStringLiteral("&Save…"), QStringLiteral("Ctrl+S")},
-             {QStringLiteral("&Export Graph…"), QStringLiteral("Ctrl+E")},
-             {QStringLiteral("E&xit"), QStringLiteral("Ctrl+Q")}});
+    QMenu *file = addMenu(window.menuBar(), QStringLiteral("&File"), {{QStringLiteral("&Open…"), QStringLiteral("Ctrl+O")}});
+    QMenu *recent = file->addMenu(QStringLiteral("Open &Recent")); // as the run-time fills it with no files yet
+    recent->addAction(QStringLiteral("No recent files"))->setEnabled(false);
+    recent->addSeparator();
+    recent->addAction(QStringLiteral("&Clear Menu"))->setEnabled(false);
+    addItems(file, {{QStringLiteral("&Save…"), QStringLiteral("Ctrl+S")},
+                    {QStringLiteral("&Export Graph…"), QStringLiteral("Ctrl+E")},
+                    {QString(), QString()},
+                    {QStringLiteral("E&xit"), QStringLiteral("Ctrl+Q")}});
+    addMenu(window.menuBar(), QStringLiteral("&Edit"),
+            {{QStringLiteral("&Undo"), QStringLiteral("Ctrl+Z")}, {QStringLiteral("&Redo"), QStringLiteral("Ctrl+Shift+Z")}});
+    addMenu(window.menuBar(), QStringLiteral("&View"),
+            {{QStringLiteral("&Toolbar"), QString()},
+             {QString(), QString()},
+             {QStringLiteral("&Home"), QStringLiteral("Alt+Home")},
+             {QStringLiteral("&Back"), QStringLiteral("Alt+Left")},
+             {QStringLiteral("&Forward"), QStringLiteral("Alt+Right")},
+             {QString(), QString()},
+             {QStringLiteral("&Pan"), QStringLiteral("P")},
+             {QStringLiteral("&Zoom to Rectangle"), QStringLiteral("Z")}});
     addMenu(window.menuBar(), QStringLiteral("&Signal"),
             {{QStringLiteral("&Generate Signal"), QStringLiteral("Ctrl+G")},
              {QStringLiteral("New &Noise"), QStringLiteral("Ctrl+R")}});

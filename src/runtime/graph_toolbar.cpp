@@ -15,6 +15,15 @@ namespace {
 
 const QString toolBarShownKey = QStringLiteral("view/toolbar");
 
+// Whether the desktop chose an icon theme. Without one Qt falls back on hicolor, the base theme that
+// holds applications' own icons and no action icons; looking an icon up there reads its whole index
+// and asks for a file in each of its hundreds of folders, for nothing.
+bool desktopIconTheme()
+{
+    const QString theme = QIcon::themeName();
+    return !theme.isEmpty() && theme != QLatin1String("hicolor");
+}
+
 // The icon theme's icon of that name, else the program's own, drawn at one and two times the size.
 QIcon toolBarIcon(const QString &name)
 {
@@ -26,7 +35,7 @@ QIcon toolBarIcon(const QString &name)
         if (!image.isNull())
             own.addPixmap(QPixmap::fromImage(image));
     }
-    return QIcon::fromTheme(name, own);
+    return desktopIconTheme() ? QIcon::fromTheme(name, own) : own;
 }
 
 // The tooltip names the action and its shortcut: "Back (Alt+Left)".
