@@ -372,9 +372,9 @@ TEST_F(Session, UnreadableOrCorruptSettingsAreIgnored)
         {"bytes that are no settings",
          [&] {
              QDir(file).removeRecursively();
-             writeFile(file, std::string("\x00\xff[folders\n dat=\x01/nowhere\n[panel1]\ngeometry=@ByteArray(xyz)\n"
-                                         "recentFiles=@Variant(\x00\x01)\n",
-                                         90));
+             static const char bytes[] = "\x00\xff[folders\n dat=\x01/nowhere\n[panel1]\ngeometry=@ByteArray(xyz)\n"
+                                         "recentFiles=@Variant(\x00\x01)\n";
+             writeFile(file, std::string(bytes, sizeof bytes - 1));
          }},
     };
     for (const auto &c : cases) {
