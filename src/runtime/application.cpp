@@ -34,6 +34,8 @@
 
 #include "runtime_qt.h"
 
+namespace runtime {
+
 namespace {
 
 // QApplication keeps a reference to argc for its whole life.
@@ -300,6 +302,10 @@ bool RunTimeReady()
     return application != nullptr;
 }
 
+} // namespace runtime
+
+using namespace runtime;
+
 int InitRunTime(void *module, char **argv, int reserved)
 {
     (void)module;
@@ -331,7 +337,7 @@ int InitRunTime(void *module, char **argv, int reserved)
     return 1;
 }
 
-QIcon ApplicationIcon(int largest)
+QIcon runtime::ApplicationIcon(int largest)
 {
     QIcon icon;
     for (int size : {16, 24, 32, 48, 64, 128, 256}) {

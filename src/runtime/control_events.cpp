@@ -15,6 +15,8 @@
 
 #include "runtime_qt.h"
 
+namespace runtime {
+
 NumericControl::NumericControl(QWidget *parent) : QDoubleSpinBox(parent)
 {
     // The value changes only when the user commits it, never while typing.
@@ -248,6 +250,10 @@ void ConnectMenuItem(Panel &panel, int menuItem, QAction *action, MenuCallbackPt
         callback(panelHandle, menuItem, nullptr, panelHandle);
     });
 }
+
+} // namespace runtime
+
+using namespace runtime;
 
 int GetCtrlVal(int panelHandle, int control, double *value)
 {

@@ -16,6 +16,8 @@
 
 #include "runtime_qt.h"
 
+namespace runtime {
+
 namespace {
 
 // Sharp on a high-DPI screen: at least twice the size the graph has on the screen.
@@ -206,6 +208,10 @@ void report(int panelHandle, const QString &text)
 }
 
 } // namespace
+
+} // namespace runtime
+
+using namespace runtime;
 
 int ExportGraph(int panelHandle, int control, const char *fileName)
 {

@@ -15,6 +15,8 @@
 
 #include "runtime_qt.h"
 
+namespace runtime {
+
 namespace {
 
 // Lives until the process ends, as the application object does. Qt ends the process with exit() from
@@ -278,6 +280,10 @@ void DiscardAllPanels()
     discarded.swap(panels);
 }
 
+} // namespace runtime
+
+using namespace runtime;
+
 int LoadPanel(int parent, const char *fileName, int panelNumber)
 {
     QString why;
@@ -287,7 +293,7 @@ int LoadPanel(int parent, const char *fileName, int panelNumber)
     return status;
 }
 
-Panel *FirstShownPanel()
+Panel *runtime::FirstShownPanel()
 {
     for (const auto &[handle, panel] : panels)
         if (panel->callback && panel->window->isVisible())
@@ -334,13 +340,13 @@ int SetPanelStatusText(int panelHandle, const char *text)
     return 0;
 }
 
-void ShowStatusMessage(QWidget *window, const QString &text)
+void runtime::ShowStatusMessage(QWidget *window, const QString &text)
 {
     if (auto *mainWindow = qobject_cast<QMainWindow *>(window))
         mainWindow->statusBar()->showMessage(text);
 }
 
-void ShowFileInTitle(QWidget *window, const QString &path)
+void runtime::ShowFileInTitle(QWidget *window, const QString &path)
 {
     // The definition's own title, kept the first time, names no file.
     if (!window->property("untitled").isValid()) {

@@ -17,6 +17,10 @@
 
 #include "panel_runtime.h"
 
+class QFile;
+
+namespace runtime {
+
 // A numeric control commits once per user action: a step (arrow, wheel, key), Enter (even with the
 // value unchanged), or leaving the control after typing a changed value. Typing alone does not commit.
 // A typed value outside the range is refused with a message on the window's status line and commits
@@ -160,7 +164,6 @@ void AttachGraphToolBar(Panel &panel);
 // Reads a panel file once, at most a little more than the largest allowed, and checks it against the
 // one list of what a panel may hold: 0 with the file's text in `text`, or a negative status with
 // `why` naming the file, the line and what is wrong (panel_file_check.cpp).
-class QFile;
 int ReadPanelFile(QFile &file, QByteArray *text, QString *why);
 
 // Binding the program's callbacks by name (panels.cpp).
@@ -232,3 +235,5 @@ void PanelFileNamed(Panel &panel);
 // Copies a path the user gave into the program's buffer, or refuses one that does not fit with a
 // message on the window's status line: RT_ERR_PATH_TOO_LONG, never a cut name (file_dialog.cpp).
 int CopyPathForProgram(QWidget *window, const QString &path, char pathName[FILE_PATH_SIZE]);
+
+} // namespace runtime

@@ -11,6 +11,8 @@
 
 #include "runtime_qt.h"
 
+namespace runtime {
+
 namespace {
 
 // Steps kept: far more than a user goes back, a few megabytes at most.
@@ -227,6 +229,10 @@ void PanelFileNamed(Panel &panel)
     if (auto *history = panel.window->findChild<PanelHistory *>(QString(), Qt::FindDirectChildrenOnly))
         history->fileNamed();
 }
+
+} // namespace runtime
+
+using namespace runtime;
 
 int StartUndoHistory(int panel, double *buffer, int count)
 {

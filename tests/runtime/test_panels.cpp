@@ -52,7 +52,7 @@ TEST(LoadPanel, TheProgramsPanelHasEveryControlAndMenuItemBound)
     EXPECT_EQ(DiscardPanel(panel), 0);
     EXPECT_TRUE(gone.isNull()) << "the panel and its controls are destroyed";
     EXPECT_LT(DiscardPanel(panel), 0);
-    EXPECT_EQ(FindControl(panel, PANEL_NUMT), nullptr);
+    EXPECT_EQ(runtime::FindControl(panel, PANEL_NUMT), nullptr);
 }
 
 TEST(LoadPanel, BrokenDefinitionsFailWithANegativeStatusAndLeaveNoWindow)

@@ -178,7 +178,7 @@ TEST_F(PlotWindow, EachToolbarActionAndModeGivesTheViewItStandsFor)
             c.act();
             c.check(full, view());
             // Out of any mode and back to all the data for the next.
-            if (graph()->dragMode() != GraphControl::DragMode::Default)
+            if (graph()->dragMode() != runtime::GraphControl::DragMode::Default)
                 press(graph(), Qt::Key_Escape);
             clickTool("homeAction");
             settle();
@@ -200,22 +200,22 @@ TEST_F(PlotWindow, PanAndZoomAreModesThatExcludeEachOtherAndEscLeavesThemWhateve
             clickTool("zoomAction");
             EXPECT_TRUE(action("zoomAction")->isChecked()) << where;
             EXPECT_FALSE(action("panAction")->isChecked()) << where;
-            EXPECT_EQ(graph()->dragMode(), GraphControl::DragMode::ZoomToRectangle) << where;
+            EXPECT_EQ(graph()->dragMode(), runtime::GraphControl::DragMode::ZoomToRectangle) << where;
             press(focus, Qt::Key_Escape);
             EXPECT_FALSE(action("zoomAction")->isChecked()) << where;
-            EXPECT_EQ(graph()->dragMode(), GraphControl::DragMode::Default) << where;
+            EXPECT_EQ(graph()->dragMode(), runtime::GraphControl::DragMode::Default) << where;
             EXPECT_EQ(graph()->cursor().shape(), Qt::CrossCursor) << where;
         }
         // Checked again, a mode's button leaves it; so do the shortcuts that tell of it.
         clickTool("zoomAction");
         clickTool("zoomAction");
-        EXPECT_EQ(graph()->dragMode(), GraphControl::DragMode::Default);
+        EXPECT_EQ(graph()->dragMode(), runtime::GraphControl::DragMode::Default);
         press(noise, Qt::Key_P);
-        EXPECT_EQ(graph()->dragMode(), GraphControl::DragMode::Pan);
+        EXPECT_EQ(graph()->dragMode(), runtime::GraphControl::DragMode::Pan);
         press(noise, Qt::Key_Z);
-        EXPECT_EQ(graph()->dragMode(), GraphControl::DragMode::ZoomToRectangle);
+        EXPECT_EQ(graph()->dragMode(), runtime::GraphControl::DragMode::ZoomToRectangle);
         press(noise, Qt::Key_Escape);
-        EXPECT_EQ(graph()->dragMode(), GraphControl::DragMode::Default);
+        EXPECT_EQ(graph()->dragMode(), runtime::GraphControl::DragMode::Default);
     });
 }
 

@@ -59,7 +59,7 @@ int runWithPanel(const std::function<void()> &act)
 TEST(Program, StartsWithTwoPeriodsOfAUnitSineAsARedLine)
 {
     runWithPanel([] {
-        GraphControl *graph = panelGraph(panelHandle);
+        runtime::GraphControl *graph = panelGraph(panelHandle);
         const std::vector<double> samples = plottedSamples(graph);
         ASSERT_EQ(samples.size(), size_t(SAMPLE_COUNT));
         EXPECT_EQ(risingCrossings(samples), 1);

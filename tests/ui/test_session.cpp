@@ -222,7 +222,7 @@ TEST_F(Session, EitherDecimalMarkIsTheDecimalPointAndNumbersAreWrittenAsTheLocal
         typeInto(amplitudeControl(), "0,25");
         EXPECT_EQ(Amp, 0.25);
         // The readout writes its numbers as the fields do.
-        GraphControl *graph = panelGraph(panelHandle);
+        runtime::GraphControl *graph = panelGraph(panelHandle);
         QTest::mouseMove(graph, QPoint(int(graph->xAxis->coordToPixel(3)), int(graph->yAxis->coordToPixel(0))));
         auto *readout = panelWindow(panelHandle)->findChild<QLabel *>("graphReadout");
         ASSERT_NE(readout, nullptr);
