@@ -326,6 +326,12 @@ int DiscardPanel(int panelHandle)
     panels.erase(found);
     if (discarded->shown)
         RememberPanelWindow(*discarded);
+    // A callback discarding its own panel runs inside an event that one of the panel's widgets is
+    // still handling: the window goes from the screen now and is destroyed once that event is over.
+    if (CallbackRunning::any()) {
+        discarded->window->hide();
+        discarded->window.release()->deleteLater();
+    }
     return 0;
 }
 

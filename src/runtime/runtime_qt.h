@@ -146,6 +146,20 @@ struct Panel {
     bool shown = false;  // once displayed: placed on the screen, and remembered when discarded
 };
 
+// Held while a callback of the program runs (control_events.cpp, undo.cpp), so that DiscardPanel
+// knows when the panel's own widgets are in the middle of an event.
+class CallbackRunning
+{
+public:
+    CallbackRunning() { depth++; }
+    ~CallbackRunning() { depth--; }
+    Q_DISABLE_COPY_MOVE(CallbackRunning)
+    static bool any() { return depth > 0; }
+
+private:
+    static inline int depth = 0;
+};
+
 // Panels by handle (panels.cpp).
 Panel *FindPanel(int panelHandle);
 QWidget *FindControl(int panelHandle, int control);

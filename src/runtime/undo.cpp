@@ -153,6 +153,7 @@ public:
             return;
         undo ? stack.undo() : stack.redo();
         Panel *panel = FindPanel(panelHandle);
+        const CallbackRunning running;
         if (panel && panel->callback)
             panel->callback(panelHandle, EVENT_UNDO_REDO, nullptr, 0, 0);
     }
