@@ -40,8 +40,7 @@ namespace {
 
 // QApplication keeps a reference to argc for its whole life.
 int applicationArgc = 0;
-// Lives until the process ends. The program's main returns without a word to the run-time, and a
-// QApplication destroyed among the static destructors outlives Qt state that its destructor needs.
+// Lives until the process ends (runtime_qt.h says why).
 QApplication *application = nullptr;
 
 // How long a display may take to answer before it is given up.

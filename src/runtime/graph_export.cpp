@@ -204,7 +204,8 @@ Writer writerFor(const QString &path)
 
 void report(int panelHandle, const QString &text)
 {
-    SetPanelStatusText(panelHandle, text.toUtf8().constData());
+    if (Panel *panel = FindPanel(panelHandle))
+        ShowStatusMessage(panel->window.get(), text);
 }
 
 } // namespace

@@ -19,9 +19,7 @@ namespace runtime {
 
 namespace {
 
-// Lives until the process ends, as the application object does. Qt ends the process with exit() from
-// inside the event loop when the display goes away; a window destroyed then among the static
-// destructors outlives the Qt state its destructor needs, and the process would die of a crash.
+// Lives until the process ends, as the application object does (runtime_qt.h says why).
 std::map<int, std::unique_ptr<Panel>> &panels = *new std::map<int, std::unique_ptr<Panel>>;
 int nextPanelHandle = 1;
 
@@ -320,14 +318,12 @@ int DiscardPanel(int panelHandle)
     auto found = panels.find(panelHandle);
     if (found == panels.end())
         return RT_ERR_INVALID_PANEL;
-    // Out of the table before it is destroyed: closing the window moves the focus, a numeric control
-    // holding a typed value commits on losing it, and its callback must not find a half-destroyed panel.
+    // Out of the table before it is destroyed (runtime_qt.h says why).
     std::unique_ptr<Panel> discarded = std::move(found->second);
     panels.erase(found);
     if (discarded->shown)
         RememberPanelWindow(*discarded);
-    // A callback discarding its own panel runs inside an event that one of the panel's widgets is
-    // still handling: the window goes from the screen now and is destroyed once that event is over.
+    // From a callback: one of the window's widgets is still handling the event (runtime_qt.h).
     if (CallbackRunning::any()) {
         discarded->window->hide();
         discarded->window.release()->deleteLater();
@@ -350,6 +346,12 @@ void runtime::ShowStatusMessage(QWidget *window, const QString &text)
 {
     if (auto *mainWindow = qobject_cast<QMainWindow *>(window))
         mainWindow->statusBar()->showMessage(text);
+}
+
+QString runtime::StatusMessage(QWidget *window)
+{
+    auto *mainWindow = qobject_cast<QMainWindow *>(window);
+    return mainWindow ? mainWindow->statusBar()->currentMessage() : QString();
 }
 
 void runtime::ShowFileInTitle(QWidget *window, const QString &path)

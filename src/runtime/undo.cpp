@@ -2,8 +2,6 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
-#include <QMainWindow>
-#include <QStatusBar>
 #include <QUndoStack>
 
 #include <cstring>
@@ -82,8 +80,7 @@ public:
                 state->checks[control] = check->isChecked();
         }
         state->filePath = window->windowFilePath();
-        if (auto *mainWindow = qobject_cast<QMainWindow *>(window))
-            state->status = mainWindow->statusBar()->currentMessage();
+        state->status = StatusMessage(window);
         return state;
     }
 
