@@ -188,8 +188,8 @@ int loadPanel(int parent, const char *fileName, int panelNumber, QString *why)
     checked.open(QIODevice::ReadOnly);
 
     // Built with no plug-ins in reach: QUiLoader's constructor loads every Qt Designer plug-in, and
-    // one of them brings in all of Qt Quick (6 MiB, an eighth of start-up); and the menu bar reads an
-    // icon of Qt's own. A panel has only the run-time's controls and Qt's own images.
+    // one of them brings in all of Qt Quick; and the menu bar reads an icon of Qt's own. A panel has
+    // only the run-time's controls and Qt's own images.
     std::unique_ptr<QWidget> window;
     QString loaderError;
     {
