@@ -52,9 +52,9 @@ PaintCounter graphPaints;
 double drawnPenWidth = 0; // the program's own, as found on its plot
 QSize frameSize;          // of the fill and copy
 
-GraphControl *Graph()
+runtime::GraphControl *Graph()
 {
-    return qobject_cast<GraphControl *>(FindControl(panelHandle, PANEL_GRAPH));
+    return qobject_cast<runtime::GraphControl *>(runtime::FindControl(panelHandle, PANEL_GRAPH));
 }
 
 // One commit: Up or Down on the period control, until the graph has painted the new plot. False if
@@ -62,7 +62,7 @@ GraphControl *Graph()
 bool Commit(bool collect = false)
 {
     static bool up = true;
-    QWidget *period = FindControl(panelHandle, PANEL_NUMT);
+    QWidget *period = runtime::FindControl(panelHandle, PANEL_NUMT);
     // Whatever the previous commit left to do is done first.
     QCoreApplication::processEvents();
     const int paints = graphPaints.paints;
@@ -105,7 +105,7 @@ void ReplotOnce(bool collect = false)
 // With a pen width, the plot is drawn that wide meanwhile.
 void ReplotAlone(benchmark::State &state, double penWidth)
 {
-    GraphControl *graph = Graph();
+    runtime::GraphControl *graph = Graph();
     QCPGraph *plot = graph ? graph->plot(plotHandle) : nullptr;
     if (!plot) {
         state.SkipWithError("no plot on the graph");
@@ -162,7 +162,7 @@ double ResidentBytes()
 // into the dialog, then its accept button. False if no dialog came.
 bool ThroughDialog(const char *button, const QString &path)
 {
-    Panel *panel = FindPanel(panelHandle);
+    runtime::Panel *panel = runtime::FindPanel(panelHandle);
     auto *push = panel ? panel->window->findChild<QPushButton *>(QString::fromLatin1(button)) : nullptr;
     if (!push)
         return false;
@@ -299,8 +299,8 @@ int main(int argc, char **argv)
     bool counted = false;
     const QString soakDirectory = QString::fromLocal8Bit(qgetenv("ONDAVEL_BENCH_DIR"));
     QTimer::singleShot(0, [&] {
-        Panel *panel = FindPanel(panelHandle);
-        QWidget *graph = FindControl(panelHandle, PANEL_GRAPH);
+        runtime::Panel *panel = runtime::FindPanel(panelHandle);
+        QWidget *graph = runtime::FindControl(panelHandle, PANEL_GRAPH);
         if (panel && graph && QTest::qWaitForWindowExposed(panel->window.get())) {
             graph->installEventFilter(&graphPaints);
             QTest::qWait(200); // the first frames settle

@@ -4,6 +4,8 @@
 
 #include "runtime_qt.h"
 
+using namespace runtime;
+
 int AboutPopup(const char *description)
 {
     if (!RunTimeReady())

@@ -43,12 +43,13 @@
 
 #include "runtime_qt.h"
 
+namespace runtime {
+
 namespace {
 
 // QApplication keeps a reference to argc for its whole life.
 int applicationArgc = 0;
-// Lives until the process ends. The program's main returns without a word to the run-time, and a
-// QApplication destroyed among the static destructors outlives Qt state that its destructor needs.
+// Lives until the process ends (runtime_qt.h says why).
 QApplication *application = nullptr;
 
 // How long a display may take to answer before it is given up.
@@ -352,6 +353,10 @@ static void endOnSignals()
 }
 #endif
 
+} // namespace runtime
+
+using namespace runtime;
+
 int InitRunTime(void *module, char **argv, int reserved)
 {
     (void)module;
@@ -384,7 +389,7 @@ int InitRunTime(void *module, char **argv, int reserved)
     return 1;
 }
 
-QIcon ApplicationIcon(int largest)
+QIcon runtime::ApplicationIcon(int largest)
 {
     QIcon icon;
     for (int size : {16, 24, 32, 48, 64, 128, 256}) {

@@ -10,6 +10,8 @@
 
 #include "runtime_qt.h"
 
+namespace runtime {
+
 namespace {
 
 // The file named on the command line, delivered once the event loop runs.
@@ -96,3 +98,5 @@ void DeliverCommandLineFile()
     if (Panel *panel = FirstShownPanel())
         DeliverFileToPanel(panel->handle, file);
 }
+
+} // namespace runtime

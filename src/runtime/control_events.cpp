@@ -15,6 +15,8 @@
 
 #include "runtime_qt.h"
 
+namespace runtime {
+
 NumericControl::NumericControl(QWidget *parent) : QDoubleSpinBox(parent)
 {
     // The value changes only when the user commits it, never while typing.
@@ -170,6 +172,7 @@ public:
 private:
     void deliver(int event)
     {
+        const CallbackRunning running;
         if (callback)
             callback(panelHandle, event, nullptr, 0, 0);
     }
@@ -191,6 +194,7 @@ public:
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        const CallbackRunning running;
         if (watched == parent() && event->type() == QEvent::FocusIn)
             callback(panelHandle, control, EVENT_GOT_FOCUS, nullptr, 0, 0);
         else if (watched == parent() && event->type() == QEvent::FocusOut)
@@ -213,7 +217,10 @@ void DeliverFileToPanel(int panelHandle, const QString &file)
         return;
     const PanelCallbackPtr callback = panel->callback;
     panel->droppedFile = file;
-    callback(panelHandle, EVENT_FILES_DROPPED, nullptr, 0, 0);
+    {
+        const CallbackRunning running;
+        callback(panelHandle, EVENT_FILES_DROPPED, nullptr, 0, 0);
+    }
     // The callback may have discarded the panel.
     if ((panel = FindPanel(panelHandle)))
         panel->droppedFile.clear();
@@ -231,6 +238,7 @@ void ConnectControlEvents(Panel &panel, int control, QWidget *widget, CtrlCallba
         return;
     const int panelHandle = panel.handle;
     auto commit = [panelHandle, control, callback] {
+        const CallbackRunning running;
         callback(panelHandle, control, EVENT_COMMIT, nullptr, 0, 0);
     };
     if (auto *numeric = qobject_cast<NumericControl *>(widget))
@@ -245,9 +253,14 @@ void ConnectMenuItem(Panel &panel, int menuItem, QAction *action, MenuCallbackPt
 {
     const int panelHandle = panel.handle;
     QObject::connect(action, &QAction::triggered, action, [panelHandle, menuItem, callback] {
+        const CallbackRunning running;
         callback(panelHandle, menuItem, nullptr, panelHandle);
     });
 }
+
+} // namespace runtime
+
+using namespace runtime;
 
 int GetCtrlVal(int panelHandle, int control, double *value)
 {

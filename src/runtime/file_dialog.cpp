@@ -9,6 +9,8 @@
 
 #include "runtime_qt.h"
 
+namespace runtime {
+
 namespace {
 
 // "*.dat;*.png" -> "Data files (*.dat)", "PNG images (*.png)", and always a way to see every file.
@@ -63,6 +65,10 @@ int CopyPathForProgram(QWidget *window, const QString &path, char pathName[FILE_
     std::memcpy(pathName, bytes.constData(), size_t(bytes.size()) + 1);
     return 0;
 }
+
+} // namespace runtime
+
+using namespace runtime;
 
 int FileSelectPopup(const char *defaultDirectory, const char *defaultFileSpec, const char *fileTypeList,
                     const char *title, int buttonCode, int restrictDirectory, int restrictExtension,

@@ -11,6 +11,8 @@
 
 #include "runtime_qt.h"
 
+namespace runtime {
+
 namespace {
 
 // Plot handles are unique across all graphs, so a stale handle never names another graph's plot.
@@ -632,6 +634,10 @@ void AttachGraphReadouts(Panel &panel)
         QObject::connect(graph, &GraphControl::readoutChanged, readout, &QLabel::setText);
     }
 }
+
+} // namespace runtime
+
+using namespace runtime;
 
 int PlotY(int panelHandle, int control, const void *array, int count, int dataType, int plotStyle,
           int pointStyle, int lineStyle, int pointFrequency, int colour)

@@ -16,6 +16,8 @@
 
 #include "runtime_qt.h"
 
+namespace runtime {
+
 namespace {
 
 // Sharp on a high-DPI screen: at least twice the size the graph has on the screen.
@@ -202,10 +204,15 @@ Writer writerFor(const QString &path)
 
 void report(int panelHandle, const QString &text)
 {
-    SetPanelStatusText(panelHandle, text.toUtf8().constData());
+    if (Panel *panel = FindPanel(panelHandle))
+        ShowStatusMessage(panel->window.get(), text);
 }
 
 } // namespace
+
+} // namespace runtime
+
+using namespace runtime;
 
 int ExportGraph(int panelHandle, int control, const char *fileName)
 {

@@ -11,6 +11,8 @@
 
 #include "runtime_qt.h"
 
+namespace runtime {
+
 namespace {
 
 const QString toolBarShownKey = QStringLiteral("view/toolbar");
@@ -162,3 +164,5 @@ void AttachGraphToolBar(Panel &panel)
         menu->addActions({pan, zoom});
     }
 }
+
+} // namespace runtime

@@ -11,6 +11,8 @@
 
 #include "runtime_qt.h"
 
+namespace runtime {
+
 namespace {
 
 // Far above what a panel of a few dozen controls needs; far below what makes the loader recurse out
@@ -209,3 +211,5 @@ int ReadPanelFile(QFile &file, QByteArray *text, QString *why)
         return refuse(xml.errorString());
     return 0;
 }
+
+} // namespace runtime

@@ -15,11 +15,11 @@
 
 #include "runtime_qt.h"
 
+namespace runtime {
+
 namespace {
 
-// Lives until the process ends, as the application object does. Qt ends the process with exit() from
-// inside the event loop when the display goes away; a window destroyed then among the static
-// destructors outlives the Qt state its destructor needs, and the process would die of a crash.
+// Lives until the process ends, as the application object does (runtime_qt.h says why).
 std::map<int, std::unique_ptr<Panel>> &panels = *new std::map<int, std::unique_ptr<Panel>>;
 int nextPanelHandle = 1;
 
@@ -188,8 +188,8 @@ int loadPanel(int parent, const char *fileName, int panelNumber, QString *why)
     checked.open(QIODevice::ReadOnly);
 
     // Built with no plug-ins in reach: QUiLoader's constructor loads every Qt Designer plug-in, and
-    // one of them brings in all of Qt Quick (6 MiB, an eighth of start-up); and the menu bar reads an
-    // icon of Qt's own. A panel has only the run-time's controls and Qt's own images.
+    // one of them brings in all of Qt Quick; and the menu bar reads an icon of Qt's own. A panel has
+    // only the run-time's controls and Qt's own images.
     std::unique_ptr<QWidget> window;
     QString loaderError;
     {
@@ -278,6 +278,10 @@ void DiscardAllPanels()
     discarded.swap(panels);
 }
 
+} // namespace runtime
+
+using namespace runtime;
+
 int LoadPanel(int parent, const char *fileName, int panelNumber)
 {
     QString why;
@@ -287,7 +291,7 @@ int LoadPanel(int parent, const char *fileName, int panelNumber)
     return status;
 }
 
-Panel *FirstShownPanel()
+Panel *runtime::FirstShownPanel()
 {
     for (const auto &[handle, panel] : panels)
         if (panel->callback && panel->window->isVisible())
@@ -314,12 +318,16 @@ int DiscardPanel(int panelHandle)
     auto found = panels.find(panelHandle);
     if (found == panels.end())
         return RT_ERR_INVALID_PANEL;
-    // Out of the table before it is destroyed: closing the window moves the focus, a numeric control
-    // holding a typed value commits on losing it, and its callback must not find a half-destroyed panel.
+    // Out of the table before it is destroyed (runtime_qt.h says why).
     std::unique_ptr<Panel> discarded = std::move(found->second);
     panels.erase(found);
     if (discarded->shown)
         RememberPanelWindow(*discarded);
+    // From a callback: one of the window's widgets is still handling the event (runtime_qt.h).
+    if (CallbackRunning::any()) {
+        discarded->window->hide();
+        discarded->window.release()->deleteLater();
+    }
     return 0;
 }
 
@@ -334,13 +342,19 @@ int SetPanelStatusText(int panelHandle, const char *text)
     return 0;
 }
 
-void ShowStatusMessage(QWidget *window, const QString &text)
+void runtime::ShowStatusMessage(QWidget *window, const QString &text)
 {
     if (auto *mainWindow = qobject_cast<QMainWindow *>(window))
         mainWindow->statusBar()->showMessage(text);
 }
 
-void ShowFileInTitle(QWidget *window, const QString &path)
+QString runtime::StatusMessage(QWidget *window)
+{
+    auto *mainWindow = qobject_cast<QMainWindow *>(window);
+    return mainWindow ? mainWindow->statusBar()->currentMessage() : QString();
+}
+
+void runtime::ShowFileInTitle(QWidget *window, const QString &path)
 {
     // The definition's own title, kept the first time, names no file.
     if (!window->property("untitled").isValid()) {

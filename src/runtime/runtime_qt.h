@@ -1,5 +1,25 @@
 // The run-time's inside: what its files share with one another, and what its own tests may look at.
-// The program never includes this; it sees panel_runtime.h only.
+// The program never includes this; it sees panel_runtime.h only, whose functions stay global; all
+// else is in namespace runtime.
+//
+// How its objects live and die:
+// - The QApplication (application.cpp) and the panel table (panels.cpp) are made once and never
+//   destroyed: they last until the process ends. The program's main returns without a word to the
+//   run-time, and Qt may end the process with exit() when the display goes away; a QApplication or a
+//   window destroyed among the static destructors needs Qt state that is already gone, and would crash
+//   the process as it ends.
+// - The table owns each Panel, and a Panel owns its window. The window owns everything else through
+//   Qt's parent ownership: every control, menu, action, status bar widget, event filter and the undo
+//   history are its children, so nothing is deleted by hand. Panel::controls only looks them up
+//   (QPointer, never owning).
+// - DiscardPanel takes a panel out of the table before its window is destroyed: destroying it moves
+//   the focus, a numeric control holding a typed value commits on losing it, and that callback must
+//   find no panel rather than a half-destroyed one.
+// - A callback may discard its own panel. Callbacks are given handles, never pointers, and after one
+//   returns the run-time reaches its panel only by looking the handle up again. A callback runs
+//   inside an event that one of the panel's widgets is still handling, so while one runs
+//   (CallbackRunning), DiscardPanel hides the window and leaves its destruction to the event loop
+//   (deleteLater); otherwise the window is destroyed at once.
 #pragma once
 
 #include <QCoreApplication>
@@ -16,6 +36,10 @@
 #include <qcustomplot.h>
 
 #include "panel_runtime.h"
+
+class QFile;
+
+namespace runtime {
 
 // A numeric control commits once per user action: a step (arrow, wheel, key), Enter (even with the
 // value unchanged), or leaving the control after typing a changed value. Typing alone does not commit.
@@ -142,6 +166,20 @@ struct Panel {
     bool shown = false;  // once displayed: placed on the screen, and remembered when discarded
 };
 
+// Held while a callback of the program runs (control_events.cpp, undo.cpp), so that DiscardPanel
+// knows when the panel's own widgets are in the middle of an event.
+class CallbackRunning
+{
+public:
+    CallbackRunning() { depth++; }
+    ~CallbackRunning() { depth--; }
+    Q_DISABLE_COPY_MOVE(CallbackRunning)
+    static bool any() { return depth > 0; }
+
+private:
+    static inline int depth = 0;
+};
+
 // Panels by handle (panels.cpp).
 Panel *FindPanel(int panelHandle);
 QWidget *FindControl(int panelHandle, int control);
@@ -160,7 +198,6 @@ void AttachGraphToolBar(Panel &panel);
 // Reads a panel file once, at most a little more than the largest allowed, and checks it against the
 // one list of what a panel may hold: 0 with the file's text in `text`, or a negative status with
 // `why` naming the file, the line and what is wrong (panel_file_check.cpp).
-class QFile;
 int ReadPanelFile(QFile &file, QByteArray *text, QString *why);
 
 // Binding the program's callbacks by name (panels.cpp).
@@ -193,8 +230,12 @@ private:
     const QStringList libraryPaths;
 };
 
-// Shows text on the window's status line, when it has one (panels.cpp).
+// The message on the window's status line, when it has one (panels.cpp). Everything the run-time says
+// there goes through ShowStatusMessage, SetPanelStatusText included. Beside the message, the graph's
+// readout is a permanent widget of the status line, not a message; and Qt itself shows an action's
+// status tip in the message's place while the pointer is on it.
 void ShowStatusMessage(QWidget *window, const QString &text);
+QString StatusMessage(QWidget *window);
 // The title naming that file and the application with a place for the modified mark; the panel
 // definition's own title when path is empty (panels.cpp).
 void ShowFileInTitle(QWidget *window, const QString &path);
@@ -232,3 +273,5 @@ void PanelFileNamed(Panel &panel);
 // Copies a path the user gave into the program's buffer, or refuses one that does not fit with a
 // message on the window's status line: RT_ERR_PATH_TOO_LONG, never a cut name (file_dialog.cpp).
 int CopyPathForProgram(QWidget *window, const QString &path, char pathName[FILE_PATH_SIZE]);
+
+} // namespace runtime

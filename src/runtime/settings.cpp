@@ -11,6 +11,8 @@
 
 #include "runtime_qt.h"
 
+namespace runtime {
+
 namespace {
 
 constexpr int recentFilesKept = 8;
@@ -138,3 +140,5 @@ void AddRecentFile(const QString &path)
     }
     fillRecentMenus();
 }
+
+} // namespace runtime

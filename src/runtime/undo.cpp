@@ -2,14 +2,14 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
-#include <QMainWindow>
-#include <QStatusBar>
 #include <QUndoStack>
 
 #include <cstring>
 #include <memory>
 
 #include "runtime_qt.h"
+
+namespace runtime {
 
 namespace {
 
@@ -80,8 +80,7 @@ public:
                 state->checks[control] = check->isChecked();
         }
         state->filePath = window->windowFilePath();
-        if (auto *mainWindow = qobject_cast<QMainWindow *>(window))
-            state->status = mainWindow->statusBar()->currentMessage();
+        state->status = StatusMessage(window);
         return state;
     }
 
@@ -151,6 +150,7 @@ public:
             return;
         undo ? stack.undo() : stack.redo();
         Panel *panel = FindPanel(panelHandle);
+        const CallbackRunning running;
         if (panel && panel->callback)
             panel->callback(panelHandle, EVENT_UNDO_REDO, nullptr, 0, 0);
     }
@@ -227,6 +227,10 @@ void PanelFileNamed(Panel &panel)
     if (auto *history = panel.window->findChild<PanelHistory *>(QString(), Qt::FindDirectChildrenOnly))
         history->fileNamed();
 }
+
+} // namespace runtime
+
+using namespace runtime;
 
 int StartUndoHistory(int panel, double *buffer, int count)
 {

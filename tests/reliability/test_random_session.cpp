@@ -527,7 +527,7 @@ private:
     std::deque<std::string> recent;
 
     QMainWindow *window = nullptr;
-    GraphControl *graph = nullptr;
+    runtime::GraphControl *graph = nullptr;
     QDoubleSpinBox *period = nullptr;
     QDoubleSpinBox *amplitude = nullptr;
     QCheckBox *noise = nullptr;

@@ -159,7 +159,7 @@ using Events = std::vector<std::string>;
 
 TEST(FocusEvents, GotAndLostFocusReachThePanelAndItsControlsTheRightWayRound)
 {
-    Panel panel;
+    runtime::Panel panel;
     panel.handle = 9000; // no loaded panel's
     panel.callback = recordPanelEvent;
     auto *window = new QMainWindow;
@@ -171,9 +171,9 @@ TEST(FocusEvents, GotAndLostFocusReachThePanelAndItsControlsTheRightWayRound)
     layout->addWidget(first);
     layout->addWidget(second);
     window->setCentralWidget(fields);
-    ConnectPanelEvents(panel);
-    ConnectControlEvents(panel, 1, first, recordControlEvent);
-    ConnectControlEvents(panel, 2, second, recordControlEvent);
+    runtime::ConnectPanelEvents(panel);
+    runtime::ConnectControlEvents(panel, 1, first, recordControlEvent);
+    runtime::ConnectControlEvents(panel, 2, second, recordControlEvent);
     QWidget elsewhere;
 
     clearEvents();

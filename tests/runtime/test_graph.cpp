@@ -24,7 +24,7 @@ protected:
         ASSERT_NE(graph, nullptr);
     }
 
-    GraphControl *graph = nullptr;
+    runtime::GraphControl *graph = nullptr;
 };
 
 TEST_F(Graph, TwoRefreshesLeaveExactlyOnePlot)

@@ -2,9 +2,12 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QPointer>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include "gui_test_support.h"
 
@@ -52,7 +55,7 @@ TEST(LoadPanel, TheProgramsPanelHasEveryControlAndMenuItemBound)
     EXPECT_EQ(DiscardPanel(panel), 0);
     EXPECT_TRUE(gone.isNull()) << "the panel and its controls are destroyed";
     EXPECT_LT(DiscardPanel(panel), 0);
-    EXPECT_EQ(FindControl(panel, PANEL_NUMT), nullptr);
+    EXPECT_EQ(runtime::FindControl(panel, PANEL_NUMT), nullptr);
 }
 
 TEST(LoadPanel, BrokenDefinitionsFailWithANegativeStatusAndLeaveNoWindow)
@@ -89,6 +92,75 @@ TEST(LoadPanel, ABareNameIsTakenFromBesideTheExecutableNeverFromTheCurrentDirect
     QDir::setCurrent(previous);
     EXPECT_GE(panel, 1);
     DiscardPanel(panel);
+}
+
+// A callback of the panel's own that discards the panel, on top of the program's callbacks.
+int discardOnCommit(int panel, int, int event, void *, int, int)
+{
+    if (event == EVENT_COMMIT)
+        DiscardPanel(panel);
+    return 0;
+}
+
+int discardOnClose(int panel, int event, void *, int, int)
+{
+    if (event == EVENT_CLOSE)
+        DiscardPanel(panel);
+    return 0;
+}
+
+void discardFromMenu(int, int, void *, int panel)
+{
+    DiscardPanel(panel);
+}
+
+class DiscardFromCallback : public ProgramPanelTest
+{
+};
+
+TEST_F(DiscardFromCallback, TheProgramGoesOnWhateverEventTheCallbackReactedTo)
+{
+    const struct {
+        const char *way;
+        std::function<void()> wire;
+        std::function<void()> act;
+    } ways[] = {
+        {"a step by the Up key", [] { runtime::ConnectControlEvents(*runtime::FindPanel(panelHandle), 99, periodControl(), discardOnCommit); },
+         [] { periodControl()->setFocus(); QTest::keyClick(periodControl(), Qt::Key_Up); }},
+        {"a click on the field's up arrow", [] { runtime::ConnectControlEvents(*runtime::FindPanel(panelHandle), 99, periodControl(), discardOnCommit); },
+         [] { clickArrow(periodControl(), true); }},
+        {"the wheel", [] { runtime::ConnectControlEvents(*runtime::FindPanel(panelHandle), 99, periodControl(), discardOnCommit); },
+         [] { wheel(periodControl(), 1); }},
+        {"Enter", [] { runtime::ConnectControlEvents(*runtime::FindPanel(panelHandle), 99, periodControl(), discardOnCommit); },
+         [] { periodControl()->setFocus(); QTest::keyClick(periodControl(), Qt::Key_Return); }},
+        {"a click on the noise box", [] { runtime::ConnectControlEvents(*runtime::FindPanel(panelHandle), 99, noiseControl(), discardOnCommit); },
+         [] { QTest::mouseClick(noiseControl(), Qt::LeftButton, {}, QPoint(4, noiseControl()->height() / 2)); }},
+        {"a click on Exit", [] { runtime::ConnectControlEvents(*runtime::FindPanel(panelHandle), 99, panelButton(panelHandle, "exitButton"), discardOnCommit); },
+         [] { QTest::mouseClick(panelButton(panelHandle, "exitButton"), Qt::LeftButton); }},
+        {"the close box",
+         [] {
+             runtime::Panel &panel = *runtime::FindPanel(panelHandle);
+             const PanelCallbackPtr program = panel.callback;
+             panel.callback = discardOnClose;
+             runtime::ConnectPanelEvents(panel);
+             panel.callback = program;
+         },
+         [] { panelWindow(panelHandle)->close(); }},
+        {"Ctrl+Q", [] { runtime::ConnectMenuItem(*runtime::FindPanel(panelHandle), 99, menuAction(panelHandle, "exitAction"), discardFromMenu); },
+         [] { QTest::keyClick(panelWindow(panelHandle), Qt::Key_Q, Qt::ControlModifier); }},
+    };
+    for (const auto &way : ways) {
+        if (!runtime::FindPanel(panelHandle))
+            ASSERT_NO_FATAL_FAILURE(ProgramPanelTest::SetUp());
+        DisplayPanel(panelHandle);
+        QPointer<QMainWindow> window = panelWindow(panelHandle);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        way.wire();
+        way.act(); // a crash here is the widget destroyed in the middle of its own event
+        EXPECT_EQ(runtime::FindPanel(panelHandle), nullptr) << way.way << ": the panel is still in the table";
+        EXPECT_TRUE(!window || !window->isVisible()) << way.way << ": the discarded panel is still on the screen";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return window.isNull(); })) << way.way << ": the panel is never destroyed";
+    }
 }
 
 } // namespace

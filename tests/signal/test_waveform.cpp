@@ -1,10 +1,6 @@
 // The generator as the user sees it: the numbers in the buffer.
 #include <gtest/gtest.h>
 
-#include <float.h>
-
-#include <algorithm>
-#include <cmath>
 #include <vector>
 
 #include "random15.h"
@@ -31,20 +27,10 @@ int risingCrossings()
     return count;
 }
 
-// Within a few units in the last place of the amplitude (1): near the sine's zeros the C libraries'
-// sin differ in their last bits (on Windows, 1.2246063538223773e-16 for sin(pi)), which no wrong
-// formula comes near.
-void expectSample(const KnownSample &sample)
-{
-    EXPECT_NEAR(data[sample.index], sample.value, 4 * DBL_EPSILON * std::max(1.0, std::fabs(sample.value)))
-        << "sample " << sample.index;
-}
-
 TEST(Waveform, StartingWaveformHasTheKnownSamples)
 {
     generate(250.0, 1.0, 0);
-    for (const KnownSample &sample : startingWaveform)
-        expectSample(sample);
+    expectKnownSamples(buffer(), startingWaveform);
     EXPECT_EQ(data[0], 0.0); // exactly: the offset is exactly 0 with noise off
 }
 
@@ -59,8 +45,7 @@ TEST(Waveform, PeriodSetsTheNumberOfCycles)
         EXPECT_EQ(risingCrossings(), c.cycles) << "T = " << c.period;
     }
     generate(125.0, 1.0, 0);
-    for (const KnownSample &sample : sineOfPeriod125)
-        expectSample(sample);
+    expectKnownSamples(buffer(), sineOfPeriod125);
     EXPECT_NEAR(data[125], 0.0, 1e-12); // one period in
 }
 

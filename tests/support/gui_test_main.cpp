@@ -45,13 +45,13 @@ int runProgram(const std::function<void()> &whileRunning, const std::vector<std:
 
 QMainWindow *panelWindow(int panel)
 {
-    Panel *found = FindPanel(panel);
+    runtime::Panel *found = runtime::FindPanel(panel);
     return found ? qobject_cast<QMainWindow *>(found->window.get()) : nullptr;
 }
 
-GraphControl *panelGraph(int panel)
+runtime::GraphControl *panelGraph(int panel)
 {
-    return panelControl<GraphControl>(panel, PANEL_GRAPH);
+    return panelControl<runtime::GraphControl>(panel, PANEL_GRAPH);
 }
 
 QDoubleSpinBox *periodControl()
@@ -91,7 +91,7 @@ void ProgramPanelTest::SetUp()
     Generate_sin_data();
 }
 
-std::vector<double> plottedSamples(GraphControl *graph)
+std::vector<double> plottedSamples(runtime::GraphControl *graph)
 {
     std::vector<double> samples;
     if (!graph || graph->graphCount() != 1)
@@ -313,6 +313,6 @@ int main(int argc, char **argv)
     if (!InitRunTime(0, argv, 0))
         return 1;
     const int result = RUN_ALL_TESTS();
-    DiscardAllPanels(); // while Qt is still whole; a failed test may have left one
+    runtime::DiscardAllPanels(); // while Qt is still whole; a failed test may have left one
     return result;
 }

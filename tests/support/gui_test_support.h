@@ -27,10 +27,10 @@ int program_main(int argc, char *argv[]); // the program's own main, renamed for
 int runProgram(const std::function<void()> &whileRunning, const std::vector<std::string> &arguments = {});
 
 QMainWindow *panelWindow(int panel);
-GraphControl *panelGraph(int panel);
+runtime::GraphControl *panelGraph(int panel);
 template <typename Widget> Widget *panelControl(int panel, int control)
 {
-    return qobject_cast<Widget *>(FindControl(panel, control));
+    return qobject_cast<Widget *>(runtime::FindControl(panel, control));
 }
 QAction *menuAction(int panel, const char *objectName);
 // The program's parameter controls on its panel (panelHandle).
@@ -49,7 +49,7 @@ protected:
 };
 
 // The samples of the one plot on the graph, or empty when there is not exactly one.
-std::vector<double> plottedSamples(GraphControl *graph);
+std::vector<double> plottedSamples(runtime::GraphControl *graph);
 // Rising zero crossings: a buffer of N full periods starting at 0 has N - 1 of them.
 int risingCrossings(const std::vector<double> &samples);
 

@@ -11,11 +11,14 @@
 #endif
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 #include <thread>
 
 #include <gtest/gtest.h>
+
+#include <float.h>
 
 #include "waveform.h"
 
@@ -190,3 +193,13 @@ std::string ChildProcess::describe() const
     return text.str();
 }
 #endif
+
+void expectKnownSamples(const std::vector<double> &samples, const std::vector<KnownSample> &known, int from)
+{
+    ASSERT_EQ(samples.size(), size_t(SAMPLE_COUNT));
+    for (const KnownSample &sample : known)
+        if (sample.index >= from)
+            EXPECT_NEAR(samples[size_t(sample.index)], sample.value,
+                        4 * DBL_EPSILON * std::max(1.0, std::fabs(sample.value)))
+                << "sample " << sample.index;
+}

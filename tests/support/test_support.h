@@ -27,6 +27,10 @@ struct KnownSample {
 };
 extern const std::vector<KnownSample> startingWaveform; // T = 250
 extern const std::vector<KnownSample> sineOfPeriod125;
+// Each known sample from index `from` on, within a few units in the last place of the amplitude (1):
+// near the sine's zeros the C libraries' sin differ in their last bits (on Windows,
+// 1.2246063538223773e-16 for sin(pi)), which no wrong formula comes near.
+void expectKnownSamples(const std::vector<double> &samples, const std::vector<KnownSample> &known, int from = 0);
 
 // The process locale for the length of a test.
 class ScopedLocale {

@@ -21,7 +21,7 @@ void PrintTo(const QString &text, std::ostream *out)
     *out << '"' << text.toStdString() << '"';
 }
 
-GraphControl *graph()
+runtime::GraphControl *graph()
 {
     return panelGraph(panelHandle);
 }

@@ -13,7 +13,7 @@
 // Texts in failures as text.
 void PrintTo(const QString &text, std::ostream *out);
 
-GraphControl *graph(); // the program's graph
+runtime::GraphControl *graph(); // the program's graph
 // Draws what is pending, so that the axes' pixels are where the screen shows them.
 void settle();
 QPoint pixelOf(double sample, double value);

@@ -20,8 +20,7 @@ namespace {
 // process's own locale may be one that writes decimal commas). The buffer must be that waveform.
 std::string startingWaveformText()
 {
-    for (const KnownSample &sample : startingWaveform)
-        EXPECT_DOUBLE_EQ(data[sample.index], sample.value) << "sample " << sample.index << " of the starting waveform";
+    expectKnownSamples(buffer(), startingWaveform);
     return dataFileText(buffer());
 }
 

@@ -1,6 +1,7 @@
 // Finding one's way about the graph: the navigation toolbar and its modes, the history of views, the
 // wheel over an axis, pictures of a zoomed view, dark palettes, high-DPI screens and lines flat but
 // for rounding.
+#include <QLocale>
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
@@ -178,7 +179,7 @@ TEST_F(PlotWindow, EachToolbarActionAndModeGivesTheViewItStandsFor)
             c.act();
             c.check(full, view());
             // Out of any mode and back to all the data for the next.
-            if (graph()->dragMode() != GraphControl::DragMode::Default)
+            if (graph()->dragMode() != runtime::GraphControl::DragMode::Default)
                 press(graph(), Qt::Key_Escape);
             clickTool("homeAction");
             settle();
@@ -200,22 +201,22 @@ TEST_F(PlotWindow, PanAndZoomAreModesThatExcludeEachOtherAndEscLeavesThemWhateve
             clickTool("zoomAction");
             EXPECT_TRUE(action("zoomAction")->isChecked()) << where;
             EXPECT_FALSE(action("panAction")->isChecked()) << where;
-            EXPECT_EQ(graph()->dragMode(), GraphControl::DragMode::ZoomToRectangle) << where;
+            EXPECT_EQ(graph()->dragMode(), runtime::GraphControl::DragMode::ZoomToRectangle) << where;
             press(focus, Qt::Key_Escape);
             EXPECT_FALSE(action("zoomAction")->isChecked()) << where;
-            EXPECT_EQ(graph()->dragMode(), GraphControl::DragMode::Default) << where;
+            EXPECT_EQ(graph()->dragMode(), runtime::GraphControl::DragMode::Default) << where;
             EXPECT_EQ(graph()->cursor().shape(), Qt::CrossCursor) << where;
         }
         // Checked again, a mode's button leaves it; so do the shortcuts that tell of it.
         clickTool("zoomAction");
         clickTool("zoomAction");
-        EXPECT_EQ(graph()->dragMode(), GraphControl::DragMode::Default);
+        EXPECT_EQ(graph()->dragMode(), runtime::GraphControl::DragMode::Default);
         press(noise, Qt::Key_P);
-        EXPECT_EQ(graph()->dragMode(), GraphControl::DragMode::Pan);
+        EXPECT_EQ(graph()->dragMode(), runtime::GraphControl::DragMode::Pan);
         press(noise, Qt::Key_Z);
-        EXPECT_EQ(graph()->dragMode(), GraphControl::DragMode::ZoomToRectangle);
+        EXPECT_EQ(graph()->dragMode(), runtime::GraphControl::DragMode::ZoomToRectangle);
         press(noise, Qt::Key_Escape);
-        EXPECT_EQ(graph()->dragMode(), GraphControl::DragMode::Default);
+        EXPECT_EQ(graph()->dragMode(), runtime::GraphControl::DragMode::Default);
     });
 }
 
@@ -491,7 +492,8 @@ TEST_F(PlotWindow, PeriodsOneAndTwoShowAFlatLineAsAmplitudeZeroDoesWithTheSample
             EXPECT_NEAR(view().y.upper, zero.y.upper, 1e-12) << "period " << period;
             EXPECT_EQ(plottedSamples(graph()), buffer());
             QTest::mouseMove(graph(), pixelOf(sample, 0));
-            EXPECT_EQ(readout(), QString::asprintf("sample %d: %g", sample, data[sample]));
+            // The readout writes the sample as the axes do, in the user's locale ("-7,34788E-16" in German).
+            EXPECT_EQ(readout(), QStringLiteral("sample %1: %2").arg(sample).arg(QLocale().toString(data[sample], 'g', 6)));
             const QString file = path(QStringLiteral("period%1.dat").arg(period));
             ASSERT_TRUE(refocusPanel());
             answerFileDialog(file);

@@ -16,21 +16,6 @@
 
 namespace {
 
-QDoubleSpinBox *periodControl()
-{
-    return panelControl<QDoubleSpinBox>(panelHandle, PANEL_NUMT);
-}
-
-QDoubleSpinBox *amplitudeControl()
-{
-    return panelControl<QDoubleSpinBox>(panelHandle, PANEL_NUMAMPLITUDE);
-}
-
-QCheckBox *noiseControl()
-{
-    return panelControl<QCheckBox>(panelHandle, PANEL_CHKNOISE);
-}
-
 // Chooses a menu item as a user does: open its menu from the menu bar, click the item.
 void chooseMenuItem(const char *menuName, const char *actionName)
 {
@@ -59,7 +44,7 @@ int runWithPanel(const std::function<void()> &act)
 TEST(Program, StartsWithTwoPeriodsOfAUnitSineAsARedLine)
 {
     runWithPanel([] {
-        GraphControl *graph = panelGraph(panelHandle);
+        runtime::GraphControl *graph = panelGraph(panelHandle);
         const std::vector<double> samples = plottedSamples(graph);
         ASSERT_EQ(samples.size(), size_t(SAMPLE_COUNT));
         EXPECT_EQ(risingCrossings(samples), 1);
@@ -81,8 +66,7 @@ TEST(Program, CommittingAPeriodOf125RedrawsFourPeriods)
         const std::vector<double> samples = plottedSamples(panelGraph(panelHandle));
         ASSERT_EQ(samples.size(), size_t(SAMPLE_COUNT));
         EXPECT_EQ(risingCrossings(samples), 3);
-        for (const KnownSample &sample : sineOfPeriod125)
-            EXPECT_DOUBLE_EQ(samples[sample.index], sample.value) << "sample " << sample.index;
+        expectKnownSamples(samples, sineOfPeriod125);
     });
 }
 

@@ -71,7 +71,7 @@ TEST(RealWindow, TheScreenShowsTwoPeriodsOfTheRedSine)
 
     const int result = runProgram([&] {
         QMainWindow *window = panelWindow(panelHandle);
-        GraphControl *graph = panelGraph(panelHandle);
+        runtime::GraphControl *graph = panelGraph(panelHandle);
         ASSERT_TRUE(window && graph);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
 
