@@ -126,8 +126,8 @@ TEST_F(Session, TitleStatusLineAndBufferAfterEveryStep)
          [&] { return as("tick noise").samples; }, nullptr},
         {"redo to what was saved", [] { press(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier); },
          "wave.dat \u2014 Ondavel", [&] { return noisy125; }, [&] { return as("New Noise").samples; }, nullptr},
-        // Whether the title names a file of which nothing was loaded is the load report's to say.
-        {"empty load", [&] { answerFileDialog(path("empty.dat")); press(Qt::Key_O); }, "", report,
+        // A file of which nothing was loaded does not rename the window.
+        {"empty load", [&] { answerFileDialog(path("empty.dat")); press(Qt::Key_O); }, "wave.dat \u2014 Ondavel", report,
          [&] { return as("New Noise").samples; }, nullptr},
         {"undo after the empty load: it was no step", [] { press(Qt::Key_Z); }, "three.dat* \u2014 Ondavel",
          [&] { return noisy125; }, [&] { return as("tick noise").samples; }, nullptr},
