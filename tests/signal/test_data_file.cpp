@@ -81,9 +81,14 @@ TEST_F(DataFileTest, WritesAndReadsBackAwkwardValues)
 
 TEST_F(DataFileTest, WritesAndReadsPointsUnderADecimalCommaLocale)
 {
-    ScopedLocale german("de_DE.UTF-8");
+#ifdef _WIN32
+    const char *germanName = "German_Germany.1252";
+#else
+    const char *germanName = "de_DE.UTF-8";
+#endif
+    ScopedLocale german(germanName);
     if (!german.active())
-        GTEST_SKIP() << "locale de_DE.UTF-8 is not installed";
+        GTEST_SKIP() << "locale " << germanName << " is not installed";
     char probe[16];
     snprintf(probe, sizeof probe, "%g", 0.5);
     ASSERT_STREQ(probe, "0,5") << "the locale does not write decimal commas";
@@ -92,6 +97,16 @@ TEST_F(DataFileTest, WritesAndReadsPointsUnderADecimalCommaLocale)
 
     Generate_sin_data();
     EXPECT_EQ(SaveExactly(Path("wave.dat"))[1], "0.0251301");
+
+    // A comma is not a decimal point, whatever the locale.
+    Spit(Path("comma.dat"), "1\n3,5\n");
+    std::vector<double> before = FillPattern();
+    EXPECT_EQ(OpenData(Path("comma.dat").c_str()), 0);
+    ExpectBuffer(before);
+
+    // The locale the user chose is still the process's.
+    snprintf(probe, sizeof probe, "%g", 0.5);
+    EXPECT_STREQ(probe, "0,5");
 }
 
 TEST_F(DataFileTest, FormatsLikeCAcrossEveryMagnitude)
@@ -150,7 +165,12 @@ INSTANTIATE_TEST_SUITE_P(
         SaveFailure{"missing_directory", "DIR/nowhere/wave.dat", nullptr, ENOENT, nullptr},
         SaveFailure{"path_is_a_directory", "DIR/folder", "it is a directory", 0,
                     [](const std::string &dir) { std::filesystem::create_directory(dir + "/folder"); }},
+#ifdef _WIN32
+        // Windows finds no such path (ERROR_PATH_NOT_FOUND), and its C run-time calls that ENOENT.
+        SaveFailure{"parent_is_a_regular_file", "DIR/old.dat/wave.dat", nullptr, ENOENT, nullptr}),
+#else
         SaveFailure{"parent_is_a_regular_file", "DIR/old.dat/wave.dat", nullptr, ENOTDIR, nullptr}),
+#endif
     [](const testing::TestParamInfo<SaveFailure> &p) { return p.param.name; });
 
 // ---------------------------------------------------------------------------------------------------

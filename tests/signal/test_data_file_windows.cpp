@@ -1,8 +1,7 @@
 // Data files on Windows: what only this system has — file attributes, wide-character names, other
-// programs holding a file open, device names, its own locales and line ends.
+// programs holding a file open, device names and text-mode line ends.
 #include <windows.h>
 
-#include <locale.h>
 #include <stdio.h>
 #include <string.h>
 
@@ -242,32 +241,6 @@ TEST_F(WindowsDataFileTest, ReadsAFileWrittenInTextModeWithCrLf)
     EXPECT_EQ(data[2], 0.001);
     EXPECT_EQ(data[3], 4.0);
     EXPECT_EQ(std::string(dataFileReport).find("Loaded 4 values from " + path), 0u) << dataFileReport;
-}
-
-TEST_F(WindowsDataFileTest, WritesAndReadsPointsUnderADecimalCommaLocale)
-{
-    ScopedLocale german("German_Germany.1252");
-    if (!german.active())
-        GTEST_SKIP() << "the C run-time has no German_Germany.1252 locale";
-    char probe[16];
-    snprintf(probe, sizeof probe, "%g", 0.5);
-    ASSERT_STREQ(probe, "0,5") << "the locale does not write decimal commas";
-
-    const std::string path = Path("wave.dat");
-    ASSERT_EQ(SaveData(path.c_str()), 1) << dataFileReport;
-    ExpectStartingWaveform(Slurp(path));
-    std::fill(data, data + SAMPLE_COUNT, 7.0);
-    ASSERT_EQ(OpenData(path.c_str()), 1) << dataFileReport;
-    ExpectStartingWaveformLoaded();
-
-    // A comma is not a decimal point, whatever the locale.
-    Spit(Path("comma.dat"), "1\n3,5\n");
-    EXPECT_EQ(OpenData(Path("comma.dat").c_str()), 0);
-    EXPECT_EQ(data[0], 0.0);
-
-    // The locale the user chose is still the process's.
-    snprintf(probe, sizeof probe, "%g", 0.5);
-    EXPECT_STREQ(probe, "0,5");
 }
 
 } // namespace

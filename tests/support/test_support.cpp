@@ -44,26 +44,63 @@ void writeFile(const std::string &path, const std::string &bytes)
         ADD_FAILURE() << "could not write " << path;
 }
 
-#ifndef _WIN32
-locale_t cLocale()
-{
-    static locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(0));
-    return c;
-}
+namespace {
+// The C locale for numbers on this thread only, for as long as this lives: other threads, and the
+// locale the test set for the process, are left as they are.
+class CNumbers {
+public:
+#ifdef _WIN32
+    // msvcrt's _strtod_l reads no hex, inf or nan; mingw's own strtod and printf read the thread's
+    // locale, and a per-thread locale is the C run-time's thread-local form.
+    CNumbers() : perThread_(_configthreadlocale(_ENABLE_PER_THREAD_LOCALE)), previous_(setlocale(LC_NUMERIC, nullptr))
+    {
+        setlocale(LC_NUMERIC, "C");
+    }
+    ~CNumbers()
+    {
+        setlocale(LC_NUMERIC, previous_.c_str());
+        _configthreadlocale(perThread_);
+    }
+
+private:
+    int perThread_;
+    std::string previous_;
+#else
+    CNumbers() : previous_(uselocale(c())) {}
+    ~CNumbers() { uselocale(previous_); }
+
+private:
+    static locale_t c()
+    {
+        static locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(0));
+        return c;
+    }
+    locale_t previous_;
+#endif
+};
+} // namespace
 
 std::string cFormat(const char *format, double value)
 {
-    locale_t previous = uselocale(cLocale());
+#ifdef _WIN32
+    // mingw's printf drops the sign of a NaN, which glibc's, and the program, write: "-nan".
+    if (std::isnan(value) && std::signbit(value))
+        return "-" + cFormat(format, std::fabs(value));
+#endif
+    CNumbers c;
     char text[64];
     snprintf(text, sizeof text, format, value);
-    uselocale(previous);
     return text;
 }
 
 double cRead(const std::string &text, bool *whole)
 {
     char *end = nullptr;
-    const double value = strtod_l(text.c_str(), &end, cLocale());
+    double value;
+    {
+        CNumbers c;
+        value = strtod(text.c_str(), &end);
+    }
     if (whole)
         *whole = !text.empty() && end == text.c_str() + text.size();
     return value;
@@ -76,7 +113,6 @@ std::string dataFileText(const std::vector<double> &samples)
         text += cFormat("%lg\n", value);
     return text;
 }
-#endif
 
 // python3: '%.17g' % (math.sin(6.283185307179586 * i / T))
 const std::vector<KnownSample> startingWaveform = {

@@ -47,15 +47,14 @@ private:
     bool active_;
 };
 
-#ifndef _WIN32 // what needs POSIX
 // Numbers as C writes and reads them in the C locale, whatever the process's own locale is.
-locale_t cLocale();
 std::string cFormat(const char *format, double value);
 // `whole`, when given, says whether all of `text` is the number.
 double cRead(const std::string &text, bool *whole = nullptr);
 // A data file's text for these samples, as a save writes it: "%lg\n" of each in the C locale.
 std::string dataFileText(const std::vector<double> &samples);
 
+#ifndef _WIN32 // what needs POSIX
 // The test's own environment with some variables set (name=value) or removed (a bare name).
 std::vector<std::string> environmentWith(const std::vector<std::string> &changes);
 
