@@ -20,6 +20,10 @@ int dataFileValuesLoaded;
 #define PATH_HEAD 60
 // Bytes read at a time: large, so that long runs of white space go at the speed of memory.
 #define CHUNK_SIZE (256 * 1024)
+// Read past the last sample only to say how many more values the file holds; a file longer than this
+// past that point is not read to its end, so that loading a huge file never freezes the window.
+#define REST_READ_MAX (16 * 1024 * 1024)
+#define REST_READ_MAX_TEXT "16 MiB"
 // Longest "%lg\n" text of a double ("-1.23457e-308\n") with room to spare.
 #define LINE_MAX_CHARS 16
 
@@ -144,6 +148,8 @@ struct Reading {
     int count;        // values taken into values
     long long beyond; // numbers after the SAMPLE_COUNT-th
     long badLine;     // the line of the first token that is not a number, 0 while there is none
+    long long bytesRead, fullAt; // bytes read so far; and when the last sample was taken
+    int restUnread;              // the file goes on past REST_READ_MAX after the last sample
     char token[TOKEN_MAX + 1];
     size_t length; // of the token being read; TOKEN_MAX + 1 once it is too long
     long line, tokenLine;
@@ -160,9 +166,10 @@ static int Take_Token(struct Reading *r, const char *filename)
     if (length <= TOKEN_MAX) {
         r->token[length] = '\0';
         if (Platform_Parse_Number(r->token, length, r->count < SAMPLE_COUNT ? &r->values[r->count] : &ignored)) {
-            if (r->count < SAMPLE_COUNT)
-                r->count++;
-            else
+            if (r->count < SAMPLE_COUNT) {
+                if (++r->count == SAMPLE_COUNT)
+                    r->fullAt = r->bytesRead;
+            } else
                 r->beyond++;
             return 0;
         }
@@ -189,6 +196,8 @@ static int Read_Values(Platform_File file, const char *filename, struct Reading 
     r->count = 0;
     r->beyond = 0;
     r->badLine = 0;
+    r->bytesRead = r->fullAt = 0;
+    r->restUnread = 0;
     r->length = 0;
     r->line = 1;
     r->tokenLine = 1;
@@ -197,6 +206,11 @@ static int Read_Values(Platform_File file, const char *filename, struct Reading 
     long long n = Read_At_Least(file, chunk, sizeof chunk, 3, &reason);
     size_t start = (n >= 3 && memcmp(chunk, BYTE_ORDER_MARK, 3) == 0) ? 3 : 0;
     while (n > 0) {
+        r->bytesRead += n;
+        if (r->count == SAMPLE_COUNT && r->bytesRead - r->fullAt > REST_READ_MAX) {
+            r->restUnread = 1;
+            return 0;
+        }
         const char *p = chunk + start;
         const char *end = chunk + n;
         while (p < end) {
@@ -248,6 +262,10 @@ static void Loaded_Report(const struct Reading *r, const char *filename)
         snprintf(dataFileReport, sizeof dataFileReport,
                  "Loaded the first %d values from %s; the rest, from line %ld, is not numbers and was ignored",
                  r->count, shown, r->badLine);
+    else if (r->restUnread)
+        snprintf(dataFileReport, sizeof dataFileReport,
+                 "Loaded the first %d values from %s; the rest, more than " REST_READ_MAX_TEXT ", was not read",
+                 r->count, shown);
     else if (r->beyond > 0)
         snprintf(dataFileReport, sizeof dataFileReport, "Loaded the first %d of %lld values from %s", r->count,
                  SAMPLE_COUNT + r->beyond, shown);
