@@ -22,8 +22,8 @@ int dataFileValuesLoaded;
 #define CHUNK_SIZE (256 * 1024)
 // Read past the last sample only to say how many more values the file holds; a file longer than this
 // past that point is not read to its end, so that loading a huge file never freezes the window.
-#define REST_READ_MAX (16 * 1024 * 1024)
-#define REST_READ_MAX_TEXT "16 MiB"
+#define REST_READ_MAX (1024 * 1024)
+#define REST_READ_MAX_TEXT "1 MiB"
 // Longest "%lg\n" text of a double ("-1.23457e-308\n") with room to spare.
 #define LINE_MAX_CHARS 16
 
