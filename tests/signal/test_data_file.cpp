@@ -227,7 +227,7 @@ const LoadCase kLoadCases[] = {
      "Loaded the first 500 of 2000 values from PATH"},
     // Not read to its end: the junk at the end would otherwise be reported.
     {"more_than_1_MiB_after_the_last_sample", kFile,
-     Numbers(500, "\n", nullptr) + [] { std::string ones; for (int i = 0; i < 600000; i++) ones += "1\n"; return ones; }() + "junk\n",
+     Numbers(500, "\n", nullptr) + [] { std::string ones; for (int i = 0; i < 1000000; i++) ones += "1\n"; return ones; }() + "junk\n",
      1, FirstNumbers(500), "Loaded the first 500 values from PATH; the rest, more than 1 MiB, was not read"},
 
     {"bad_token_first", kFile, "abc\n1\n", 0, {}, "Could not load PATH: line 1 is not a number: \"abc\""},
