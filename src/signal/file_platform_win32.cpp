@@ -106,10 +106,10 @@ static int Inspect_Target(const std::wstring &name, Target_Info *info)
         return -1;
     BY_HANDLE_FILE_INFORMATION about;
     bool ok = GetFileInformationByHandle(h, &about);
+    DWORD error = GetLastError(); // why the information is missing, if it is
     DWORD type = GetFileType(h);
     wchar_t buffer[32768];
     DWORD n = GetFinalPathNameByHandleW(h, buffer, 32768, FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
-    DWORD error = GetLastError();
     CloseHandle(h);
     info->regular = type == FILE_TYPE_DISK;
     info->directory = ok && (about.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
