@@ -45,7 +45,9 @@ void fillRecentMenu(QMenu *menu, int panelHandle)
     const QStringList files = recentFiles();
     for (int i = 0; i < files.size(); i++) {
         const QString file = files[i];
-        QAction *item = menu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(QFileInfo(file).fileName()));
+        // Doubled, an '&' of the name is shown instead of marking a shortcut letter.
+        const QString name = QFileInfo(file).fileName().replace(QLatin1Char('&'), QLatin1String("&&"));
+        QAction *item = menu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(name));
         item->setStatusTip(file);
         item->setToolTip(file);
         // Loaded as Open does; a file no longer there says so through the load's own message.

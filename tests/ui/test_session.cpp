@@ -354,6 +354,21 @@ TEST_F(Session, FoldersFilesAndTheWindowAreRememberedFromOneRunToTheNext)
     });
 }
 
+TEST_F(Session, ARecentFileIsListedByItsWholeName)
+{
+    writeFile(path("rise & fall.dat"), "1 2 3");
+    run([&] {
+        answerFileDialog(path("rise & fall.dat"));
+        press(Qt::Key_O);
+        ASSERT_TRUE(refocusPanel());
+        QTest::qWait(0);
+        const QStringList items = recentItems();
+        ASSERT_FALSE(items.isEmpty());
+        // An '&' of the name is shown, not taken as the item's shortcut letter.
+        EXPECT_EQ(items.first(), "&1 rise && fall.dat");
+    });
+}
+
 TEST_F(Session, UnreadableOrCorruptSettingsAreIgnored)
 {
     const QString file = settingsFile();
