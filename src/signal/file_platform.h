@@ -17,7 +17,8 @@
 // stay as they are), creating it or replacing what it holds; an existing file keeps its permissions,
 // and a read-only one is refused. NULL on success, with *how saying which way it was written;
 // otherwise the reason, and then the old file (if any) is byte for byte as it was and no other file
-// is left behind.
+// is left behind. Written in place, only a failure before the first byte is written (no space, no
+// access) keeps the old text whole: one after it (an I/O error) leaves it partly overwritten.
 const char *Platform_Save_File(const char *path, const char *text, size_t length, int *how);
 
 // An open file being read: a descriptor or a handle.
