@@ -74,7 +74,7 @@ int SaveData(const char *filename)
 {
     char text[SAMPLE_COUNT * LINE_MAX_CHARS];
     size_t length = Format_Data(text, sizeof text);
-    int how;
+    Platform_Save_Way how;
     const char *reason = Platform_Save_File(filename, text, length, &how);
     if (reason)
         return Failed("save", filename, reason);

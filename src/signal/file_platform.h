@@ -10,8 +10,10 @@
 #define PLATFORM_NOT_REGULAR "it is not a regular file"
 
 // How Platform_Save_File put the new text in place.
-#define PLATFORM_REPLACED 0        // a new file, complete and on disk, took the old one's place in one step
-#define PLATFORM_WRITTEN_IN_PLACE 1 // the file itself was overwritten, its space reserved first
+typedef enum {
+    PLATFORM_REPLACED,         // a new file, complete and on disk, took the old one's place in one step
+    PLATFORM_WRITTEN_IN_PLACE, // the file itself was overwritten, its space reserved first
+} Platform_Save_Way;
 
 // Puts the length bytes of text durably into the file that path names (through symbolic links, which
 // stay as they are), creating it or replacing what it holds; an existing file keeps its permissions,
@@ -19,7 +21,7 @@
 // otherwise the reason, and then the old file (if any) is byte for byte as it was and no other file
 // is left behind. Written in place, only a failure before the first byte is written (no space, no
 // access) keeps the old text whole: one after it (an I/O error) leaves it partly overwritten.
-const char *Platform_Save_File(const char *path, const char *text, size_t length, int *how);
+const char *Platform_Save_File(const char *path, const char *text, size_t length, Platform_Save_Way *how);
 
 // An open file being read: a descriptor or a handle.
 typedef long long Platform_File;

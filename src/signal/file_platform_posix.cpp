@@ -101,30 +101,12 @@ static mode_t New_File_Mode(void)
     return 0666 & ~(mode_t)mask;
 }
 
-// A fresh name for the new file beside the file named base: ".base.XXXXXX".
-static void Temp_Name(const char *base, char *temp, size_t size)
-{
-    static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    static unsigned long calls;
-    int baseLength = (int)strlen(base);
-    if (baseLength > 200) // room for the suffix within the longest name a directory holds
-        baseLength = 200;
-    struct timespec now;
-    clock_gettime(CLOCK_REALTIME, &now);
-    unsigned long x = (unsigned long)now.tv_nsec ^ ((unsigned long)getpid() << 16) ^ (++calls * 2654435761UL);
-    char suffix[7];
-    for (int i = 0; i < 6; i++, x /= 62)
-        suffix[i] = letters[x % 62];
-    suffix[6] = '\0';
-    snprintf(temp, size, ".%.*s.%s", baseLength, base, suffix);
-}
-
-// Why what is at target now may not be replaced, or NULL when it is a regular file or nothing.
+// Why a save may not replace, nor a load read, what st describes; NULL when it is a regular file.
 static const char *Refused_Type(const struct stat *st)
 {
     if (S_ISDIR(st->st_mode))
         return PLATFORM_IS_DIRECTORY;
-    // Renaming over a device or a pipe would replace it by a plain file.
+    // Renaming over a device or a pipe would replace it by a plain file; reading one may never end.
     if (!S_ISREG(st->st_mode))
         return PLATFORM_NOT_REGULAR;
     return NULL;
@@ -165,6 +147,54 @@ struct New_File {
     char temp[NAME_MAX + 1]; // its name while it has one of its own, else ""
 };
 
+// Gives the new file a fresh hidden name beside the target, ".base.XXXXXX", by `take`, which makes
+// the name (0) or fails with errno set: EEXIST when the name is taken, and then another is tried.
+// NULL, or the reason, with no name left in file->temp.
+static const char *Take_Fresh_Name(struct New_File *file, int (*take)(struct New_File *file))
+{
+    static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    static unsigned long calls;
+    int baseLength = (int)strlen(file->base);
+    if (baseLength > 200) // room for the suffix within the longest name a directory holds
+        baseLength = 200;
+    for (int attempt = 0; attempt < NAME_TRIES; attempt++) {
+        struct timespec now;
+        clock_gettime(CLOCK_REALTIME, &now);
+        unsigned long x = (unsigned long)now.tv_nsec ^ ((unsigned long)getpid() << 16) ^ (++calls * 2654435761UL);
+        char suffix[7];
+        for (int i = 0; i < 6; i++, x /= 62)
+            suffix[i] = letters[x % 62];
+        suffix[6] = '\0';
+        snprintf(file->temp, sizeof file->temp, ".%.*s.%s", baseLength, file->base, suffix);
+        if (take(file) == 0)
+            return NULL;
+        if (errno != EEXIST)
+            break;
+    }
+    int error = errno;
+    file->temp[0] = '\0';
+    return strerror(error);
+}
+
+static int Create_Named(struct New_File *file)
+{
+    file->fd = openat(file->dir, file->temp, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    return file->fd >= 0 ? 0 : -1;
+}
+
+// Gives the unnamed new file the name name; -1 with errno set (EEXIST when name is taken).
+static int Link_Unnamed(const struct New_File *file, const char *name)
+{
+    char self[64];
+    snprintf(self, sizeof self, "/proc/self/fd/%d", file->fd);
+    return linkat(AT_FDCWD, self, file->dir, name, AT_SYMLINK_FOLLOW);
+}
+
+static int Link_Named(struct New_File *file)
+{
+    return Link_Unnamed(file, file->temp);
+}
+
 // Opens the new file, readable and writable by this user only: unnamed where the file system can do
 // that, else under a fresh hidden name.
 static const char *Create_New_File(struct New_File *file)
@@ -180,34 +210,17 @@ static const char *Create_New_File(struct New_File *file)
         return strerror(errno);
 #endif
     file->unnamed = 0;
-    for (int attempt = 0; attempt < NAME_TRIES; attempt++) {
-        Temp_Name(file->base, file->temp, sizeof file->temp);
-        file->fd = openat(file->dir, file->temp, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (file->fd >= 0)
-            return NULL;
-        if (errno != EEXIST)
-            break;
-    }
-    int error = errno;
-    file->temp[0] = '\0';
-    return strerror(error);
-}
-
-// Gives the unnamed new file the name name; -1 with errno set (EEXIST when name is taken).
-static int Link_Unnamed(const struct New_File *file, const char *name)
-{
-    char self[64];
-    snprintf(self, sizeof self, "/proc/self/fd/%d", file->fd);
-    return linkat(AT_FDCWD, self, file->dir, name, AT_SYMLINK_FOLLOW);
+    return Take_Fresh_Name(file, Create_Named);
 }
 
 // Puts the complete new file in target's place: a new file is linked under target's name itself, an
 // existing target replaced by renaming the new file's own name over it. target's type is looked at
 // once more just before; a window remains between that look and the rename, in which another process
 // could put a pipe there and have it replaced: no call looks and renames in one step.
-static const char *Put_In_Place(struct New_File *file, int exists)
+static const char *Put_In_Place(struct New_File *file, int existed)
 {
     struct stat now;
+    int exists = existed;
     if (fstatat(file->dir, file->base, &now, AT_SYMLINK_NOFOLLOW) == 0) {
         if (Refused_Type(&now))
             return Refused_Type(&now);
@@ -220,18 +233,9 @@ static const char *Put_In_Place(struct New_File *file, int exists)
             return NULL;
         // A process killed between this link and the rename below leaves this name behind: the one
         // moment of a save at which it can.
-        int linked = -1;
-        for (int attempt = 0; attempt < NAME_TRIES && linked != 0; attempt++) {
-            Temp_Name(file->base, file->temp, sizeof file->temp);
-            linked = Link_Unnamed(file, file->temp);
-            if (linked != 0 && errno != EEXIST)
-                break;
-        }
-        if (linked != 0) {
-            int error = errno;
-            file->temp[0] = '\0';
-            return strerror(error);
-        }
+        const char *reason = Take_Fresh_Name(file, Link_Named);
+        if (reason)
+            return reason;
     }
     if (renameat(file->dir, file->temp, file->dir, file->base) != 0)
         return strerror(errno);
@@ -239,11 +243,28 @@ static const char *Put_In_Place(struct New_File *file, int exists)
     return NULL;
 }
 
-// Writes text to a new file beside target and puts it in target's place once it is on disk. On
-// failure target is untouched and no new file is left. *cannotGive set (and NULL returned, nothing
-// changed) when the new file could not be given old's owner and group after all.
-static const char *Replace_File(const char *target, const char *dir, const struct stat *old,
-                                const char *text, size_t length, int *cannotGive)
+// The reason Write_New_File gives when the new file could not be given the old one's owner and group
+// after all: nothing has changed, and the save goes in place instead.
+static const char NOT_GIVEN[] = "the new file cannot have the old one's owner";
+
+// Gives the open new file the old one's owner, group and mode (a new one's mode when there is no
+// old), writes text into it, syncs it and puts it in target's place. NULL, NOT_GIVEN, or the reason.
+static const char *Write_New_File(struct New_File *file, const struct stat *old, const char *text, size_t length)
+{
+    if (old && (old->st_uid != geteuid() || old->st_gid != getegid()) &&
+        fchown(file->fd, old->st_uid, old->st_gid) != 0)
+        return errno == EPERM ? NOT_GIVEN : strerror(errno);
+    // The final mode before the file has a name anyone else could open it by.
+    if (fchmod(file->fd, old ? old->st_mode & 07777 : New_File_Mode()) != 0 || Write_All(file->fd, text, length) != 0 ||
+        fsync(file->fd) != 0)
+        return strerror(errno);
+    return Put_In_Place(file, old != NULL);
+}
+
+// Writes text to a new file beside target and puts it in target's place once it is on disk: old is
+// what is there now, NULL when nothing is. On failure target is untouched and no new file is left.
+static const char *Replace_File(const char *target, const char *dir, const struct stat *old, const char *text,
+                                size_t length)
 {
     struct New_File file;
     // Read access only so that the directory can be synced after the rename; without it, a handle
@@ -258,33 +279,16 @@ static const char *Replace_File(const char *target, const char *dir, const struc
     const char *slash = strrchr(target, '/');
     file.base = slash ? slash + 1 : target;
     const char *reason = Create_New_File(&file);
-    if (reason) {
-        close(file.dir);
-        return reason;
+    if (!reason) {
+        reason = Write_New_File(&file, old, text, length);
+        close(file.fd); // what it could report, fsync has already
+        if (file.temp[0])
+            unlinkat(file.dir, file.temp, 0);
+        // Makes the new name durable; not every file system lets a directory be synced, so a failure
+        // is ignored: the data is already safely in the file.
+        if (!reason)
+            fsync(file.dir);
     }
-    if (old && (old->st_uid != geteuid() || old->st_gid != getegid()) &&
-        fchown(file.fd, old->st_uid, old->st_gid) != 0) {
-        if (errno == EPERM)
-            *cannotGive = 1;
-        else
-            reason = strerror(errno);
-    }
-    // The final mode before the file has a name anyone else could open it by.
-    if (!reason && !*cannotGive && fchmod(file.fd, old ? old->st_mode & 07777 : New_File_Mode()) != 0)
-        reason = strerror(errno);
-    if (!reason && !*cannotGive && Write_All(file.fd, text, length) != 0)
-        reason = strerror(errno);
-    if (!reason && !*cannotGive && fsync(file.fd) != 0)
-        reason = strerror(errno);
-    if (!reason && !*cannotGive)
-        reason = Put_In_Place(&file, old != NULL);
-    close(file.fd); // what it could report, fsync has already
-    if (file.temp[0])
-        unlinkat(file.dir, file.temp, 0);
-    // Makes the new name durable; not every file system lets a directory be synced, so a failure is
-    // ignored: the data is already safely in the file.
-    if (!reason && !*cannotGive)
-        fsync(file.dir);
     close(file.dir);
     return reason;
 }
@@ -344,7 +348,14 @@ static const char *Write_In_Place(const char *target, const char *text, size_t l
     return reason;
 }
 
-const char *Platform_Save_File(const char *path, const char *text, size_t length, int *how)
+// The ways a save can go, chosen before anything is written.
+enum Save_Way {
+    SAVE_NEW,      // nothing is there yet: the new file is linked or renamed into the name
+    SAVE_REPLACE,  // a new file, complete and on disk, is renamed over the old one
+    SAVE_IN_PLACE, // a new file would not be the same file to others: the old one is overwritten
+};
+
+const char *Platform_Save_File(const char *path, const char *text, size_t length, Platform_Save_Way *how)
 {
     char target[PATH_MAX];
     if (Resolve_Links(path, target, sizeof target) != 0)
@@ -363,6 +374,7 @@ const char *Platform_Save_File(const char *path, const char *text, size_t length
         return strerror(errno);
     char dir[PATH_MAX];
     Directory_Of(target, dir, sizeof dir);
+    enum Save_Way way = !exists ? SAVE_NEW : Rename_Changes_File(&old, dir) ? SAVE_IN_PLACE : SAVE_REPLACE;
 
     // Past a file-size limit the default action of SIGXFSZ would end the program with the new text
     // half written; ignored, the write just fails with EFBIG.
@@ -371,14 +383,25 @@ const char *Platform_Save_File(const char *path, const char *text, size_t length
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&ignore.sa_mask);
     sigaction(SIGXFSZ, &ignore, &previous);
-    const char *reason;
-    int inPlace = exists && Rename_Changes_File(&old, dir);
-    if (!inPlace)
-        reason = Replace_File(target, dir, exists ? &old : NULL, text, length, &inPlace);
-    if (inPlace)
+    const char *reason = NULL;
+    switch (way) {
+    case SAVE_NEW:
+        reason = Replace_File(target, dir, NULL, text, length);
+        break;
+    case SAVE_REPLACE:
+        reason = Replace_File(target, dir, &old, text, length);
+        if (reason != NOT_GIVEN)
+            break;
+        // Root, on a file system that will not let even root give the file away: nothing has been
+        // changed yet, and in place the file keeps its owner.
+        way = SAVE_IN_PLACE;
+        [[fallthrough]];
+    case SAVE_IN_PLACE:
         reason = Write_In_Place(target, text, length);
+        break;
+    }
     sigaction(SIGXFSZ, &previous, NULL);
-    *how = inPlace ? PLATFORM_WRITTEN_IN_PLACE : PLATFORM_REPLACED;
+    *how = way == SAVE_IN_PLACE ? PLATFORM_WRITTEN_IN_PLACE : PLATFORM_REPLACED;
     return reason;
 }
 
@@ -393,13 +416,7 @@ const char *Platform_Open_File(const char *path, Platform_File *file)
     if (fd < 0)
         return strerror(errno);
     struct stat st;
-    const char *reason = NULL;
-    if (fstat(fd, &st) != 0)
-        reason = strerror(errno);
-    else if (S_ISDIR(st.st_mode))
-        reason = PLATFORM_IS_DIRECTORY;
-    else if (!S_ISREG(st.st_mode))
-        reason = PLATFORM_NOT_REGULAR;
+    const char *reason = fstat(fd, &st) != 0 ? strerror(errno) : Refused_Type(&st);
     if (reason) {
         close(fd);
         return reason;

@@ -193,7 +193,7 @@ static double C_Strtod(const char *text, char **end)
     return value;
 }
 
-const char *Platform_Save_File(const char *path, const char *text, size_t length, int *how)
+const char *Platform_Save_File(const char *path, const char *text, size_t length, Platform_Save_Way *how)
 {
     std::wstring name;
     if (!Wide(path, &name))

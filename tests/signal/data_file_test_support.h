@@ -1,4 +1,4 @@
-// What the data-file tests share: files read and written whole, a buffer pattern that shows every slot
+// What the data-file tests share: a buffer pattern that shows every slot
 // a load touched, and a fixture with a private directory.
 #pragma once
 
@@ -12,10 +12,7 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
-#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -30,29 +27,6 @@ namespace data_file_test {
 
 const double kInf = INFINITY;
 const double kNaN = NAN;
-
-inline std::string Slurp(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-inline void Spit(const std::string &path, const std::string &bytes)
-{
-    std::ofstream out(path, std::ios::binary);
-    out << bytes;
-}
-
-// Every name in dir and its subdirectories, so that a stray temporary file shows up anywhere.
-inline std::vector<std::string> Listing(const std::string &dir)
-{
-    std::vector<std::string> names;
-    for (const auto &entry : std::filesystem::recursive_directory_iterator(dir))
-        names.push_back(entry.path().lexically_relative(dir).generic_string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 
 // The text a save of the buffer as it is now must write.
 inline std::string ExpectedText()
@@ -128,34 +102,20 @@ class DataFileTest : public testing::Test {
 public:
     void SetUp() override
     {
-        std::random_device random;
-        std::filesystem::path base = std::filesystem::temp_directory_path();
-        for (int attempt = 0; dir_.empty() && attempt < 100; attempt++) {
-            std::filesystem::path dir = base / ("ondavel-data-file-" + std::to_string(random()));
-            std::error_code error;
-            if (std::filesystem::create_directory(dir, error))
-                dir_ = dir.generic_string();
-        }
-        ASSERT_FALSE(dir_.empty()) << "no private directory in " << base;
+        ASSERT_FALSE(dir.path().empty());
+        dir_ = dir.path();
         T = 250.0;
         Amp = 1.0;
         chkNoise = 0;
         Generate_sin_data();
     }
-    void TearDown() override
-    {
-        std::error_code ignored;
-        std::filesystem::permissions(dir_, std::filesystem::perms::owner_all,
-                                     std::filesystem::perm_options::add, ignored);
-        std::filesystem::remove_all(dir_, ignored);
-    }
-    std::string Path(const std::string &name) const { return dir_ + "/" + name; }
+    std::string Path(const std::string &name) const { return dir.file(name); }
 
     // Saves data to path and checks that the file is "%lg\n" of every slot in the C locale; its lines.
     std::vector<std::string> SaveExactly(const std::string &path)
     {
         EXPECT_EQ(SaveData(path.c_str()), 1) << dataFileReport;
-        std::string text = Slurp(path);
+        std::string text = readFile(path);
         EXPECT_EQ(text, ExpectedText());
         std::vector<std::string> lines = Lines(text);
         EXPECT_EQ(lines.size(), 500u);
@@ -163,7 +123,8 @@ public:
         return lines;
     }
 
-    std::string dir_;
+    TempDir dir{"ondavel-data-file"};
+    std::string dir_; // dir's path
 };
 
 // A save that fails: "DIR" in path stands for the test's directory.

@@ -99,7 +99,7 @@ TEST_F(DataFileTest, WritesAndReadsPointsUnderADecimalCommaLocale)
     EXPECT_EQ(SaveExactly(Path("wave.dat"))[1], "0.0251301");
 
     // A comma is not a decimal point, whatever the locale.
-    Spit(Path("comma.dat"), "1\n3,5\n");
+    writeFile(Path("comma.dat"), "1\n3,5\n");
     std::vector<double> before = FillPattern();
     EXPECT_EQ(OpenData(Path("comma.dat").c_str()), 0);
     ExpectBuffer(before);
@@ -122,7 +122,7 @@ TEST_F(DataFileTest, SavesAllSamplesAfterLoadingAShortFile)
 {
     std::vector<double> waveform(data, data + SAMPLE_COUNT);
     std::string shortFile = Path("short.dat");
-    Spit(shortFile, "1.5\n-2\n300\n");
+    writeFile(shortFile, "1.5\n-2\n300\n");
     ASSERT_EQ(OpenData(shortFile.c_str()), 1);
 
     std::string path = Path("spliced.dat");
@@ -130,7 +130,7 @@ TEST_F(DataFileTest, SavesAllSamplesAfterLoadingAShortFile)
     std::string expected = "1.5\n-2\n300\n";
     for (int i = 3; i < SAMPLE_COUNT; i++)
         expected += cFormat("%lg\n", waveform[i]);
-    EXPECT_EQ(Slurp(path), expected);
+    EXPECT_EQ(readFile(path), expected);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -140,10 +140,10 @@ TEST_P(SaveFailureTest, ReturnsZeroAndLeavesEverythingAsItWas)
 {
     const SaveFailure &c = GetParam();
     const std::string old = Path("old.dat");
-    Spit(old, "old contents\n");
+    writeFile(old, "old contents\n");
     if (c.setup)
         c.setup(dir_);
-    std::vector<std::string> before = Listing(dir_);
+    std::vector<std::string> before = listing(dir_);
     std::string path = Replace(c.path, "DIR", dir_);
 
     EXPECT_EQ(SaveData(path.c_str()), 0);
@@ -155,8 +155,8 @@ TEST_P(SaveFailureTest, ReturnsZeroAndLeavesEverythingAsItWas)
     } else {
         EXPECT_EQ(said.rfind("Could not save " + path + ": ", 0), 0u) << said;
     }
-    EXPECT_EQ(Slurp(old), "old contents\n");
-    EXPECT_EQ(Listing(dir_), before);
+    EXPECT_EQ(readFile(old), "old contents\n");
+    EXPECT_EQ(listing(dir_), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -262,7 +262,7 @@ TEST_P(LoadTest, ReplacesTheFrontOfTheBufferOrNothing)
     const LoadCase &c = GetParam();
     std::string path = Path("load.dat");
     if (c.kind == kFile)
-        Spit(path, c.content);
+        writeFile(path, c.content);
     if (c.kind == kDirectory) {
         ASSERT_TRUE(std::filesystem::create_directory(path));
     }
@@ -358,11 +358,11 @@ TEST_F(DataFileTest, ANameOfTheLongestLengthSavesAndLoads)
     T = 125.0;
     Generate_sin_data();
     ASSERT_EQ(SaveData(path.c_str()), 1) << dataFileReport;
-    EXPECT_EQ(Slurp(path), ExpectedText());
-    EXPECT_EQ(Listing(dir_).size(), 1u);
+    EXPECT_EQ(readFile(path), ExpectedText());
+    EXPECT_EQ(listing(dir_).size(), 1u);
 
     std::vector<double> expected;
-    for (const std::string &line : Lines(Slurp(path)))
+    for (const std::string &line : Lines(readFile(path)))
         expected.push_back(cRead(line));
     FillPattern();
     ASSERT_EQ(OpenData(path.c_str()), 1) << dataFileReport;

@@ -71,7 +71,7 @@ TEST_P(SaveModeTest, KeepsOrGivesThePermissionBits)
     const ModeCase &c = GetParam();
     std::string path = Path("wave.dat");
     if (c.exists) {
-        Spit(path, "old\n");
+        writeFile(path, "old\n");
         ASSERT_EQ(chmod(path.c_str(), c.mode), 0);
     }
     mode_t previous = umask(c.umask);
@@ -82,8 +82,8 @@ TEST_P(SaveModeTest, KeepsOrGivesThePermissionBits)
     struct stat st;
     ASSERT_EQ(stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, c.mode);
-    EXPECT_EQ(Slurp(path), ExpectedText());
-    EXPECT_EQ(Listing(dir_), std::vector<std::string>{"wave.dat"});
+    EXPECT_EQ(readFile(path), ExpectedText());
+    EXPECT_EQ(listing(dir_), std::vector<std::string>{"wave.dat"});
 }
 
 INSTANTIATE_TEST_SUITE_P(, SaveModeTest,
@@ -119,10 +119,10 @@ TEST_P(SaveLinkTest, ReplacesTheFileALinkPointsTo)
     const LinkCase &c = GetParam();
     ASSERT_EQ(mkdir(Path("sub").c_str(), 0755), 0);
     if (c.target_exists)
-        Spit(Path(c.target), "old\n");
+        writeFile(Path(c.target), "old\n");
     for (const Link &link : c.links)
         ASSERT_EQ(symlink(Replace(link.points_to, "DIR", dir_).c_str(), Path(link.name).c_str()), 0);
-    std::vector<std::string> expectedListing = Listing(dir_);
+    std::vector<std::string> expectedListing = listing(dir_);
     if (!c.target_exists) {
         expectedListing.push_back(c.target);
         std::sort(expectedListing.begin(), expectedListing.end());
@@ -130,14 +130,14 @@ TEST_P(SaveLinkTest, ReplacesTheFileALinkPointsTo)
 
     ASSERT_EQ(SaveData(Path(c.save_through).c_str()), 1) << dataFileReport;
 
-    EXPECT_EQ(Slurp(Path(c.target)), ExpectedText());
+    EXPECT_EQ(readFile(Path(c.target)), ExpectedText());
     for (const Link &link : c.links) {
         char content[4096];
         ssize_t n = readlink(Path(link.name).c_str(), content, sizeof content);
         ASSERT_GT(n, 0) << link.name << " is no longer a link";
         EXPECT_EQ(std::string(content, (size_t)n), Replace(link.points_to, "DIR", dir_));
     }
-    EXPECT_EQ(Listing(dir_), expectedListing);
+    EXPECT_EQ(listing(dir_), expectedListing);
     EXPECT_STREQ(dataFileReport, ("Saved 500 samples to " + Path(c.save_through)).c_str());
 }
 
@@ -159,6 +159,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         SaveFailure{"link_to_a_directory", "DIR/link", "it is a directory", 0,
                     [](const std::string &dir) { symlink(".", (dir + "/link").c_str()); }},
+        // Still a pipe after: the listing shows what each name is.
         SaveFailure{"pipe", "DIR/pipe.dat", "it is not a regular file", 0,
                     [](const std::string &dir) { mkfifo((dir + "/pipe.dat").c_str(), 0644); }},
         SaveFailure{"link_loop", "DIR/a", nullptr, ELOOP, [](const std::string &dir) {
@@ -169,16 +170,6 @@ INSTANTIATE_TEST_SUITE_P(
         SaveFailure{"proc", "/proc/self/ondavel.dat", nullptr, 0, nullptr},
         SaveFailure{"sys", "/sys/ondavel.dat", nullptr, 0, nullptr}),
     [](const testing::TestParamInfo<SaveFailure> &p) { return p.param.name; });
-
-TEST_F(DataFileTest, PipeStaysAPipe)
-{
-    std::string path = Path("pipe.dat");
-    ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
-    EXPECT_EQ(SaveData(path.c_str()), 0);
-    struct stat st;
-    ASSERT_EQ(lstat(path.c_str(), &st), 0);
-    EXPECT_TRUE(S_ISFIFO(st.st_mode));
-}
 
 struct Disposition {
     const char *name;
@@ -198,8 +189,8 @@ TEST_P(FullDiskTest, FailsWithoutTouchingTheOldFile)
 {
     void (*disposition)(int) = GetParam().handler;
     std::string path = Path("wave.dat");
-    Spit(path, "old contents\n");
-    std::vector<std::string> before = Listing(dir_);
+    writeFile(path, "old contents\n");
+    std::vector<std::string> before = listing(dir_);
 
     ChildOutcome child = RunInChild([&] {
         struct rlimit limit = {1000, 1000};
@@ -214,8 +205,8 @@ TEST_P(FullDiskTest, FailsWithoutTouchingTheOldFile)
     ASSERT_TRUE(WIFEXITED(child.status)) << "the child was killed by signal " << WTERMSIG(child.status);
     EXPECT_EQ(WEXITSTATUS(child.status), 0);
     EXPECT_EQ(child.report, "Could not save " + path + ": " + strerror(EFBIG));
-    EXPECT_EQ(Slurp(path), "old contents\n");
-    EXPECT_EQ(Listing(dir_), before);
+    EXPECT_EQ(readFile(path), "old contents\n");
+    EXPECT_EQ(listing(dir_), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(, FullDiskTest,
@@ -227,10 +218,10 @@ TEST_F(DataFileTest, LeavesAReadOnlyFileAlone)
 {
     // Run as a user that is not root, in a directory that user could otherwise replace files in.
     std::string path = Path("wave.dat");
-    Spit(path, "old contents\n");
+    writeFile(path, "old contents\n");
     ASSERT_EQ(chmod(path.c_str(), 0444), 0);
     ASSERT_EQ(chmod(dir_.c_str(), 0777), 0);
-    std::vector<std::string> before = Listing(dir_);
+    std::vector<std::string> before = listing(dir_);
 
     ChildOutcome child = RunInChild([&] {
         if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
@@ -241,8 +232,8 @@ TEST_F(DataFileTest, LeavesAReadOnlyFileAlone)
     ASSERT_TRUE(WIFEXITED(child.status));
     EXPECT_EQ(WEXITSTATUS(child.status), 0);
     EXPECT_EQ(child.report, "Could not save " + path + ": " + strerror(EACCES));
-    EXPECT_EQ(Slurp(path), "old contents\n");
-    EXPECT_EQ(Listing(dir_), before);
+    EXPECT_EQ(readFile(path), "old contents\n");
+    EXPECT_EQ(listing(dir_), before);
 }
 
 // Whether this test may go on: it needs root to act as another user. Outside CI it is skipped then.
@@ -311,10 +302,10 @@ TEST_P(InPlaceTest, WritesTheFileItselfOrChangesNothing)
         REQUIRE_ROOT(c.name);
     const std::string path = Path("wave.dat");
     const std::string old = "old contents\n";
-    Spit(path, old);
+    writeFile(path, old);
     c.setup(dir_, path);
     const struct stat before = StatOf(path);
-    const std::vector<std::string> listing = Listing(dir_);
+    const std::vector<std::string> beforeListing = listing(dir_);
 
     ChildOutcome child = RunInChild([&] {
         if (c.asNobody && !BecomeNobodyIfRoot())
@@ -331,18 +322,18 @@ TEST_P(InPlaceTest, WritesTheFileItselfOrChangesNothing)
     EXPECT_EQ(after.st_gid, before.st_gid);
     EXPECT_EQ(after.st_mode, before.st_mode);
     EXPECT_EQ(after.st_nlink, before.st_nlink);
-    EXPECT_EQ(Listing(dir_), listing);
+    EXPECT_EQ(listing(dir_), beforeListing);
     if (space.fileSizeLimit == RLIM_INFINITY) {
         EXPECT_EQ(WEXITSTATUS(child.status), 1);
         EXPECT_EQ(child.report, "Saved 500 samples to " + path + " (written in place)");
-        EXPECT_EQ(Slurp(path), ExpectedText());
+        EXPECT_EQ(readFile(path), ExpectedText());
     } else {
         EXPECT_EQ(WEXITSTATUS(child.status), 0);
         EXPECT_EQ(child.report, "Could not save " + path + ": " + strerror(EFBIG));
-        EXPECT_EQ(Slurp(path), old);
+        EXPECT_EQ(readFile(path), old);
     }
     if (before.st_nlink > 1) // every name shows the same text
-        EXPECT_EQ(Slurp(Path("other name.dat")), Slurp(path));
+        EXPECT_EQ(readFile(Path("other name.dat")), readFile(path));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -374,7 +365,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(DataFileTest, ReplacesAPlainFileOfItsOwn)
 {
     const std::string path = Path("wave.dat");
-    Spit(path, "old contents\n");
+    writeFile(path, "old contents\n");
     const struct stat before = StatOf(path);
     ASSERT_EQ(SaveData(path.c_str()), 1) << dataFileReport;
     EXPECT_NE(StatOf(path).st_ino, before.st_ino);
@@ -390,7 +381,7 @@ TEST_F(DataFileTest, AnotherUserWatchingTheDirectoryOpensNoNewText)
 {
     REQUIRE_ROOT("watching as another user");
     const std::string path = Path("private.dat");
-    Spit(path, "old contents\n");
+    writeFile(path, "old contents\n");
     ASSERT_EQ(chmod(path.c_str(), 0600), 0);
     ASSERT_EQ(chmod(dir_.c_str(), 0755), 0);
 
@@ -510,15 +501,15 @@ TEST_F(DataFileTest, ASaveKilledAtAnyMomentLeavesOnlyTheTargetWhole)
         nanosleep(&pause, nullptr);
         kill(saver, SIGKILL);
         waitpid(saver, nullptr, 0);
-        const std::string text = Slurp(path);
+        const std::string text = readFile(path);
         if (started != 1)
             failure = "the saver did not start";
         else if (text != firstText && text != secondText)
             failure = "the target is not whole: " + std::to_string(text.size()) + " bytes";
-        for (const std::string &name : Listing(dir_)) {
+        for (const std::string &name : listing(dir_)) {
             if (name == "wave.dat")
                 continue;
-            const std::string other = Slurp(Path(name));
+            const std::string other = readFile(Path(name));
             if (name.rfind(".wave.dat.", 0) != 0 || (other != firstText && other != secondText))
                 failure = "a part-written file is left beside the target: " + name;
             leftBehind++;
@@ -545,25 +536,25 @@ TEST_F(DataFileTest, APathAsLongAsTheSystemAllowsSavesAndLoads)
     const std::string shown = path.substr(0, 60) + "\u2026" + path.substr(path.size() - 137);
 
     ASSERT_EQ(SaveData(path.c_str()), 1) << dataFileReport;
-    EXPECT_EQ(Slurp(path), ExpectedText());
+    EXPECT_EQ(readFile(path), ExpectedText());
     T = 125.0;
     Generate_sin_data();
     ASSERT_EQ(SaveData(path.c_str()), 1) << dataFileReport;
-    EXPECT_EQ(Slurp(path), ExpectedText());
+    EXPECT_EQ(readFile(path), ExpectedText());
     EXPECT_EQ(dataFileReport, "Saved 500 samples to " + shown);
     ASSERT_EQ(link(path.c_str(), Path("short.dat").c_str()), 0);
     data[0] = 42;
     ASSERT_EQ(SaveData(path.c_str()), 1) << dataFileReport;
     EXPECT_EQ(dataFileReport, "Saved 500 samples to " + shown + " (written in place)");
-    EXPECT_EQ(Slurp(Path("short.dat")), ExpectedText());
+    EXPECT_EQ(readFile(Path("short.dat")), ExpectedText());
 
     std::vector<double> expected = FillPattern();
     for (int i = 0; i < SAMPLE_COUNT; i++)
-        expected[i] = cRead(Lines(Slurp(Path("short.dat")))[i]);
+        expected[i] = cRead(Lines(readFile(Path("short.dat")))[i]);
     ASSERT_EQ(OpenData(path.c_str()), 1) << dataFileReport;
     ExpectBuffer(expected);
     EXPECT_EQ(dataFileReport, "Loaded 500 values from " + shown + " into samples 0\u2013" "499");
-    EXPECT_EQ(Listing(dir).size(), 1u);
+    EXPECT_EQ(listing(dir).size(), 1u);
 }
 
 // ---------------------------------------------------------------------------------------------------

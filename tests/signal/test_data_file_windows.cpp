@@ -6,18 +6,14 @@
 #include <string.h>
 
 #include <algorithm>
-#include <cmath>
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
-#include "data_file.h"
-#include "test_support.h"
-#include "waveform.h"
+#include "data_file_test_support.h"
 
 namespace {
+
+using data_file_test::Lines;
 
 std::wstring Wide(const std::string &utf8)
 {
@@ -25,69 +21,6 @@ std::wstring Wide(const std::string &utf8)
     std::wstring wide(n > 0 ? n - 1 : 0, L'\0');
     MultiByteToWideChar(CP_UTF8, 0, utf8.c_str(), -1, wide.data(), n);
     return wide;
-}
-
-std::string Utf8(const std::wstring &wide)
-{
-    int n = WideCharToMultiByte(CP_UTF8, 0, wide.c_str(), -1, nullptr, 0, nullptr, nullptr);
-    std::string utf8(n > 0 ? n - 1 : 0, '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide.c_str(), -1, utf8.data(), n, nullptr, nullptr);
-    return utf8;
-}
-
-// The bytes of the file of that UTF-8 name, read through the wide-character call; "<missing>" if none.
-std::string Slurp(const std::string &path)
-{
-    HANDLE file = CreateFileW(Wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                              OPEN_EXISTING, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return "<missing>";
-    std::string bytes;
-    char buffer[4096];
-    DWORD n;
-    while (ReadFile(file, buffer, sizeof buffer, &n, nullptr) && n > 0)
-        bytes.append(buffer, n);
-    CloseHandle(file);
-    return bytes;
-}
-
-void Spit(const std::string &path, const std::string &bytes)
-{
-    HANDLE file = CreateFileW(Wide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    ASSERT_NE(file, INVALID_HANDLE_VALUE) << path;
-    DWORD n = 0;
-    WriteFile(file, bytes.data(), (DWORD)bytes.size(), &n, nullptr);
-    CloseHandle(file);
-    ASSERT_EQ(n, bytes.size());
-}
-
-// Every name in the directory, as UTF-8, so that a stray file or a garbled name shows.
-std::vector<std::string> Listing(const std::string &dir)
-{
-    std::vector<std::string> names;
-    WIN32_FIND_DATAW found;
-    HANDLE search = FindFirstFileW((Wide(dir) + L"\\*").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE)
-        return names;
-    do {
-        std::wstring name = found.cFileName;
-        if (name != L"." && name != L"..")
-            names.push_back(Utf8(name));
-    } while (FindNextFileW(search, &found));
-    FindClose(search);
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-std::vector<std::string> Lines(const std::string &text)
-{
-    std::vector<std::string> lines;
-    size_t start = 0;
-    for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
-        lines.push_back(text.substr(start, end - start));
-    if (start < text.size())
-        lines.push_back(text.substr(start));
-    return lines;
 }
 
 // The starting waveform as every save writes it: C's "%lg\n" in the C locale, LF line ends only.
@@ -113,32 +46,15 @@ void ExpectStartingWaveformLoaded()
     EXPECT_EQ(data[499], -0.0251301);
 }
 
-class WindowsDataFileTest : public testing::Test {
+// A private directory, and paths in it with the system's own separator, as its dialogs give them.
+class WindowsDataFileTest : public data_file_test::DataFileTest {
 protected:
     void SetUp() override
     {
-        wchar_t base[MAX_PATH];
-        ASSERT_GT(GetTempPathW(MAX_PATH, base), 0u);
-        wchar_t name[MAX_PATH];
-        ASSERT_NE(GetTempFileNameW(base, L"ond", 0, name), 0u);
-        DeleteFileW(name);
-        ASSERT_TRUE(CreateDirectoryW(name, nullptr));
-        dir_ = Utf8(name);
-        T = 250.0;
-        Amp = 1.0;
-        chkNoise = 0;
-        Generate_sin_data();
-    }
-    void TearDown() override
-    {
-        for (const std::string &name : Listing(dir_))
-            SetFileAttributesW(Wide(Path(name)).c_str(), FILE_ATTRIBUTE_NORMAL);
-        std::error_code ignored;
-        std::filesystem::remove_all(std::filesystem::path(Wide(dir_)), ignored);
+        DataFileTest::SetUp();
+        std::replace(dir_.begin(), dir_.end(), '/', '\\');
     }
     std::string Path(const std::string &name) const { return dir_ + "\\" + name; }
-
-    std::string dir_;
 };
 
 TEST_F(WindowsDataFileTest, SavesAndLoadsUnderANameOutsideTheAnsiCodePage)
@@ -151,12 +67,12 @@ TEST_F(WindowsDataFileTest, SavesAndLoadsUnderANameOutsideTheAnsiCodePage)
 
     ASSERT_EQ(SaveData(path.c_str()), 1) << dataFileReport;
     EXPECT_EQ(std::string(dataFileReport), "Saved 500 samples to " + path);
-    EXPECT_EQ(Listing(sub), std::vector<std::string>{name});
-    ExpectStartingWaveform(Slurp(path));
+    EXPECT_EQ(listing(sub), std::vector<std::string>{name});
+    ExpectStartingWaveform(readFile(path));
 
     // Saved again over itself: replaced, still the only file.
     ASSERT_EQ(SaveData(path.c_str()), 1) << dataFileReport;
-    EXPECT_EQ(Listing(sub), std::vector<std::string>{name});
+    EXPECT_EQ(listing(sub), std::vector<std::string>{name});
 
     std::fill(data, data + SAMPLE_COUNT, 7.0);
     ASSERT_EQ(OpenData(path.c_str()), 1) << dataFileReport;
@@ -167,28 +83,28 @@ TEST_F(WindowsDataFileTest, SavesAndLoadsUnderANameOutsideTheAnsiCodePage)
 TEST_F(WindowsDataFileTest, RefusesAReadOnlyFileAndKeepsItsBytes)
 {
     const std::string path = Path("wave.dat");
-    Spit(path, "old contents\r\n");
+    writeFile(path, "old contents\r\n");
     ASSERT_TRUE(SetFileAttributesW(Wide(path).c_str(), FILE_ATTRIBUTE_READONLY));
 
     EXPECT_EQ(SaveData(path.c_str()), 0);
 
     EXPECT_EQ(std::string(dataFileReport), "Could not save " + path + ": " + strerror(EACCES));
-    EXPECT_EQ(Slurp(path), "old contents\r\n");
+    EXPECT_EQ(readFile(path), "old contents\r\n");
     EXPECT_EQ(GetFileAttributesW(Wide(path).c_str()) & FILE_ATTRIBUTE_READONLY, (DWORD)FILE_ATTRIBUTE_READONLY);
-    EXPECT_EQ(Listing(dir_), std::vector<std::string>{"wave.dat"});
+    EXPECT_EQ(listing(dir_), std::vector<std::string>{"wave.dat"});
 }
 
 TEST_F(WindowsDataFileTest, ReplacingKeepsTheFilesAttributesAndLeavesNoStrayFile)
 {
     const std::string path = Path("wave.dat");
-    Spit(path, "old contents\n");
+    writeFile(path, "old contents\n");
     ASSERT_TRUE(SetFileAttributesW(Wide(path).c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE));
 
     ASSERT_EQ(SaveData(path.c_str()), 1) << dataFileReport;
 
-    ExpectStartingWaveform(Slurp(path));
+    ExpectStartingWaveform(readFile(path));
     EXPECT_NE(GetFileAttributesW(Wide(path).c_str()) & FILE_ATTRIBUTE_HIDDEN, 0u) << "no longer hidden";
-    EXPECT_EQ(Listing(dir_), std::vector<std::string>{"wave.dat"});
+    EXPECT_EQ(listing(dir_), std::vector<std::string>{"wave.dat"});
 }
 
 // A program that holds the file open and lets no one else write or remove it, as some editors and
@@ -196,7 +112,7 @@ TEST_F(WindowsDataFileTest, ReplacingKeepsTheFilesAttributesAndLeavesNoStrayFile
 TEST_F(WindowsDataFileTest, FileHeldOpenByAnotherProgramStaysAsItWas)
 {
     const std::string path = Path("wave.dat");
-    Spit(path, "old contents\n");
+    writeFile(path, "old contents\n");
     HANDLE held = CreateFileW(Wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
 
@@ -204,8 +120,8 @@ TEST_F(WindowsDataFileTest, FileHeldOpenByAnotherProgramStaysAsItWas)
     CloseHandle(held);
 
     EXPECT_EQ(std::string(dataFileReport).rfind("Could not save " + path + ": ", 0), 0u) << dataFileReport;
-    EXPECT_EQ(Slurp(path), "old contents\n");
-    EXPECT_EQ(Listing(dir_), std::vector<std::string>{"wave.dat"});
+    EXPECT_EQ(readFile(path), "old contents\n");
+    EXPECT_EQ(listing(dir_), std::vector<std::string>{"wave.dat"});
 }
 
 // The console would keep a load waiting for the user's typing: a device is refused, never read.
@@ -233,7 +149,7 @@ TEST_F(WindowsDataFileTest, ReadsAFileWrittenInTextModeWithCrLf)
     ASSERT_NE(out, nullptr);
     fputs("0.5\n-0.25\n1e-3\n\n  4\n", out);
     fclose(out);
-    ASSERT_EQ(Slurp(path), "0.5\r\n-0.25\r\n1e-3\r\n\r\n  4\r\n");
+    ASSERT_EQ(readFile(path), "0.5\r\n-0.25\r\n1e-3\r\n\r\n  4\r\n");
 
     ASSERT_EQ(OpenData(path.c_str()), 1) << dataFileReport;
     EXPECT_EQ(data[0], 0.5);

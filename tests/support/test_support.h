@@ -1,4 +1,4 @@
-// What the tests share that needs no Qt: the buffer, files, numbers as C writes and reads them in the C
+// What the tests share that needs no Qt: the buffer, files (temp_files.h), numbers as C writes and reads them in the C
 // locale, waveform samples worked out apart from the program, and child processes.
 #pragma once
 
@@ -11,13 +11,10 @@
 #include <utility>
 #include <vector>
 
+#include "temp_files.h"
+
 // The 500 samples of the buffer, as they are now.
 std::vector<double> buffer();
-
-// A file's bytes; empty when it cannot be read.
-std::string readFile(const std::string &path);
-// Makes the file hold exactly these bytes; a test fails when it cannot.
-void writeFile(const std::string &path, const std::string &bytes);
 
 // Samples of sin(6.283185307179586 * i / T) with amplitude 1, worked out apart from the program to
 // 17 significant digits.

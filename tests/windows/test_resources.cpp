@@ -5,21 +5,14 @@
 #include <stdint.h>
 #include <string.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-namespace {
+#include "temp_files.h"
 
-// The .ico file the resources were compiled from.
-std::string IconFile()
-{
-    std::ifstream in(ONDAVEL_ICON_FILE, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+namespace {
 
 uint16_t U16(const char *p)
 {
@@ -82,7 +75,7 @@ std::string Narrow(const std::wstring &text)
 
 TEST(Resources, IconGroupHoldsEveryImageOfTheIconFile)
 {
-    std::string ico = IconFile();
+    std::string ico = readFile(ONDAVEL_ICON_FILE); // the .ico the resources were compiled from
     ASSERT_GE(ico.size(), 6u) << "cannot read " << ONDAVEL_ICON_FILE;
     int count = U16(ico.data() + 4);
 
