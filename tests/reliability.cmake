@@ -3,7 +3,7 @@
 
 # The data-file routines against files that other processes change while they are read.
 add_executable(test_file_faults reliability/test_file_faults.cpp)
-target_link_libraries(test_file_faults PRIVATE ondavel_signal temp_files GTest::gtest_main)
+target_link_libraries(test_file_faults PRIVATE ondavel_signal load_oracle temp_files GTest::gtest_main)
 gtest_discover_tests(test_file_faults DISCOVERY_MODE PRE_TEST)
 
 if(ONDAVEL_GUI)

@@ -11,8 +11,6 @@
 char dataFileReport[DATA_FILE_REPORT_SIZE];
 int dataFileValuesLoaded;
 
-// Longest token worth trying as a number; anything longer is not a data file.
-#define TOKEN_MAX 1024
 // Bytes of a bad token quoted back to the user.
 #define QUOTE_MAX 20
 // Longest path shown whole in a report; a longer one loses its middle, so the reason after it stays.
@@ -20,15 +18,12 @@ int dataFileValuesLoaded;
 #define PATH_HEAD 60
 // Bytes read at a time: large, so that long runs of white space go at the speed of memory.
 #define CHUNK_SIZE (256 * 1024)
-// Read past the last sample only to say how many more values the file holds; a file longer than this
-// past that point is not read to its end, so that loading a huge file never freezes the window.
-#define REST_READ_MAX (1024 * 1024)
-#define REST_READ_MAX_TEXT "1 MiB"
 // Longest "%lg\n" text of a double ("-1.23457e-308\n") with room to spare.
 #define LINE_MAX_CHARS 16
 
 static const char BYTE_ORDER_MARK[] = "\xEF\xBB\xBF";
 static const char ELLIPSIS[] = "\xE2\x80\xA6";
+#define EN_DASH "\xE2\x80\x93"
 
 // filename as the reports show it: whole, or its first and last bytes around an ellipsis, cut
 // between UTF-8 characters.
@@ -52,6 +47,61 @@ static int Failed(const char *verb, const char *filename, const char *reason)
 {
     snprintf(dataFileReport, sizeof dataFileReport, "Could not %s %s: %s", verb, Shown(filename), reason);
     return 0;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Reports
+
+// The first QUOTE_MAX bytes of token, fit to be shown on one line: control and non-ASCII bytes
+// become '?', and a longer token ends in an ellipsis.
+static void Quote_Token(const char *token, size_t length, char *quote)
+{
+    size_t shown = length > QUOTE_MAX ? QUOTE_MAX : length;
+    for (size_t i = 0; i < shown; i++) {
+        unsigned char c = (unsigned char)token[i];
+        quote[i] = (c >= 0x20 && c < 0x7F) ? (char)c : '?';
+    }
+    strcpy(quote + shown, length > QUOTE_MAX ? ELLIPSIS : "");
+}
+
+void Format_Bad_Token_Report(char *report, size_t size, const char *filename, long line, const char *token,
+                             size_t length)
+{
+    char quote[QUOTE_MAX + 4];
+    Quote_Token(token, length, quote);
+    char over[48] = "";
+    if (length > DATA_FILE_TOKEN_MAX)
+        snprintf(over, sizeof over, " (over %d characters)", DATA_FILE_TOKEN_MAX);
+    snprintf(report, size, "Could not load %s: line %ld is not a number: \"%s\"%s", Shown(filename), line, quote,
+             over);
+}
+
+// Says where the values went, and what of the file was left.
+void Format_Load_Report(char *report, size_t size, const char *filename, const struct Load_Summary *found)
+{
+    const char *shown = Shown(filename);
+    const int n = found->count;
+    if (n == 0)
+        snprintf(report, size, "No numbers in %s; nothing changed", shown);
+    else if (found->badLine)
+        snprintf(report, size, "Loaded the first %d values from %s; the rest, from line %ld, is not numbers and was ignored",
+                 n, shown, found->badLine);
+    else if (found->restUnread)
+        snprintf(report, size, "Loaded the first %d values from %s; the rest, more than %d MiB, was not read", n, shown,
+                 DATA_FILE_REST_READ_MAX / (1024 * 1024));
+    else if (found->beyond > 0)
+        snprintf(report, size, "Loaded the first %d of %lld values from %s", n, SAMPLE_COUNT + found->beyond, shown);
+    else if (n == SAMPLE_COUNT)
+        snprintf(report, size, "Loaded %d values from %s into samples 0" EN_DASH "%d", n, shown, SAMPLE_COUNT - 1);
+    else if (n == 1)
+        snprintf(report, size, "Loaded 1 value from %s into sample 0; samples 1" EN_DASH "%d kept", shown,
+                 SAMPLE_COUNT - 1);
+    else if (n == SAMPLE_COUNT - 1)
+        snprintf(report, size, "Loaded %d values from %s into samples 0" EN_DASH "%d; sample %d kept", n, shown, n - 1,
+                 SAMPLE_COUNT - 1);
+    else
+        snprintf(report, size, "Loaded %d values from %s into samples 0" EN_DASH "%d; samples %d" EN_DASH "%d kept", n,
+                 shown, n - 1, n, SAMPLE_COUNT - 1);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -130,28 +180,13 @@ static long long Read_At_Least(Platform_File file, char *buffer, size_t size, si
     return (long long)have;
 }
 
-// The first QUOTE_MAX bytes of token, fit to be shown on one line: control and non-ASCII bytes
-// become '?', and a longer token ends in an ellipsis.
-static void Quote_Token(const char *token, size_t length, char *quote)
-{
-    size_t shown = length > QUOTE_MAX ? QUOTE_MAX : length;
-    for (size_t i = 0; i < shown; i++) {
-        unsigned char c = (unsigned char)token[i];
-        quote[i] = (c >= 0x20 && c < 0x7F) ? (char)c : '?';
-    }
-    strcpy(quote + shown, length > QUOTE_MAX ? ELLIPSIS : "");
-}
-
 // What a reading of the file has found so far.
 struct Reading {
     double values[SAMPLE_COUNT];
-    int count;        // values taken into values
-    long long beyond; // numbers after the SAMPLE_COUNT-th
-    long badLine;     // the line of the first token that is not a number, 0 while there is none
+    struct Load_Summary found;   // found.count of the values taken into values
     long long bytesRead, fullAt; // bytes read so far; and when the last sample was taken
-    int restUnread;              // the file goes on past REST_READ_MAX after the last sample
-    char token[TOKEN_MAX + 1];
-    size_t length; // of the token being read; TOKEN_MAX + 1 once it is too long
+    char token[DATA_FILE_TOKEN_MAX + 1];
+    size_t length; // of the token being read; DATA_FILE_TOKEN_MAX + 1 once it is too long
     long line, tokenLine;
 };
 
@@ -163,25 +198,22 @@ static int Take_Token(struct Reading *r, const char *filename)
     double ignored;
     size_t length = r->length;
     r->length = 0;
-    if (length <= TOKEN_MAX) {
+    if (length <= DATA_FILE_TOKEN_MAX) {
         r->token[length] = '\0';
-        if (Platform_Parse_Number(r->token, length, r->count < SAMPLE_COUNT ? &r->values[r->count] : &ignored)) {
-            if (r->count < SAMPLE_COUNT) {
-                if (++r->count == SAMPLE_COUNT)
+        if (Platform_Parse_Number(r->token, length, r->found.count < SAMPLE_COUNT ? &r->values[r->found.count] : &ignored)) {
+            if (r->found.count < SAMPLE_COUNT) {
+                if (++r->found.count == SAMPLE_COUNT)
                     r->fullAt = r->bytesRead;
             } else
-                r->beyond++;
+                r->found.beyond++;
             return 0;
         }
     }
-    if (r->count == SAMPLE_COUNT) {
-        r->badLine = r->tokenLine;
+    if (r->found.count == SAMPLE_COUNT) {
+        r->found.badLine = r->tokenLine;
         return 1;
     }
-    char quote[QUOTE_MAX + 4];
-    Quote_Token(r->token, length, quote);
-    snprintf(dataFileReport, sizeof dataFileReport, "Could not load %s: line %ld is not a number: \"%s\"%s",
-             Shown(filename), r->tokenLine, quote, length > TOKEN_MAX ? " (over 1024 characters)" : "");
+    Format_Bad_Token_Report(dataFileReport, sizeof dataFileReport, filename, r->tokenLine, r->token, length);
     return -1;
 }
 
@@ -193,11 +225,11 @@ static int Read_Values(Platform_File file, const char *filename, struct Reading 
     static char chunk[CHUNK_SIZE]; // too large for the stack of every system
     int lineBlank = 1;             // nothing but white space yet on this line
     int inComment = 0;
-    r->count = 0;
-    r->beyond = 0;
-    r->badLine = 0;
+    r->found.count = 0;
+    r->found.beyond = 0;
+    r->found.badLine = 0;
     r->bytesRead = r->fullAt = 0;
-    r->restUnread = 0;
+    r->found.restUnread = 0;
     r->length = 0;
     r->line = 1;
     r->tokenLine = 1;
@@ -207,8 +239,8 @@ static int Read_Values(Platform_File file, const char *filename, struct Reading 
     size_t start = (n >= 3 && memcmp(chunk, BYTE_ORDER_MARK, 3) == 0) ? 3 : 0;
     while (n > 0) {
         r->bytesRead += n;
-        if (r->count == SAMPLE_COUNT && r->bytesRead - r->fullAt > REST_READ_MAX) {
-            r->restUnread = 1;
+        if (r->found.count == SAMPLE_COUNT && r->bytesRead - r->fullAt > DATA_FILE_REST_READ_MAX) {
+            r->found.restUnread = 1;
             return 0;
         }
         const char *p = chunk + start;
@@ -234,9 +266,9 @@ static int Read_Values(Platform_File file, const char *filename, struct Reading 
                 lineBlank = 0;
                 r->tokenLine = r->line;
             }
-            for (; p < end && !Is_Space((unsigned char)*p) && r->length <= TOKEN_MAX; p++)
+            for (; p < end && !Is_Space((unsigned char)*p) && r->length <= DATA_FILE_TOKEN_MAX; p++)
                 r->token[r->length++] = *p;
-            if (p == end && r->length <= TOKEN_MAX)
+            if (p == end && r->length <= DATA_FILE_TOKEN_MAX)
                 break; // the token may go on in the next chunk
             int taken = Take_Token(r, filename);
             if (taken != 0)
@@ -252,39 +284,6 @@ static int Read_Values(Platform_File file, const char *filename, struct Reading 
     return 0;
 }
 
-// Says what the load did: where the values went, and what of the file was left.
-static void Loaded_Report(const struct Reading *r, const char *filename)
-{
-    const char *shown = Shown(filename);
-    if (r->count == 0)
-        snprintf(dataFileReport, sizeof dataFileReport, "No numbers in %s; nothing changed", shown);
-    else if (r->badLine)
-        snprintf(dataFileReport, sizeof dataFileReport,
-                 "Loaded the first %d values from %s; the rest, from line %ld, is not numbers and was ignored",
-                 r->count, shown, r->badLine);
-    else if (r->restUnread)
-        snprintf(dataFileReport, sizeof dataFileReport,
-                 "Loaded the first %d values from %s; the rest, more than " REST_READ_MAX_TEXT ", was not read",
-                 r->count, shown);
-    else if (r->beyond > 0)
-        snprintf(dataFileReport, sizeof dataFileReport, "Loaded the first %d of %lld values from %s", r->count,
-                 SAMPLE_COUNT + r->beyond, shown);
-    else if (r->count == SAMPLE_COUNT)
-        snprintf(dataFileReport, sizeof dataFileReport, "Loaded %d values from %s into samples 0\xE2\x80\x93%d",
-                 r->count, shown, SAMPLE_COUNT - 1);
-    else if (r->count == 1)
-        snprintf(dataFileReport, sizeof dataFileReport,
-                 "Loaded 1 value from %s into sample 0; samples 1\xE2\x80\x93%d kept", shown, SAMPLE_COUNT - 1);
-    else if (r->count == SAMPLE_COUNT - 1)
-        snprintf(dataFileReport, sizeof dataFileReport,
-                 "Loaded %d values from %s into samples 0\xE2\x80\x93%d; sample %d kept", r->count, shown,
-                 r->count - 1, SAMPLE_COUNT - 1);
-    else
-        snprintf(dataFileReport, sizeof dataFileReport,
-                 "Loaded %d values from %s into samples 0\xE2\x80\x93%d; samples %d\xE2\x80\x93%d kept", r->count,
-                 shown, r->count - 1, r->count, SAMPLE_COUNT - 1);
-}
-
 int OpenData(const char *filename)
 {
     dataFileValuesLoaded = 0;
@@ -298,8 +297,8 @@ int OpenData(const char *filename)
     Platform_Close_File(file);
     if (result < 0)
         return 0;
-    memcpy(data, reading.values, (size_t)reading.count * sizeof reading.values[0]);
-    dataFileValuesLoaded = reading.count;
-    Loaded_Report(&reading, filename);
+    memcpy(data, reading.values, (size_t)reading.found.count * sizeof reading.values[0]);
+    dataFileValuesLoaded = reading.found.count;
+    Format_Load_Report(dataFileReport, sizeof dataFileReport, filename, &reading.found);
     return 1;
 }

@@ -1,6 +1,8 @@
 // The data file: plain text, one number per line as written, any white space between numbers as read.
 #pragma once
 
+#include <stddef.h>
+
 // Writes all of data to filename, replacing the file only once the new text is safely on disk.
 // 1 on success; 0 on any failure, with the old file (if any) unchanged and no stray file left behind.
 int SaveData(const char *filename);
@@ -17,3 +19,23 @@ extern int dataFileValuesLoaded;
 // where, or why not.
 #define DATA_FILE_REPORT_SIZE 1024
 extern char dataFileReport[DATA_FILE_REPORT_SIZE];
+
+// Longest token read as a number; a file with a longer one among its first SAMPLE_COUNT is no data file.
+#define DATA_FILE_TOKEN_MAX 1024
+// Bytes read past the last sample, only to count the values there: a longer rest is not read, so
+// that loading a huge file never freezes the window.
+#define DATA_FILE_REST_READ_MAX (1024 * 1024)
+
+// What a load found: what its report says.
+struct Load_Summary {
+    int count;        // values put into the front of data
+    long long beyond; // numbers counted after the SAMPLE_COUNT-th
+    long badLine;     // after the SAMPLE_COUNT-th value, the line of the first token that is no number; 0: none
+    int restUnread;   // the file went on for more than DATA_FILE_REST_READ_MAX after the last sample
+};
+
+// The report of a load of filename that found summary.
+void Format_Load_Report(char *report, size_t size, const char *filename, const struct Load_Summary *summary);
+// The report of a load of filename refused for the token of length bytes on line line: no number.
+void Format_Bad_Token_Report(char *report, size_t size, const char *filename, long line, const char *token,
+                             size_t length);

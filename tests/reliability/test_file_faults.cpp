@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <bit>
 #include <chrono>
@@ -23,11 +24,11 @@
 #include <gtest/gtest.h>
 
 #include "data_file.h"
+#include "load_oracle.h"
+#include "temp_files.h"
 #include "waveform.h"
 
 namespace {
-
-using namespace std::chrono_literals;
 
 // A value no line of the tests' files holds, so that every slot a load wrote shows.
 constexpr double untouched = -12345.678;
@@ -52,24 +53,12 @@ double LineValue(int i)
     return strtod(Line(i).c_str(), nullptr);
 }
 
-// What a load of a file of `lines` lines that put n values into the buffer says.
-std::string ExpectedReport(int n, long long lines, const std::string &path)
+// The text of the first `lines` lines.
+std::string Lines(long long lines)
 {
-    char text[DATA_FILE_REPORT_SIZE];
-    if (n == 0)
-        snprintf(text, sizeof text, "No numbers in %s; nothing changed", path.c_str());
-    else if (lines > SAMPLE_COUNT)
-        snprintf(text, sizeof text, "Loaded the first %d of %lld values from %s", n, lines, path.c_str());
-    else if (n == SAMPLE_COUNT)
-        snprintf(text, sizeof text, "Loaded %d values from %s into samples 0\u2013%d", n, path.c_str(), n - 1);
-    else if (n == 1)
-        snprintf(text, sizeof text, "Loaded 1 value from %s into sample 0; samples 1\u2013" "499 kept", path.c_str());
-    else if (n == SAMPLE_COUNT - 1)
-        snprintf(text, sizeof text, "Loaded %d values from %s into samples 0\u2013%d; sample 499 kept", n,
-                 path.c_str(), n - 1);
-    else
-        snprintf(text, sizeof text, "Loaded %d values from %s into samples 0\u2013%d; samples %d\u2013" "499 kept",
-                 n, path.c_str(), n - 1, n);
+    std::string text;
+    for (int i = 0; i < lines; i++)
+        text += Line(i);
     return text;
 }
 
@@ -89,18 +78,9 @@ int PrefixLength()
 class FileFaults : public testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        char name[] = "/tmp/ondavel-file-faults-XXXXXX";
-        ASSERT_NE(mkdtemp(name), nullptr);
-        dir = name;
-    }
-    void TearDown() override
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(dir, ignored);
-    }
-    std::string dir;
+    void SetUp() override { ASSERT_FALSE(dir.empty()); }
+    TempDir directory{"ondavel-file-faults"};
+    const std::string dir = directory.path();
 };
 
 TEST_F(FileFaults, AFileGrowingWhileItIsReadLoadsAPrefixOfIt)
@@ -109,9 +89,12 @@ TEST_F(FileFaults, AFileGrowingWhileItIsReadLoadsAPrefixOfIt)
     const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND, 0644);
     ASSERT_GE(fd, 0);
 
-    // Appends up to 1200 lines, one write each, pausing now and then so that loads meet every length.
-    std::atomic<int> written{0}, loads{0};
-    std::atomic<bool> stop{false};
+    // Appends 1200 lines, one write each, while the loads go on. At each of these lengths the writer
+    // waits until a load has read the file standing still, so that loads are sure to meet it short of
+    // the last sample, at it and past it, however the threads are scheduled.
+    const std::vector<int> pauses = {1, 250, 499, 500, 501, 900};
+    std::atomic<int> written{0}, loads{0}, pausedAt{0}, metPause{0};
+    std::atomic<bool> stop{false}, writerDone{false};
     std::thread writer([&] {
         while (loads == 0 && !stop)
             std::this_thread::yield();
@@ -120,14 +103,20 @@ TEST_F(FileFaults, AFileGrowingWhileItIsReadLoadsAPrefixOfIt)
             if (write(fd, line.data(), line.size()) != ssize_t(line.size()))
                 break;
             written = i + 1;
-            if (i % 7 == 0)
-                std::this_thread::sleep_for(50us);
+            if (std::find(pauses.begin(), pauses.end(), i + 1) != pauses.end()) {
+                pausedAt = i + 1;
+                while (metPause != i + 1 && !stop)
+                    std::this_thread::yield();
+                pausedAt = 0;
+            }
         }
+        writerDone = true;
     });
 
     int partialLoads = 0, previous = 0;
     std::string failure;
-    while (failure.empty() && written < 1200 && loads < 1000000) {
+    while (failure.empty() && !writerDone) {
+        const int pause = pausedAt;
         const int before = written;
         FillUntouched();
         const int result = OpenData(path.c_str());
@@ -139,6 +128,7 @@ TEST_F(FileFaults, AFileGrowingWhileItIsReadLoadsAPrefixOfIt)
         if (n == SAMPLE_COUNT && sscanf(dataFileReport, "Loaded the first 500 of %lld", &lines) == 1 &&
             (lines <= SAMPLE_COUNT || lines > after + 1))
             lines = -1;
+        const bool standingStill = pause != 0 && before == pause && after == pause;
         if (result != 1)
             failure = std::string("a load failed: ") + dataFileReport;
         else if (n < 0)
@@ -149,10 +139,15 @@ TEST_F(FileFaults, AFileGrowingWhileItIsReadLoadsAPrefixOfIt)
                       std::to_string(after) + " lines";
         else if (n < previous)
             failure = "a later load of the growing file got fewer values";
-        else if (lines < 0 || dataFileReport != ExpectedReport(n, lines, path))
+        else if (standingStill && (n != std::min(pause, SAMPLE_COUNT) || (pause > SAMPLE_COUNT && lines != pause)))
+            failure = "a load of the file standing still at " + std::to_string(pause) + " lines counted " +
+                      std::to_string(lines);
+        else if (lines < 0 || dataFileReport != expectedLoad(Lines(lines)).report(path))
             failure = std::string("the report says: ") + dataFileReport;
         previous = n;
         partialLoads += n > 0 && n < SAMPLE_COUNT;
+        if (standingStill)
+            metPause = pause;
     }
     stop = true;
     writer.join();
@@ -201,7 +196,7 @@ TEST_F(FileFaults, AFileRemovedHalfWayThroughItsReadStillLoadsWhole)
     EXPECT_TRUE(removedDuringTheLoad) << "the name was not removed while the load read";
     EXPECT_EQ(result, 1) << dataFileReport;
     EXPECT_EQ(PrefixLength(), 400);
-    EXPECT_EQ(std::string(dataFileReport), ExpectedReport(400, 400, path));
+    EXPECT_EQ(std::string(dataFileReport), expectedLoad(text).report(path));
     EXPECT_FALSE(std::filesystem::exists(path));
 }
 

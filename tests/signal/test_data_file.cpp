@@ -5,6 +5,7 @@
 #include <string.h>
 
 #include "data_file_test_support.h"
+#include "load_oracle.h"
 
 namespace data_file_test {
 namespace {
@@ -273,6 +274,16 @@ TEST_P(LoadTest, ReplacesTheFrontOfTheBufferOrNothing)
 
     ExpectBuffer(expected);
     EXPECT_EQ(dataFileReport, Replace(c.report, "PATH", path));
+
+    // The oracle the fuzz target checks the reader against agrees with every case written out here.
+    if (c.kind != kFile)
+        return;
+    const ExpectedLoad oracle = expectedLoad(c.content);
+    EXPECT_EQ(oracle.loads, c.result == 1) << "the oracle";
+    EXPECT_TRUE(std::equal(oracle.values.begin(), oracle.values.end(), c.loaded.begin(), c.loaded.end(), SameValue))
+        << "the oracle's values";
+    if (!oracle.restBeyondReach)
+        EXPECT_EQ(oracle.report(path), Replace(c.report, "PATH", path)) << "the oracle's report";
 }
 
 INSTANTIATE_TEST_SUITE_P(, LoadTest, testing::ValuesIn(kLoadCases),
