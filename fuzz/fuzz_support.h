@@ -1,8 +1,6 @@
-// What the fuzz targets share: a scratch file for each input, numbers in the C locale, exact comparison.
+// What the fuzz targets share: a scratch file for each input (temp_files.h), numbers in the C locale, exact comparison.
 #pragma once
 
-#include <dirent.h>
-#include <fcntl.h>
 #include <locale.h>
 #include <stdint.h>
 #include <stdio.h>
@@ -13,70 +11,17 @@
 #include <string>
 
 #include "data_file.h"
+#include "temp_files.h"
 #include "waveform.h"
 
-inline std::string &ScratchDirectory()
-{
-    static std::string directory;
-    return directory;
-}
-
-// Empties and removes the scratch directory when the run ends.
-inline void RemoveScratch()
-{
-    const std::string &directory = ScratchDirectory();
-    if (DIR *listing = opendir(directory.c_str())) {
-        while (const dirent *entry = readdir(listing))
-            if (strcmp(entry->d_name, ".") != 0 && strcmp(entry->d_name, "..") != 0)
-                unlink((directory + "/" + entry->d_name).c_str());
-        closedir(listing);
-    }
-    rmdir(directory.c_str());
-}
-
 // A file in a private directory, on a memory file system where there is one: the routines take a path,
-// and the save's flush to disk costs nothing there.
+// and the save's flush to disk costs nothing there. The directory goes when the run ends.
 inline const char *ScratchPath(const char *name)
 {
-    std::string &directory = ScratchDirectory();
-    if (directory.empty()) {
-        const char *base = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : (getenv("TMPDIR") ? getenv("TMPDIR") : "/tmp");
-        std::string pattern = std::string(base) + "/ondavel-fuzz-XXXXXX";
-        if (!mkdtemp(pattern.data()))
-            abort();
-        directory = pattern;
-        atexit(RemoveScratch);
-    }
+    static TempDir directory("ondavel-fuzz", access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "");
     static std::string path;
-    path = directory + "/" + name;
+    path = directory.file(name);
     return path.c_str();
-}
-
-inline void WriteFile(const char *path, const uint8_t *bytes, size_t size)
-{
-    int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0)
-        abort();
-    for (size_t done = 0; done < size;) {
-        ssize_t n = write(fd, bytes + done, size - done);
-        if (n <= 0)
-            abort();
-        done += (size_t)n;
-    }
-    close(fd);
-}
-
-inline std::string ReadFile(const char *path)
-{
-    std::string text;
-    FILE *file = fopen(path, "rb");
-    if (!file)
-        return "<unreadable>";
-    char chunk[4096];
-    for (size_t n; (n = fread(chunk, 1, sizeof chunk, file)) > 0;)
-        text.append(chunk, n);
-    fclose(file);
-    return text;
 }
 
 inline locale_t CLocale()

@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *bytes, size_t size)
 
     const char *path = ScratchPath("round-trip.dat");
     FUZZ_CHECK(SaveData(path) == 1, "the save failed: %s", dataFileReport);
-    const std::string first = ReadFile(path);
+    const std::string first = readFile(path);
     FUZZ_CHECK(first == CText(original), "the saved text is not \"%%lg\\n\" of each sample");
 
     for (int i = 0; i < SAMPLE_COUNT; i++)
@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *bytes, size_t size)
     FUZZ_CHECK(strcmp(dataFileReport, report) == 0, "report: %s", dataFileReport);
 
     FUZZ_CHECK(SaveData(path) == 1, "the second save failed: %s", dataFileReport);
-    const std::string second = ReadFile(path);
+    const std::string second = readFile(path);
     FUZZ_CHECK(second == first, "saving what was loaded gave another text");
     return 0;
 }

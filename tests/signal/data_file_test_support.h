@@ -51,6 +51,17 @@ inline std::string Replace(std::string text, const std::string &from, const std:
     return text;
 }
 
+// The lines a save of the starting waveform writes, on every system.
+inline void ExpectStartingWaveformLines(const std::vector<std::string> &lines)
+{
+    ASSERT_EQ(lines.size(), 500u);
+    EXPECT_EQ(lines[0], "0");
+    EXPECT_EQ(lines[1], "0.0251301");
+    EXPECT_EQ(lines[2], "0.0502443");
+    EXPECT_EQ(lines[3], "0.0753268");
+    EXPECT_EQ(lines[499], "-0.0251301");
+}
+
 // A buffer unlike anything the tests load, so that every slot a load did or did not touch shows.
 inline std::vector<double> FillPattern()
 {

@@ -16,12 +16,7 @@ namespace {
 TEST_F(DataFileTest, SavesTheStartingWaveformAsFiveHundredLines)
 {
     std::string path = Path("wave.dat");
-    std::vector<std::string> lines = SaveExactly(path);
-    EXPECT_EQ(lines[0], "0");
-    EXPECT_EQ(lines[1], "0.0251301");
-    EXPECT_EQ(lines[2], "0.0502443");
-    EXPECT_EQ(lines[3], "0.0753268");
-    EXPECT_EQ(lines[499], "-0.0251301");
+    ExpectStartingWaveformLines(SaveExactly(path));
     EXPECT_STREQ(dataFileReport, ("Saved 500 samples to " + path).c_str());
 }
 

@@ -476,7 +476,12 @@ TEST_F(DataFileTest, ASaveKilledAtAnyMomentLeavesOnlyTheTargetWhole)
     const std::string firstText = ExpectedText();
     ASSERT_EQ(SaveData(path.c_str()), 1);
 
-    unsigned seed = (unsigned)time(nullptr);
+    // ONDAVEL_KILL_SEED replays the moments of the kills of an earlier run.
+    const char *replay = getenv("ONDAVEL_KILL_SEED");
+    const unsigned firstSeed = replay ? (unsigned)strtoul(replay, nullptr, 10) : (unsigned)time(nullptr);
+    unsigned seed = firstSeed;
+    RecordProperty("seed", std::to_string(firstSeed));
+    printf("kill moments from seed %u (ONDAVEL_KILL_SEED=%u replays them)\n", firstSeed, firstSeed);
     std::string failure;
     int round = 0, leftBehind = 0;
     for (; round < 200 && failure.empty(); round++) {
@@ -516,7 +521,7 @@ TEST_F(DataFileTest, ASaveKilledAtAnyMomentLeavesOnlyTheTargetWhole)
             unlink(Path(name).c_str());
         }
     }
-    EXPECT_EQ(failure, "") << "in round " << round << " (seed " << seed << ")";
+    EXPECT_EQ(failure, "") << "in round " << round << "; replay with ONDAVEL_KILL_SEED=" << firstSeed;
     RecordProperty("kills_that_left_a_whole_second_name", leftBehind);
 }
 

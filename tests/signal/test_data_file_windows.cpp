@@ -28,12 +28,9 @@ void ExpectStartingWaveform(const std::string &text)
 {
     EXPECT_EQ(text.find('\r'), std::string::npos) << "a line ends in CR LF";
     std::vector<std::string> lines = Lines(text);
-    ASSERT_EQ(lines.size(), 500u);
-    EXPECT_EQ(lines[0], "0");
-    EXPECT_EQ(lines[1], "0.0251301");
-    EXPECT_EQ(lines[2], "0.0502443");
-    EXPECT_EQ(lines[125], "1.22461e-16");
-    EXPECT_EQ(lines[499], "-0.0251301");
+    data_file_test::ExpectStartingWaveformLines(lines);
+    if (lines.size() > 125)
+        EXPECT_EQ(lines[125], "1.22461e-16"); // this system's sin(pi)
 }
 
 // The values the starting waveform's file holds, as they load.
