@@ -220,16 +220,13 @@ static const char *Create_New_File(struct New_File *file)
 static const char *Put_In_Place(struct New_File *file, int existed)
 {
     struct stat now;
-    int exists = existed;
-    if (fstatat(file->dir, file->base, &now, AT_SYMLINK_NOFOLLOW) == 0) {
-        if (Refused_Type(&now))
-            return Refused_Type(&now);
-        exists = 1;
-    } else if (errno != ENOENT) {
+    int found = fstatat(file->dir, file->base, &now, AT_SYMLINK_NOFOLLOW) == 0;
+    if (!found && errno != ENOENT)
         return strerror(errno);
-    }
+    if (found && Refused_Type(&now))
+        return Refused_Type(&now);
     if (file->unnamed) {
-        if (!exists && Link_Unnamed(file, file->base) == 0)
+        if (!existed && !found && Link_Unnamed(file, file->base) == 0)
             return NULL;
         // A process killed between this link and the rename below leaves this name behind: the one
         // moment of a save at which it can.

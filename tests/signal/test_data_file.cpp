@@ -331,20 +331,19 @@ TEST_P(LongPathTest, LosesTheMiddleOfThePathNeverTheReason)
 #endif
 }
 
+// A path through a folder whose name is 300 times character.
+std::string LongPathThrough(const char *character)
+{
+    std::string folder;
+    for (int i = 0; i < 300; i++)
+        folder += character;
+    return "/nonexistent/" + folder + "/wave.dat";
+}
+
 INSTANTIATE_TEST_SUITE_P(, LongPathTest,
-                         testing::Values(LongPath{"ascii", "/nonexistent/" + std::string(300, 'a') + "/wave.dat"},
-                                         LongPath{"two_byte_characters", "/nonexistent/" + [] {
-                                                      std::string s;
-                                                      for (int i = 0; i < 300; i++)
-                                                          s += "\u00e9";
-                                                      return s;
-                                                  }() + "/wave.dat"},
-                                         LongPath{"three_byte_characters", "/nonexistent/" + [] {
-                                                      std::string s;
-                                                      for (int i = 0; i < 300; i++)
-                                                          s += "\u20ac";
-                                                      return s;
-                                                  }() + "/wave.dat"}),
+                         testing::Values(LongPath{"ascii", LongPathThrough("a")},
+                                         LongPath{"two_byte_characters", LongPathThrough("\u00e9")},
+                                         LongPath{"three_byte_characters", LongPathThrough("\u20ac")}),
                          [](const testing::TestParamInfo<LongPath> &p) { return p.param.name; });
 
 // A short path is shown whole.
