@@ -101,15 +101,6 @@ std::vector<double> plottedSamples(runtime::GraphControl *graph)
     return samples;
 }
 
-int risingCrossings(const std::vector<double> &samples)
-{
-    int count = 0;
-    for (size_t i = 1; i < samples.size(); i++)
-        if (samples[i - 1] < 0 && samples[i] >= 0)
-            count++;
-    return count;
-}
-
 bool partOfRedLine(unsigned int argb)
 {
     const QRgb pixel = argb;

@@ -50,8 +50,6 @@ protected:
 
 // The samples of the one plot on the graph, or empty when there is not exactly one.
 std::vector<double> plottedSamples(runtime::GraphControl *graph);
-// Rising zero crossings: a buffer of N full periods starting at 0 has N - 1 of them.
-int risingCrossings(const std::vector<double> &samples);
 
 // A pixel of the plot's red line: the line is one pixel wide and antialiased, so where it runs between
 // two rows each shows it at half strength or more, pink on the white ground, never grey or black.

@@ -20,6 +20,7 @@
 
 #include "data_file.h"
 #include "gui_test_support.h"
+#include "needed_tool.h"
 #include "waveform.h"
 
 namespace {
@@ -205,12 +206,8 @@ TEST_F(Session, EitherDecimalMarkIsTheDecimalPointAndNumbersAreWrittenAsTheLocal
 {
     const QString point = QLocale().decimalPoint();
     // Qt knows every locale; the C library's numbers (the status line's) need it installed.
-    if (point != QString::fromLatin1(localeconv()->decimal_point)) {
-        const char *missing = "the C library lacks the locale the environment names (for de_DE.UTF-8: locale-gen)";
-        if (qgetenv("CI") == "true")
-            FAIL() << missing;
-        GTEST_SKIP() << missing;
-    }
+    NEED(point == QString::fromLatin1(localeconv()->decimal_point),
+         "the C library lacks the locale the environment names (for de_DE.UTF-8: locale-gen)");
     run([&] {
         for (const char *typed : {"12.5", "12,5"}) {
             typeInto(periodControl(), typed);
