@@ -24,7 +24,7 @@ endfunction()
 
 add_gui_test(test_runtime runtime/test_panels.cpp runtime/test_controls.cpp runtime/test_graph.cpp
   runtime/test_file_dialog.cpp)
-add_gui_test(test_program ui/test_program.cpp ui/test_file_dialogs.cpp ui/test_exit_codes.cpp
+add_gui_test(test_program ui/test_program.cpp ui/test_file_dialogs.cpp ui/test_load_routes.cpp ui/test_exit_codes.cpp
   runtime/test_hostile_panels.cpp)
 add_dependencies(test_program ondavel)
 add_gui_test(test_plot_window ui/plot_window_support.cpp ui/plot_window_support.h ui/test_plot_window.cpp

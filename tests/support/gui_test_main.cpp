@@ -8,7 +8,11 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
+#include <QMimeData>
+#include <QUrl>
 #include <QRgb>
 #include <QSettings>
 #include <QStyleOptionSpinBox>
@@ -244,6 +248,77 @@ QString statusText(int panel)
 {
     QMainWindow *window = panelWindow(panel);
     return window ? window->statusBar()->currentMessage() : QString();
+}
+
+void chooseMenuItem(const char *menuName, const char *actionName)
+{
+    QMainWindow *window = panelWindow(panelHandle);
+    auto *menu = window->findChild<QMenu *>(QLatin1String(menuName));
+    QAction *action = menuAction(panelHandle, actionName);
+    ASSERT_NE(menu, nullptr);
+    ASSERT_NE(action, nullptr);
+    QMenuBar *bar = window->menuBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+}
+
+void chooseRecent(int index)
+{
+    QMainWindow *window = panelWindow(panelHandle);
+    auto *file = window->findChild<QMenu *>("fileMenu");
+    auto *recent = window->findChild<QMenu *>("recentMenu");
+    QTest::mouseClick(window->menuBar(), Qt::LeftButton, {}, window->menuBar()->actionGeometry(file->menuAction()).center());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(file));
+    file->setActiveAction(recent->menuAction());
+    recent->popup(file->mapToGlobal(file->actionGeometry(recent->menuAction()).topRight()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(recent));
+    QAction *item = recent->actions().value(index);
+    ASSERT_NE(item, nullptr);
+    QTest::mouseClick(recent, Qt::LeftButton, {}, recent->actionGeometry(item).center());
+    file->close();
+}
+
+std::vector<Way> waysToSave()
+{
+    return {{"Save button", [] { QTest::mouseClick(panelButton(panelHandle, "saveButton"), Qt::LeftButton); }},
+            {"File > Save menu item", [] { menuAction(panelHandle, "saveAction")->trigger(); }},
+            {"Ctrl+S", [] { QTest::keyClick(panelWindow(panelHandle), Qt::Key_S, Qt::ControlModifier); }}};
+}
+
+std::vector<Way> waysToOpen()
+{
+    return {{"Open button", [] { QTest::mouseClick(panelButton(panelHandle, "openButton"), Qt::LeftButton); }},
+            {"File > Open menu item", [] { menuAction(panelHandle, "openAction")->trigger(); }},
+            {"Ctrl+O", [] { QTest::keyClick(panelWindow(panelHandle), Qt::Key_O, Qt::ControlModifier); }}};
+}
+
+bool dropOnPanel(const QList<QUrl> &urls, QPoint at)
+{
+    QMainWindow *window = panelWindow(panelHandle);
+    QWidget *target = window->childAt(at) ? window->childAt(at) : window;
+    while (target && !target->acceptDrops())
+        target = target->isWindow() ? nullptr : target->parentWidget();
+    if (!target)
+        return false;
+    QMimeData mime;
+    mime.setUrls(urls);
+    const QPoint local = target->mapFrom(window, at);
+    const Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
+    QDragEnterEvent enter(local, offered, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    if (!enter.isAccepted())
+        return false;
+    QDropEvent drop(local, offered, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+    EXPECT_EQ(drop.dropAction(), Qt::CopyAction) << "the dropped file is copied from, never moved";
+    QCoreApplication::processEvents(); // the drop is delivered once it is over
+    return drop.isAccepted();
+}
+
+QPoint centreOf(QWidget *widget)
+{
+    return widget->mapTo(panelWindow(panelHandle), widget->rect().center());
 }
 
 void typeInto(QWidget *control, const QString &text, Qt::Key then)

@@ -102,6 +102,27 @@ QString shownTitle(int panel);
 // test starts with none).
 QString settingsFile();
 
+// Chooses a menu item as a user does: open its menu from the menu bar, click the item.
+void chooseMenuItem(const char *menuName, const char *actionName);
+// Chooses the item at `index` of File > Open Recent with the mouse.
+void chooseRecent(int index);
+
+// The three ways to ask for each file dialog: its button, its File menu item, its shortcut.
+struct Way {
+    const char *name;
+    std::function<void()> ask;
+};
+std::vector<Way> waysToOpen();
+std::vector<Way> waysToSave();
+
+// Drags `urls` over the panel to `at` (window coordinates) and drops them there, delivered as the window
+// system delivers them: to the widget under the point that accepts drops, or its nearest parent that
+// does. Returns whether the panel took the drop; a drop that is not a copy fails the test.
+class QUrl;
+bool dropOnPanel(const QList<QUrl> &urls, QPoint at);
+// The centre of `widget` in the panel window's coordinates.
+QPoint centreOf(QWidget *widget);
+
 // Types text into a numeric control and presses a key (Enter commits; Tab leaves the control).
 void typeInto(QWidget *control, const QString &text, Qt::Key then = Qt::Key_Return);
 
