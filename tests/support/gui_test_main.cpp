@@ -89,6 +89,11 @@ void ProgramPanelTest::SetUp()
 {
     panelHandle = LoadPanel(0, PANEL_FILE, PANEL);
     ASSERT_GE(panelHandle, 1);
+    generateStartingWaveform();
+}
+
+void generateStartingWaveform()
+{
     T = 250.0;
     Amp = 1.0;
     chkNoise = 0;
@@ -216,6 +221,16 @@ void ProgramInDirectoryTest::SetUp()
     ASSERT_TRUE(directory.isValid());
     previousDirectory = QDir::currentPath();
     QDir::setCurrent(directory.path());
+}
+
+QString ProgramInDirectoryTest::pathTooLongForTheProgram() const
+{
+    const QString deep = directory.filePath(QString(120, 'd'));
+    if (!QDir().mkpath(deep))
+        ADD_FAILURE() << "could not make " << deep.toStdString();
+    const QString file = deep + "/" + QString(140, 'f') + ".dat";
+    EXPECT_GT(QFile::encodeName(file).size(), 259);
+    return file;
 }
 
 void ProgramInDirectoryTest::TearDown()

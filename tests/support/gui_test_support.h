@@ -39,6 +39,9 @@ QDoubleSpinBox *amplitudeControl();
 QCheckBox *noiseControl();
 QPushButton *panelButton(int panel, const char *objectName);
 
+// The parameters as the program starts with them, and the waveform generated from them.
+void generateStartingWaveform();
+
 // A test with the program's panel loaded as panelHandle (not shown yet) and the starting waveform in
 // the buffer, not yet plotted.
 class ProgramPanelTest : public testing::Test
@@ -87,6 +90,9 @@ protected:
     void SetUp() override;
     void TearDown() override;
     QString path(const QString &name) const { return directory.filePath(name); }
+    // A file's path in the test's directory that the file system takes (each name under 255 bytes)
+    // but the program's 260-byte path buffer cannot hold; its folder made.
+    QString pathTooLongForTheProgram() const;
     // Runs the program with `act` on its active panel, then quits with Ctrl+Q; main must return 0.
     void run(const std::function<void()> &act, const std::vector<std::string> &arguments = {});
 

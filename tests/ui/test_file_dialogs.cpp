@@ -139,11 +139,8 @@ TEST_F(FileDialogs, ASaveThatCannotBeDoneSaysWhyOnTheStatusLine)
 
 TEST_F(FileDialogs, APathTooLongForTheBufferIsRefusedNeverCut)
 {
-    // Fits the file system (each name under 255 bytes) but not the program's 260-byte buffer.
-    const QString deep = directory.filePath(QString(120, 'd'));
-    ASSERT_TRUE(QDir().mkpath(deep));
-    const QString file = deep + "/" + QString(140, 'f') + ".dat";
-    ASSERT_GT(QFile::encodeName(file).size(), 259);
+    const QString file = pathTooLongForTheProgram();
+    const QString deep = QFileInfo(file).path();
     run([&] {
         answerFileDialog(file);
         QTest::mouseClick(panelButton(panelHandle, "saveButton"), Qt::LeftButton);

@@ -79,10 +79,7 @@ TEST_P(LoadRoute, SplicesTheFileOntoTheWaveformShowsItAndSaysSo)
     writeFile(path("three.dat"), "5\n-6.5\n7e-1\n");
     writeFile(path("other.dat"), "1\n");
     // The starting waveform as the program's own generator makes it, seen to be the known one.
-    T = 250.0;
-    Amp = 1.0;
-    chkNoise = 0;
-    Generate_sin_data();
+    generateStartingWaveform();
     expectKnownSamples(buffer(), startingWaveform);
     std::vector<double> expected = buffer();
     expected[0] = 5;

@@ -352,10 +352,7 @@ TEST_F(PlotWindow, ADroppedFileThatIsNoDataFileOrNotOneFileChangesNothing)
 
 TEST_F(PlotWindow, ADroppedFileWhosePathIsTooLongIsRefusedNeverCut)
 {
-    // Fits the file system (each name under 255 bytes) but not the program's 260-byte buffer.
-    const QString deep = directory.filePath(QString(120, 'd'));
-    ASSERT_TRUE(QDir().mkpath(deep));
-    const QString file = deep + "/" + QString(140, 'f') + ".dat";
+    const QString file = pathTooLongForTheProgram();
     writeFile(file, "5\n");
     run([&] {
         const std::vector<double> before = buffer();
