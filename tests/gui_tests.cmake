@@ -24,7 +24,7 @@ endfunction()
 
 add_gui_test(test_runtime runtime/test_panels.cpp runtime/test_controls.cpp runtime/test_graph.cpp
   runtime/test_file_dialog.cpp)
-add_gui_test(test_program ui/test_program.cpp ui/test_file_dialogs.cpp ui/test_exit_codes.cpp
+add_gui_test(test_program ui/test_program.cpp ui/test_file_dialogs.cpp ui/test_load_routes.cpp ui/test_exit_codes.cpp
   runtime/test_hostile_panels.cpp)
 add_dependencies(test_program ondavel)
 add_gui_test(test_plot_window ui/plot_window_support.cpp ui/plot_window_support.h ui/test_plot_window.cpp
@@ -41,30 +41,33 @@ add_test(NAME graph_at_scale_2
   COMMAND test_plot_window --gtest_filter=PlotWindow.TheLineIsOneLogicalPixelWide*)
 set_tests_properties(graph_at_scale_2 PROPERTIES ENVIRONMENT "${OFFSCREEN_PLATFORM};QT_SCALE_FACTOR=2")
 
-# The real window on a real X server: a private Xvfb display for the run.
+# add_test_on_x(NAME name SCREEN WxH [TOOLS program...] [ENVIRONMENT var=value...] COMMAND command...): a
+# test run on a private Xvfb display of that screen, through Qt's xcb platform.
+function(add_test_on_x)
+  cmake_parse_arguments(PARSE_ARGV 0 arg "" "NAME;SCREEN" "TOOLS;ENVIRONMENT;COMMAND")
+  add_test_needing(NAME ${arg_NAME} TOOLS xvfb-run ${arg_TOOLS}
+    COMMAND xvfb-run -a -s "-screen 0 ${arg_SCREEN}x24 -nolisten tcp -noreset" ${arg_COMMAND})
+  set(environment QT_QPA_PLATFORM=xcb ${arg_ENVIRONMENT})
+  set_tests_properties(${arg_NAME} PROPERTIES ENVIRONMENT "${environment}")
+endfunction()
+
+# The real window on a real X server.
 add_executable(test_real_window ui/test_real_window.cpp $<TARGET_OBJECTS:ondavel_program_for_tests>)
 target_link_libraries(test_real_window PRIVATE gui_test_support)
-add_test_needing(NAME real_window TOOLS xvfb-run
-  COMMAND xvfb-run -a -s "-screen 0 1280x900x24 -nolisten tcp -noreset" $<TARGET_FILE:test_real_window>)
-set_tests_properties(real_window PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=xcb")
+add_test_on_x(NAME real_window SCREEN 1280x900 COMMAND $<TARGET_FILE:test_real_window>)
 
 # The real executable's command line; FILE and a missing file on a private X display; the first window
 # on a small screen at twice the scale.
 add_test(NAME command_line_options COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/ui/command_line.sh $<TARGET_FILE:ondavel> options)
-add_test_needing(NAME command_line_file TOOLS xvfb-run xdotool
-  COMMAND xvfb-run -a -s "-screen 0 1280x900x24 -nolisten tcp -noreset"
-          bash ${CMAKE_CURRENT_SOURCE_DIR}/ui/command_line.sh $<TARGET_FILE:ondavel> file)
-add_test_needing(NAME first_window_fits_a_small_screen_at_scale_2 TOOLS xvfb-run xdotool
-  COMMAND xvfb-run -a -s "-screen 0 1600x1000x24 -nolisten tcp -noreset"
-          bash ${CMAKE_CURRENT_SOURCE_DIR}/ui/command_line.sh $<TARGET_FILE:ondavel> fits)
-set_tests_properties(command_line_file PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=xcb")
-set_tests_properties(first_window_fits_a_small_screen_at_scale_2 PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=xcb;QT_SCALE_FACTOR=2")
+add_test_on_x(NAME command_line_file SCREEN 1280x900 TOOLS xdotool
+  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/ui/command_line.sh $<TARGET_FILE:ondavel> file)
+add_test_on_x(NAME first_window_fits_a_small_screen_at_scale_2 SCREEN 1600x1000 TOOLS xdotool
+  ENVIRONMENT QT_SCALE_FACTOR=2
+  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/ui/command_line.sh $<TARGET_FILE:ondavel> fits)
 
 # Installed into a temporary prefix, the program starts from anywhere and quits through its Exit item.
-add_test_needing(NAME installed_program_starts_from_anywhere TOOLS xvfb-run xdotool
-  COMMAND xvfb-run -a -s "-screen 0 1280x900x24 -nolisten tcp -noreset"
-          bash ${CMAKE_CURRENT_SOURCE_DIR}/install/installed_program_starts.sh ${PROJECT_BINARY_DIR})
-set_tests_properties(installed_program_starts_from_anywhere PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=xcb")
+add_test_on_x(NAME installed_program_starts_from_anywhere SCREEN 1280x900 TOOLS xdotool
+  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/install/installed_program_starts.sh ${PROJECT_BINARY_DIR})
 
 # The program under test looks for its panel beside the executable, as it does when installed.
 configure_file(${PROJECT_SOURCE_DIR}/resources/Ondavel.uir ${CMAKE_CURRENT_BINARY_DIR}/Ondavel.uir COPYONLY)

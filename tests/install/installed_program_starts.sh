@@ -6,15 +6,7 @@
 # Usage: installed_program_starts.sh BUILD_DIR, on an X display (xvfb-run) with QT_QPA_PLATFORM=xcb.
 set -uo pipefail
 build=${1:?usage: $0 BUILD_DIR}
-work=$(mktemp -d)
-pid=
-trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$work"' EXIT
-
-fail() {
-  echo "FAIL: $*" >&2
-  [ -s "$work/stderr" ] && { echo "the program's standard error:" >&2; cat "$work/stderr" >&2; }
-  exit 1
-}
+source "$(dirname "$0")/../support/program_window.sh"
 
 prefix=$work/prefix
 # cmake --install lists what it installed in the build's install_manifest.txt: keep the user's own list.
@@ -42,32 +34,9 @@ fi
 # From a directory with nothing of the program's in it.
 mkdir "$work/elsewhere"
 cd "$work/elsewhere" || fail "no working directory"
-"$prefix/bin/ondavel" </dev/null >/dev/null 2>"$work/stderr" &
-pid=$!
-
-window=
-for _ in $(seq 200); do
-  window=$(xdotool search --onlyvisible --pid "$pid" --name '^Ondavel$' 2>/dev/null | head -n 1)
-  [ -n "$window" ] && break
-  kill -0 "$pid" 2>/dev/null || fail "the installed program ended before it showed its window"
-  sleep 0.1
-done
-[ -n "$window" ] || fail "no window titled Ondavel within 20 s"
-
-# No window manager on this display: give the window the keyboard directly, then press the shortcut.
-xdotool windowfocus --sync "$window" || fail "could not focus the window"
-sleep 0.2
-xdotool key --clearmodifiers ctrl+q
-
-for _ in $(seq 100); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$pid" 2>/dev/null && fail "still running 10 s after Ctrl+Q"
-wait "$pid"
-status=$?
-pid=
-[ "$status" -eq 0 ] || fail "exit code $status after Ctrl+Q, not 0"
+start "$prefix/bin/ondavel"
+window=$(window_titled Ondavel) || exit 1
+quit_with_zero "$window"
 
 # The installed program reads its panel from the prefix: without it, it cannot start.
 rm "$prefix/share/ondavel/Ondavel.uir"

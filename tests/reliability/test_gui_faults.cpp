@@ -39,17 +39,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Every name under dir, links as links.
-std::vector<std::string> listing(const QString &dir)
-{
-    namespace fs = std::filesystem;
-    std::vector<std::string> names;
-    for (const auto &entry : fs::recursive_directory_iterator(dir.toStdString()))
-        names.push_back(entry.path().lexically_relative(dir.toStdString()).string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 // ---------------------------------------------------------------------------------------------------
 // The file changes between the open dialog and the read
 
@@ -142,7 +131,7 @@ TEST_P(SaveThroughALink, UpdatesTheFileItPointsToAndKeepsTheLink)
         writeFile(target, "old\n");
     const QString link = path("wave.dat");
     ASSERT_EQ(symlink(c.pointsTo, link.toLocal8Bit().constData()), 0);
-    std::vector<std::string> expectedListing = listing(directory.path());
+    std::vector<std::string> expectedListing = listing(directory.path().toStdString());
     if (!c.targetExists) {
         expectedListing.push_back(c.pointsTo);
         std::sort(expectedListing.begin(), expectedListing.end());
@@ -161,7 +150,7 @@ TEST_P(SaveThroughALink, UpdatesTheFileItPointsToAndKeepsTheLink)
     ASSERT_EQ(lstat(link.toLocal8Bit().constData(), &st), 0);
     EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the link was replaced by a file";
     EXPECT_EQ(QFile::symLinkTarget(link), QFileInfo(target).absoluteFilePath());
-    EXPECT_EQ(listing(directory.path()), expectedListing) << "no stray file, nothing else replaced";
+    EXPECT_EQ(listing(directory.path().toStdString()), expectedListing) << "no stray file, nothing else replaced";
 }
 
 INSTANTIATE_TEST_SUITE_P(, SaveThroughALink,

@@ -2,7 +2,8 @@
 // the three controls with values from all over their ranges (their ends and beyond included), the menu
 // items, loads of random small files and saves through the file dialogs. After every action the graph
 // must hold exactly one plot, of the buffer's 500 samples, made by exactly as many refreshes as the
-// action calls for; a generated buffer must be the finite waveform of the controls' values; a load must
+// action calls for; a generated buffer must be the finite waveform of the controls' values (as known
+// samples and the earlier buffers of the same period show it); a load must
 // splice exactly the file's numbers in, or change nothing; a save must write exactly the buffer.
 //
 // The session is fixed by its seed, printed with any failure; ONDAVEL_SESSION_SEED replays another one
@@ -13,12 +14,15 @@
 #include <QMenuBar>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cfloat>
 #include <deque>
+#include <map>
 #include <random>
 #include <sstream>
 #include <string>
@@ -63,6 +67,94 @@ private:
 bool sameBits(double a, double b)
 {
     return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+}
+
+// Unit-amplitude sines of these periods, worked out apart from the program: the correctly rounded sine
+// (mpmath, 200 bits) of the argument 6.283185307179586 * i / T as a double holds it. The session types
+// these periods now and then; the amplitude only scales them.
+struct KnownPeriod {
+    double period;
+    std::vector<KnownSample> samples;
+};
+
+const std::vector<KnownPeriod> &knownPeriods()
+{
+    static const std::vector<KnownPeriod> known = {
+        {250.0, startingWaveform},
+        {125.0, sineOfPeriod125},
+    {1.0,
+     {
+        {0, 0.0}, {1, -2.4492935982947064e-16}, {2, -4.898587196589413e-16}, {3, -7.347880794884119e-16},
+        {7, -1.7145055188062944e-15}, {62, -2.939647502462918e-14}, {100, 3.928773447456944e-15},
+        {187, 6.077962007590402e-14}, {250, -1.6070832296378168e-13}, {333, -1.3129946832642072e-13},
+        {437, -9.992870288787767e-14}, {498, -2.782942230622984e-13}, {499, -7.248175905169883e-14}
+     }},
+    {2.0,
+     {
+        {0, 0.0}, {1, 1.2246467991473532e-16}, {2, -2.4492935982947064e-16}, {3, 3.6739403974420594e-16},
+        {7, 8.572527594031472e-16}, {62, -1.469823751231459e-14}, {100, 1.964386723728472e-15},
+        {187, -3.038981003795201e-14}, {250, -8.035416148189084e-14}, {333, 6.564973416321036e-14},
+        {437, 4.9964351443938835e-14}, {498, -1.391471115311492e-13}, {499, 3.6240879525849414e-14}
+     }},
+    {3.0,
+     {
+        {0, 0.0}, {1, 0.8660254037844387}, {2, -0.8660254037844384}, {3, -2.4492935982947064e-16},
+        {7, 0.8660254037844393}, {62, -0.8660254037844337}, {100, 0.8660254037844333},
+        {187, 0.8660254037844191}, {250, 0.8660254037844465}, {333, -5.870876868268235e-15},
+        {437, -0.8660254037844219}, {498, -1.6855596616851015e-13}, {499, 0.8660254037844887}
+     }},
+    {7.5,
+     {
+        {0, 0.0}, {1, 0.7431448254773941}, {2, 0.9945218953682734}, {3, 0.5877852522924732},
+        {7, -0.40673664307580015}, {62, 0.9945218953682741}, {100, 0.8660254037844379},
+        {187, -0.4067366430758015}, {250, 0.8660254037844475}, {333, 0.5877852522924935},
+        {437, 0.9945218953682724}, {498, 0.5877852522925093}, {499, -0.20791169081777583}
+     }},
+    {33.33,
+     {
+        {0, 0.0}, {1, 0.18739983208264469}, {2, 0.3681596076762797}, {3, 0.5358745445164623},
+        {7, 0.9686159698346021}, {62, -0.7697677022903762}, {100, 0.0018851429900049405},
+        {187, -0.6401362517305335}, {250, -0.004712842820165927}, {333, -0.05652418087351597},
+        {437, 0.6437498379184444}, {498, -0.35937970065474945}, {499, -0.17813291273513943}
+     }},
+    {100.0,
+     {
+        {0, 0.0}, {1, 0.06279051952931337}, {2, 0.12533323356430426}, {3, 0.1873813145857246},
+        {7, 0.42577929156507266}, {62, -0.6845471059286884}, {100, -2.4492935982947064e-16},
+        {187, -0.7289686274214111}, {250, 2.388680238973927e-15}, {333, 0.8763066800438645},
+        {437, 0.7289686274214116}, {498, -0.12533323356430828}, {499, -0.06279051952931425}
+     }},
+    {499.99,
+     {
+        {0, 0.0}, {1, 0.012566291195946993}, {2, 0.02513059794946522}, {3, 0.037690936131504905},
+        {7, 0.08785294907543366}, {62, 0.7026610572973636}, {100, 0.951064282594258},
+        {187, 0.7115026524608068}, {250, -6.283310969240636e-05}, {333, -0.8639655642572928},
+        {437, -0.7114584992724831}, {498, -0.025004971220223514}, {499, -0.01244063480005968}
+     }},
+    {1000.0,
+     {
+        {0, 0.0}, {1, 0.006283143965558951}, {2, 0.012566039883352607}, {3, 0.018848439715408175},
+        {7, 0.0439681183178649}, {62, 0.37977909552180106}, {100, 0.5877852522924731},
+        {187, 0.9226727398701149}, {250, 1.0}, {333, 0.8670707011644901}, {437, 0.3855839922773965},
+        {498, 0.012566039883352836}, {499, 0.006283143965559127}
+     }},
+    {100000.0,
+     {
+        {0, 0.0}, {1, 6.283185303045416e-05}, {2, 0.0001256637058128581}, {3, 0.00018849555809916164},
+        {7, 0.0004398229573223673}, {62, 0.003895565037573608}, {100, 0.006283143965558951},
+        {187, 0.011749286184508568}, {250, 0.015707317311820672}, {333, 0.02092148052109593},
+        {437, 0.027454069814622065}, {498, 0.03128515713175906}, {499, 0.031347958166822065}
+     }},
+    };
+    return known;
+}
+
+const std::vector<KnownSample> *knownSamplesOf(double period)
+{
+    for (const KnownPeriod &known : knownPeriods())
+        if (known.period == period)
+            return &known.samples;
+    return nullptr;
 }
 
 // What one action must have done, checked once it is over.
@@ -188,6 +280,10 @@ private:
             return dice.chance(0.5) ? 0.0 : -0.0;
         case 4:
             return low + step * dice.below(20);
+        case 5:
+            if (control == period)
+                return knownPeriods()[size_t(dice.below(int(knownPeriods().size())))].period;
+            [[fallthrough]];
         default:
             return low + (high - low) * dice.unit();
         }
@@ -469,17 +565,8 @@ private:
             return fail("the parameters (" + std::to_string(T) + ", " + std::to_string(Amp) + ", " +
                         std::to_string(chkNoise) + ") are not what the controls show");
 
-        if (expected.generated && refreshes > 0)
-            for (int i = 0; i < SAMPLE_COUNT; i++) {
-                if (!std::isfinite(data[i]))
-                    return fail("the generated sample " + std::to_string(i) + " is " + std::to_string(data[i]));
-                const double sine = std::sin(6.283185307179586 * i / T) * Amp;
-                const double offset = data[i] - sine;
-                const bool ok = chkNoise ? offset >= -1e-9 && offset <= 1 + 1e-9 : data[i] == sine;
-                if (!ok)
-                    return fail("the generated sample " + std::to_string(i) + " is " + std::to_string(data[i]) +
-                                " for the sine's " + std::to_string(sine) + (chkNoise ? " with noise" : ""));
-            }
+        if (expected.generated && refreshes > 0 && !checkGenerated())
+            return;
         if (expected.bufferKnown)
             for (int i = 0; i < SAMPLE_COUNT; i++)
                 if (!sameBits(data[i], expected.samples[size_t(i)]))
@@ -489,6 +576,58 @@ private:
             return fail(expected.savedFile.toStdString() + " does not hold the buffer's text");
         if (!expected.declinedFile.isEmpty() && readFile(expected.declinedFile) != expected.untouchedFile)
             return fail(expected.declinedFile.toStdString() + " changed though the user declined to replace it");
+    }
+
+    // A generated buffer against what is known of the waveform of T and Amp: the known samples of its
+    // period, and the first clean buffer of the same period the session saw (the same amplitude gives
+    // the same samples; another scales them); a period met for the first time is at least a sine's
+    // shape: finite, 0 at sample 0, within the amplitude. With noise on, each sample lies 0 to 1 above.
+    bool checkGenerated()
+    {
+        const double tolerance = 8 * DBL_EPSILON * std::max(1.0, std::fabs(Amp));
+        auto expect = [&](int i, double clean, const char *from) {
+            const double offset = data[i] - clean;
+            if (chkNoise ? offset >= -tolerance && offset <= 1 + tolerance : std::fabs(offset) <= tolerance)
+                return true;
+            fail("the generated sample " + std::to_string(i) + " is " + cFormat("%.17g", data[i]) + " where " + from +
+                 " has " + cFormat("%.17g", clean) + (chkNoise ? " without noise" : ""));
+            return false;
+        };
+        for (int i = 0; i < SAMPLE_COUNT; i++)
+            if (!std::isfinite(data[i])) {
+                fail("the generated sample " + std::to_string(i) + " is " + std::to_string(data[i]));
+                return false;
+            }
+        if (const std::vector<KnownSample> *known = knownSamplesOf(T))
+            for (const KnownSample &sample : *known)
+                if (!expect(sample.index, sample.value * Amp, "the known sine"))
+                    return false;
+        const auto seen = cleanBuffers.find(T);
+        if (seen != cleanBuffers.end()) {
+            const auto &[amplitude, samples] = seen->second;
+            for (int i = 0; i < SAMPLE_COUNT; i++) {
+                if (!chkNoise && Amp == amplitude && !sameBits(data[i], samples[size_t(i)])) {
+                    fail("the generated sample " + std::to_string(i) + " is " + cFormat("%.17g", data[i]) +
+                         ", not the " + cFormat("%.17g", samples[size_t(i)]) + " generated before for the same values");
+                    return false;
+                }
+                if (!expect(i, samples[size_t(i)] / amplitude * Amp, "the buffer generated before for this period"))
+                    return false;
+            }
+            return true;
+        }
+        for (int i = 0; i < SAMPLE_COUNT; i++) {
+            const double low = i == 0 && !chkNoise ? 0.0 : -std::fabs(Amp) - tolerance;
+            const double high = i == 0 && !chkNoise ? 0.0 : std::fabs(Amp) + tolerance + (chkNoise ? 1 : 0);
+            if (data[i] < low || data[i] > high) {
+                fail("the generated sample " + std::to_string(i) + " is " + cFormat("%.17g", data[i]) +
+                     ", outside " + cFormat("%g", low) + " to " + cFormat("%g", high));
+                return false;
+            }
+        }
+        if (!chkNoise && Amp != 0)
+            cleanBuffers[T] = {Amp, buffer()};
+        return true;
     }
 
     void note(const std::string &action)
@@ -525,6 +664,7 @@ private:
     bool failed = false;
     int lastPlot = 0;
     std::deque<std::string> recent;
+    std::map<double, std::pair<double, std::vector<double>>> cleanBuffers; // period: amplitude, samples
 
     QMainWindow *window = nullptr;
     runtime::GraphControl *graph = nullptr;

@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "data_file_test_support.h"
+#include "needed_tool.h"
 
 namespace data_file_test {
 namespace {
@@ -236,16 +237,8 @@ TEST_F(DataFileTest, LeavesAReadOnlyFileAlone)
     EXPECT_EQ(listing(dir_), before);
 }
 
-// Whether this test may go on: it needs root to act as another user. Outside CI it is skipped then.
-#define REQUIRE_ROOT(what)                                                                              \
-    do {                                                                                                \
-        if (geteuid() != 0) {                                                                           \
-            const char *ci = getenv("CI");                                                              \
-            if (ci && strcmp(ci, "true") == 0)                                                          \
-                FAIL() << what << " needs root, to act as the user nobody";                             \
-            GTEST_SKIP() << what << " needs root, to act as the user nobody";                           \
-        }                                                                                               \
-    } while (0)
+// Whether this test may go on: it needs root to act as another user.
+#define REQUIRE_ROOT(what) NEED(geteuid() == 0, what << " needs root, to act as the user nobody")
 
 const uid_t kNobody = 65534;
 

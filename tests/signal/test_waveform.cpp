@@ -17,16 +17,6 @@ void generate(double period, double amplitude, int noise)
     Generate_sin_data();
 }
 
-// Rising zero crossings: how many full periods the buffer shows.
-int risingCrossings()
-{
-    int count = 0;
-    for (int i = 1; i < SAMPLE_COUNT; i++)
-        if (data[i - 1] < 0 && data[i] >= 0)
-            count++;
-    return count;
-}
-
 TEST(Waveform, StartingWaveformHasTheKnownSamples)
 {
     generate(250.0, 1.0, 0);
@@ -42,7 +32,7 @@ TEST(Waveform, PeriodSetsTheNumberOfCycles)
     } cases[] = {{250.0, 1}, {125.0, 3}, {500.0, 0}, {100.0, 4}};
     for (const auto &c : cases) {
         generate(c.period, 1.0, 0);
-        EXPECT_EQ(risingCrossings(), c.cycles) << "T = " << c.period;
+        EXPECT_EQ(risingCrossings(buffer()), c.cycles) << "T = " << c.period;
     }
     generate(125.0, 1.0, 0);
     expectKnownSamples(buffer(), sineOfPeriod125);

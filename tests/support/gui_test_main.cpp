@@ -8,7 +8,11 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
+#include <QMimeData>
+#include <QUrl>
 #include <QRgb>
 #include <QSettings>
 #include <QStyleOptionSpinBox>
@@ -85,6 +89,11 @@ void ProgramPanelTest::SetUp()
 {
     panelHandle = LoadPanel(0, PANEL_FILE, PANEL);
     ASSERT_GE(panelHandle, 1);
+    generateStartingWaveform();
+}
+
+void generateStartingWaveform()
+{
     T = 250.0;
     Amp = 1.0;
     chkNoise = 0;
@@ -99,15 +108,6 @@ std::vector<double> plottedSamples(runtime::GraphControl *graph)
     for (const QCPGraphData &point : *graph->graph(0)->data())
         samples.push_back(point.value);
     return samples;
-}
-
-int risingCrossings(const std::vector<double> &samples)
-{
-    int count = 0;
-    for (size_t i = 1; i < samples.size(); i++)
-        if (samples[i - 1] < 0 && samples[i] >= 0)
-            count++;
-    return count;
 }
 
 bool partOfRedLine(unsigned int argb)
@@ -223,6 +223,16 @@ void ProgramInDirectoryTest::SetUp()
     QDir::setCurrent(directory.path());
 }
 
+QString ProgramInDirectoryTest::pathTooLongForTheProgram() const
+{
+    const QString deep = directory.filePath(QString(120, 'd'));
+    if (!QDir().mkpath(deep))
+        ADD_FAILURE() << "could not make " << deep.toStdString();
+    const QString file = deep + "/" + QString(140, 'f') + ".dat";
+    EXPECT_GT(QFile::encodeName(file).size(), 259);
+    return file;
+}
+
 void ProgramInDirectoryTest::TearDown()
 {
     QDir::setCurrent(previousDirectory);
@@ -253,6 +263,77 @@ QString statusText(int panel)
 {
     QMainWindow *window = panelWindow(panel);
     return window ? window->statusBar()->currentMessage() : QString();
+}
+
+void chooseMenuItem(const char *menuName, const char *actionName)
+{
+    QMainWindow *window = panelWindow(panelHandle);
+    auto *menu = window->findChild<QMenu *>(QLatin1String(menuName));
+    QAction *action = menuAction(panelHandle, actionName);
+    ASSERT_NE(menu, nullptr);
+    ASSERT_NE(action, nullptr);
+    QMenuBar *bar = window->menuBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+}
+
+void chooseRecent(int index)
+{
+    QMainWindow *window = panelWindow(panelHandle);
+    auto *file = window->findChild<QMenu *>("fileMenu");
+    auto *recent = window->findChild<QMenu *>("recentMenu");
+    QTest::mouseClick(window->menuBar(), Qt::LeftButton, {}, window->menuBar()->actionGeometry(file->menuAction()).center());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(file));
+    file->setActiveAction(recent->menuAction());
+    recent->popup(file->mapToGlobal(file->actionGeometry(recent->menuAction()).topRight()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(recent));
+    QAction *item = recent->actions().value(index);
+    ASSERT_NE(item, nullptr);
+    QTest::mouseClick(recent, Qt::LeftButton, {}, recent->actionGeometry(item).center());
+    file->close();
+}
+
+std::vector<Way> waysToSave()
+{
+    return {{"Save button", [] { QTest::mouseClick(panelButton(panelHandle, "saveButton"), Qt::LeftButton); }},
+            {"File > Save menu item", [] { menuAction(panelHandle, "saveAction")->trigger(); }},
+            {"Ctrl+S", [] { QTest::keyClick(panelWindow(panelHandle), Qt::Key_S, Qt::ControlModifier); }}};
+}
+
+std::vector<Way> waysToOpen()
+{
+    return {{"Open button", [] { QTest::mouseClick(panelButton(panelHandle, "openButton"), Qt::LeftButton); }},
+            {"File > Open menu item", [] { menuAction(panelHandle, "openAction")->trigger(); }},
+            {"Ctrl+O", [] { QTest::keyClick(panelWindow(panelHandle), Qt::Key_O, Qt::ControlModifier); }}};
+}
+
+bool dropOnPanel(const QList<QUrl> &urls, QPoint at)
+{
+    QMainWindow *window = panelWindow(panelHandle);
+    QWidget *target = window->childAt(at) ? window->childAt(at) : window;
+    while (target && !target->acceptDrops())
+        target = target->isWindow() ? nullptr : target->parentWidget();
+    if (!target)
+        return false;
+    QMimeData mime;
+    mime.setUrls(urls);
+    const QPoint local = target->mapFrom(window, at);
+    const Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
+    QDragEnterEvent enter(local, offered, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    if (!enter.isAccepted())
+        return false;
+    QDropEvent drop(local, offered, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+    EXPECT_EQ(drop.dropAction(), Qt::CopyAction) << "the dropped file is copied from, never moved";
+    QCoreApplication::processEvents(); // the drop is delivered once it is over
+    return drop.isAccepted();
+}
+
+QPoint centreOf(QWidget *widget)
+{
+    return widget->mapTo(panelWindow(panelHandle), widget->rect().center());
 }
 
 void typeInto(QWidget *control, const QString &text, Qt::Key then)

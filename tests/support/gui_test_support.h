@@ -39,6 +39,9 @@ QDoubleSpinBox *amplitudeControl();
 QCheckBox *noiseControl();
 QPushButton *panelButton(int panel, const char *objectName);
 
+// The parameters as the program starts with them, and the waveform generated from them.
+void generateStartingWaveform();
+
 // A test with the program's panel loaded as panelHandle (not shown yet) and the starting waveform in
 // the buffer, not yet plotted.
 class ProgramPanelTest : public testing::Test
@@ -50,8 +53,6 @@ protected:
 
 // The samples of the one plot on the graph, or empty when there is not exactly one.
 std::vector<double> plottedSamples(runtime::GraphControl *graph);
-// Rising zero crossings: a buffer of N full periods starting at 0 has N - 1 of them.
-int risingCrossings(const std::vector<double> &samples);
 
 // A pixel of the plot's red line: the line is one pixel wide and antialiased, so where it runs between
 // two rows each shows it at half strength or more, pink on the white ground, never grey or black.
@@ -89,6 +90,9 @@ protected:
     void SetUp() override;
     void TearDown() override;
     QString path(const QString &name) const { return directory.filePath(name); }
+    // A file's path in the test's directory that the file system takes (each name under 255 bytes)
+    // but the program's 260-byte path buffer cannot hold; its folder made.
+    QString pathTooLongForTheProgram() const;
     // Runs the program with `act` on its active panel, then quits with Ctrl+Q; main must return 0.
     void run(const std::function<void()> &act, const std::vector<std::string> &arguments = {});
 
@@ -103,6 +107,27 @@ QString shownTitle(int panel);
 // Where this test run keeps the program's settings (a folder of its own for each test process; each
 // test starts with none).
 QString settingsFile();
+
+// Chooses a menu item as a user does: open its menu from the menu bar, click the item.
+void chooseMenuItem(const char *menuName, const char *actionName);
+// Chooses the item at `index` of File > Open Recent with the mouse.
+void chooseRecent(int index);
+
+// The three ways to ask for each file dialog: its button, its File menu item, its shortcut.
+struct Way {
+    const char *name;
+    std::function<void()> ask;
+};
+std::vector<Way> waysToOpen();
+std::vector<Way> waysToSave();
+
+// Drags `urls` over the panel to `at` (window coordinates) and drops them there, delivered as the window
+// system delivers them: to the widget under the point that accepts drops, or its nearest parent that
+// does. Returns whether the panel took the drop; a drop that is not a copy fails the test.
+class QUrl;
+bool dropOnPanel(const QList<QUrl> &urls, QPoint at);
+// The centre of `widget` in the panel window's coordinates.
+QPoint centreOf(QWidget *widget);
 
 // Types text into a numeric control and presses a key (Enter commits; Tab leaves the control).
 void typeInto(QWidget *control, const QString &text, Qt::Key then = Qt::Key_Return);

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <gtest/gtest.h>
+
 std::string installCopy(const QTemporaryDir &root, const std::optional<std::string> &panel)
 {
     namespace fs = std::filesystem;
@@ -29,4 +31,27 @@ std::string runtimeDirectoryIn(const QTemporaryDir &root)
     std::filesystem::create_directory(directory);
     std::filesystem::permissions(directory, std::filesystem::perms::owner_all);
     return "XDG_RUNTIME_DIR=" + directory.string();
+}
+
+bool InstalledCopy::install(const std::optional<std::string> &panel)
+{
+    if (!root.isValid()) {
+        ADD_FAILURE() << "no temporary directory for the installed copy";
+        return false;
+    }
+    binary = installCopy(root, panel);
+    if (binary.empty())
+        ADD_FAILURE() << "could not lay out the installed copy in " << root.path().toStdString();
+    return !binary.empty();
+}
+
+std::unique_ptr<ChildProcess> InstalledCopy::start(const std::vector<std::string> &environmentChanges) const
+{
+    std::vector<std::string> changes = environmentChanges;
+    changes.push_back(runtimeDirectoryIn(root));
+    auto child = std::make_unique<ChildProcess>(std::vector<std::string>{binary}, environmentWith(changes), errorFile(),
+                                                std::vector<std::pair<int, int>>{}, path("work"));
+    if (!child->started())
+        ADD_FAILURE() << "could not start " << binary;
+    return child;
 }

@@ -1,7 +1,7 @@
-// A test that needs a program from outside the suite (an X server, xdotool, pdftoppm): in CI (CI=true)
-// the program's absence fails the test, naming it, so that a missing install step cannot pass unseen;
-// elsewhere the test is skipped, saying what is missing. tests/support/needed_tools.cmake does the same
-// for tests that ctest starts through such a program.
+// A test that needs something from outside the suite (an X server, xdotool, pdftoppm, a locale, root):
+// in CI (CI=true) its absence fails the test, naming it, so that a missing install step cannot pass
+// unseen; elsewhere the test is skipped, saying what is missing. This is the one way a C++ test says so;
+// tests/support/needed_tools.cmake does the same for tests that ctest starts through such a program.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -35,16 +35,21 @@ inline bool inContinuousIntegration()
     return ci && std::strcmp(ci, "true") == 0;
 }
 
-// NEED_TOOL("xdotool", "xdotool"): in the body of a test, before what needs the program. The second
-// argument is the Debian package that brings it.
-#define NEED_TOOL(program, package)                                                                         \
+// NEED(available, why): in the body of a test, before what needs something of the machine (a program, a
+// locale, root). When `available` is false the test fails in CI and is skipped elsewhere, saying `why`
+// (anything that streams into a gtest message).
+#define NEED(available, why)                                                                                \
     do {                                                                                                    \
-        if (!haveTool(program)) {                                                                           \
+        if (!(available)) {                                                                                 \
             if (inContinuousIntegration())                                                                  \
-                FAIL() << program << " is not installed (Debian package " << package                       \
-                       << ", which scripts/test installs)";                                                 \
+                FAIL() << why << "; in CI (CI=true) that fails the test";                                   \
             else                                                                                            \
-                GTEST_SKIP() << program << " is not installed (Debian package " << package                 \
-                             << "), so this test is skipped; in CI (CI=true) it fails";                     \
+                GTEST_SKIP() << why << ", so this test is skipped; in CI (CI=true) it fails";               \
         }                                                                                                   \
     } while (0)
+
+// NEED_TOOL("xdotool", "xdotool"): the program on the PATH. The second argument is the Debian package that
+// brings it.
+#define NEED_TOOL(program, package)                                                                         \
+    NEED(haveTool(program),                                                                                 \
+         program << " is not installed (Debian package " << package << ", which scripts/test installs)")

@@ -200,6 +200,27 @@ bool ChildProcess::waitFor(std::chrono::milliseconds limit)
     return false;
 }
 
+bool ChildProcess::waitForHandlerOf(int signal, std::chrono::milliseconds limit)
+{
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    const unsigned long long bit = 1ULL << (signal - 1);
+    while (pid > 0) {
+        // Linux lists the signals a process catches as a hexadecimal mask, "SigCgt:\t0000000180004002".
+        std::istringstream text(readFile("/proc/" + std::to_string(pid) + "/status"));
+        for (std::string line; std::getline(text, line);)
+            if (line.starts_with("SigCgt:") && (std::stoull(line.substr(7), nullptr, 16) & bit))
+                return true;
+        if (waitpid(pid, &status, WNOHANG) == pid) {
+            pid = -1;
+            return false;
+        }
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
 std::string ChildProcess::describe() const
 {
     std::ostringstream text;
@@ -220,4 +241,13 @@ void expectKnownSamples(const std::vector<double> &samples, const std::vector<Kn
             EXPECT_NEAR(samples[size_t(sample.index)], sample.value,
                         4 * DBL_EPSILON * std::max(1.0, std::fabs(sample.value)))
                 << "sample " << sample.index;
+}
+
+int risingCrossings(const std::vector<double> &samples)
+{
+    int count = 0;
+    for (size_t i = 1; i < samples.size(); i++)
+        if (samples[i - 1] < 0 && samples[i] >= 0)
+            count++;
+    return count;
 }

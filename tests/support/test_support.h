@@ -28,6 +28,8 @@ extern const std::vector<KnownSample> sineOfPeriod125;
 // near the sine's zeros the C libraries' sin differ in their last bits (on Windows,
 // 1.2246063538223773e-16 for sin(pi)), which no wrong formula comes near.
 void expectKnownSamples(const std::vector<double> &samples, const std::vector<KnownSample> &known, int from = 0);
+// Rising zero crossings: a buffer of N full periods starting at 0 has N - 1 of them.
+int risingCrossings(const std::vector<double> &samples);
 
 // The process locale for the length of a test.
 class ScopedLocale {
@@ -74,6 +76,9 @@ public:
     void signal(int number);
     // True when the child ended within `limit`, its wait status then in `status`.
     bool waitFor(std::chrono::milliseconds limit);
+    // True once the child has a handler of its own in place for `signal`, within `limit`: from then on
+    // the signal reaches the program, never the system's default action.
+    bool waitForHandlerOf(int signal, std::chrono::milliseconds limit);
     // How it ended, and what it wrote on its standard error.
     std::string describe() const;
 

@@ -6,24 +6,7 @@
 set -uo pipefail
 binary=${1:?usage: $0 BINARY options|file|fits}
 mode=${2:?usage: $0 BINARY options|file|fits}
-work=$(mktemp -d)
-pid=
-trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$work"' EXIT
-# Settings of this run only: nothing remembered from elsewhere.
-export XDG_CONFIG_HOME=$work/config
-
-fail() {
-  echo "FAIL: $*" >&2
-  [ -s "$work/stderr" ] && { echo "the program's standard error:" >&2; cat "$work/stderr" >&2; }
-  exit 1
-}
-
-need() {
-  command -v "$1" >/dev/null && return 0
-  [ "${CI:-}" = true ] && fail "$1 is not installed"
-  echo "SKIPPED: $1 is not installed"
-  exit 0
-}
+source "$(dirname "$0")/../support/program_window.sh"
 
 # run EXPECTED_CODE EXPECTED_STDOUT_START STDERR_EMPTY ARGS...: without any display.
 run() {
@@ -44,34 +27,6 @@ run() {
   return 0
 }
 
-# start ARGS...: the program in the background on this display; then window_titled TITLE.
-start() {
-  "$binary" "$@" </dev/null >/dev/null 2>"$work/stderr" &
-  pid=$!
-}
-
-window_titled() {
-  local window=
-  for _ in $(seq 200); do
-    window=$(xdotool search --onlyvisible --pid "$pid" --name "^$1\$" 2>/dev/null | head -n 1)
-    [ -n "$window" ] && { echo "$window"; return 0; }
-    kill -0 "$pid" 2>/dev/null || fail "the program ended before it showed a window titled $1"
-    sleep 0.1
-  done
-  fail "no window titled '$1' within 20 s"
-}
-
-quit_with_zero() {
-  xdotool windowfocus --sync "$1" || fail "could not focus the window"
-  sleep 0.2
-  xdotool key --clearmodifiers ctrl+q
-  for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-  wait "$pid"
-  local code=$?
-  pid=
-  [ "$code" -eq 0 ] || fail "exit code $code after Ctrl+Q, not 0"
-}
-
 case $mode in
 options)
   run 0 "Usage: ondavel [FILE]" yes --help
@@ -81,21 +36,20 @@ options)
   run 255 "" no one.dat two.dat
   ;;
 file)
-  need xdotool
   printf '5\n6\n7\n' >"$work/three.dat"
   cd "$work" || fail "no working directory"
-  start three.dat
-  quit_with_zero "$(window_titled 'three.dat — Ondavel')"
-  start "$work/gone.dat"
-  window=$(window_titled 'Ondavel')
+  start "$binary" three.dat
+  window=$(window_titled 'three.dat — Ondavel') || exit 1
+  quit_with_zero "$window"
+  start "$binary" "$work/gone.dat"
+  window=$(window_titled 'Ondavel') || exit 1
   sleep 0.5
   kill -0 "$pid" 2>/dev/null || fail "a missing file ended the program"
   quit_with_zero "$window"
   ;;
 fits)
-  need xdotool
-  start
-  window=$(window_titled 'Ondavel')
+  start "$binary"
+  window=$(window_titled 'Ondavel') || exit 1
   sleep 0.5
   eval "$(xdotool getwindowgeometry --shell "$window")"
   eval "$(xdotool getdisplaygeometry --shell 2>/dev/null | sed 's/^/SCREEN_/')"

@@ -7,10 +7,8 @@
 #include <QPainter>
 #include <QProcess>
 #include <QScreen>
-#include <QSettings>
 #include <QStandardPaths>
 #include <QSvgRenderer>
-#include <QTemporaryDir>
 
 #include <algorithm>
 
@@ -166,9 +164,6 @@ const std::vector<PictureFormat> &pictureFormats()
 
 void PlotWindow::run(const std::function<void()> &act)
 {
-    // What the program remembers stays in the tests' own place, not the user's.
-    static QTemporaryDir settings;
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
     const int result = runProgram([&] {
         ASSERT_TRUE(refocusPanel());
         settle();

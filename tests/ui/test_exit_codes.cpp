@@ -12,7 +12,9 @@
 #include <string>
 #include <vector>
 
+#include <errno.h>
 #include <fcntl.h>
+#include <stdio.h>
 #include <signal.h>
 #include <string.h>
 #include <sys/socket.h>
@@ -55,12 +57,25 @@ public:
     SilentXDisplay()
     {
         mkdir("/tmp/.X11-unix", 01777);
-        for (int number = 700; number < 800 && fd < 0; number++) {
+        // The first number no server holds, as X servers take one: by its lock file, made only where
+        // there is none, holding our process id as theirs do (a lock without a live one is taken as
+        // stale and removed), then its sockets, which fail where a server without a lock listens.
+        for (int number = 700; number < 65536 && fd < 0; number++) {
             const std::string lock = "/tmp/.X" + std::to_string(number) + "-lock";
             const int lockFd = open(lock.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0444);
-            if (lockFd < 0)
+            if (lockFd < 0) {
+                if (errno != EEXIST)
+                    break; // /tmp refuses: no number will do
                 continue;
+            }
+            char pid[16];
+            snprintf(pid, sizeof pid, "%10d\n", int(getpid()));
+            const bool locked = write(lockFd, pid, 11) == 11;
             close(lockFd);
+            if (!locked) {
+                unlink(lock.c_str());
+                break;
+            }
             const std::string path = "/tmp/.X11-unix/X" + std::to_string(number);
             // xcb tries the abstract name before the file: both are ours.
             const int abstractFd = listening('\0' + path);
@@ -146,28 +161,24 @@ class ExitCode : public testing::TestWithParam<ExitCase>
 TEST_P(ExitCode, StartThatCannotBringUpThePanelExitsWith255AndSaysWhy)
 {
     const ExitCase &c = GetParam();
-    QTemporaryDir root;
-    ASSERT_TRUE(root.isValid());
     const std::optional<std::string> panel = panelText(c.panel);
     ASSERT_TRUE(!panel || !panel->empty()) << "no panelNumber 1 in " << PANEL_FILE;
-    const std::string binary = installCopy(root, panel);
-    ASSERT_FALSE(binary.empty());
+    InstalledCopy copy;
+    ASSERT_TRUE(copy.install(panel));
     std::optional<SilentXDisplay> silent;
     std::vector<std::string> environment = c.environment;
     if (c.silentDisplay) {
         silent.emplace();
-        ASSERT_FALSE(silent->display.empty()) << "no free display number in :700 to :799";
+        ASSERT_FALSE(silent->display.empty()) << "no free display number";
         environment.push_back("DISPLAY=" + silent->display);
     }
-    environment.push_back(runtimeDirectoryIn(root));
 
-    const std::string errorFile = root.filePath("stderr.txt").toStdString();
-    ChildProcess run({binary}, environmentWith(environment), errorFile, {}, root.filePath("work").toStdString());
-    ASSERT_TRUE(run.started()) << binary;
-    ASSERT_TRUE(run.waitFor(startLimit)) << c.what << ": still running after 10 s";
-    ASSERT_TRUE(WIFEXITED(run.status)) << c.what << ": " << run.describe();
-    EXPECT_EQ(WEXITSTATUS(run.status), 255) << c.what << ": " << run.describe();
-    const std::string said = readFile(errorFile);
+    const std::unique_ptr<ChildProcess> run = copy.start(environment);
+    ASSERT_TRUE(run->started());
+    ASSERT_TRUE(run->waitFor(startLimit)) << c.what << ": still running after 10 s";
+    ASSERT_TRUE(WIFEXITED(run->status)) << c.what << ": " << run->describe();
+    EXPECT_EQ(WEXITSTATUS(run->status), 255) << c.what << ": " << run->describe();
+    const std::string said = copy.errors();
     EXPECT_TRUE(said.starts_with("ondavel: ")) << said;
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << "one line: " << said;
     EXPECT_TRUE(said.ends_with("\n")) << said;
@@ -206,17 +217,12 @@ class ExitCodeStart : public testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(root.isValid());
-        binary = installCopy(root, panelText(PanelBeside::Real));
-        run = std::make_unique<ChildProcess>(std::vector<std::string>{binary},
-                                             environmentWith({"QT_QPA_PLATFORM=offscreen"}),
-                                             root.filePath("stderr.txt").toStdString(),
-                                             std::vector<std::pair<int, int>>{}, root.filePath("work").toStdString());
-        ASSERT_TRUE(run->started()) << binary;
+        ASSERT_TRUE(copy.install(panelText(PanelBeside::Real)));
+        run = copy.start({"QT_QPA_PLATFORM=offscreen"});
+        ASSERT_TRUE(run->started());
     }
 
-    QTemporaryDir root;
-    std::string binary;
+    InstalledCopy copy;
     std::unique_ptr<ChildProcess> run;
 };
 
@@ -234,7 +240,10 @@ class ExitCodeSignal : public ExitCodeStart, public testing::WithParamInterface<
 
 TEST_P(ExitCodeSignal, EndsTheProgramAsExitDoes)
 {
-    ASSERT_FALSE(run->waitFor(1s)) << "ended by itself: " << run->describe();
+    // Sent once the program has its handler in place: before, the system's default action would end
+    // it, which is no fault of the program's.
+    ASSERT_TRUE(run->waitForHandlerOf(GetParam(), startLimit))
+        << strsignal(GetParam()) << ": no handler in place; " << run->describe();
     run->signal(GetParam());
     ASSERT_TRUE(run->waitFor(startLimit)) << strsignal(GetParam()) << ": still running";
     ASSERT_TRUE(WIFEXITED(run->status)) << run->describe();

@@ -24,26 +24,6 @@ std::string startingWaveformText()
     return dataFileText(buffer());
 }
 
-// The three ways to ask for each dialog.
-struct Way {
-    const char *name;
-    std::function<void()> ask;
-};
-
-std::vector<Way> waysToSave()
-{
-    return {{"Save button", [] { QTest::mouseClick(panelButton(panelHandle, "saveButton"), Qt::LeftButton); }},
-            {"File > Save menu item", [] { menuAction(panelHandle, "saveAction")->trigger(); }},
-            {"Ctrl+S", [] { QTest::keyClick(panelWindow(panelHandle), Qt::Key_S, Qt::ControlModifier); }}};
-}
-
-std::vector<Way> waysToOpen()
-{
-    return {{"Open button", [] { QTest::mouseClick(panelButton(panelHandle, "openButton"), Qt::LeftButton); }},
-            {"File > Open menu item", [] { menuAction(panelHandle, "openAction")->trigger(); }},
-            {"Ctrl+O", [] { QTest::keyClick(panelWindow(panelHandle), Qt::Key_O, Qt::ControlModifier); }}};
-}
-
 class FileDialogs : public ProgramInDirectoryTest
 {
 };
@@ -60,11 +40,8 @@ TEST_F(FileDialogs, SavingWritesTheStartingWaveformExactlyByEveryWay)
             way.ask();
             EXPECT_EQ(title, "Save Data File") << way.name;
             EXPECT_EQ(button, "Save") << way.name << ": not the dialog the program asked for";
-            const std::string written = readFile(file);
-            EXPECT_EQ(written, startingWaveformText()) << way.name;
-            EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), SAMPLE_COUNT);
-            EXPECT_EQ(written.substr(0, 32), "0\n0.0251301\n0.0502443\n0.0753268\n") << way.name;
-            EXPECT_EQ(written.substr(written.size() - 12), "\n-0.0251301\n") << way.name;
+            // Its lines, as every save writes them, are the data-file tests' (test_data_file.cpp).
+            EXPECT_EQ(readFile(file), startingWaveformText()) << way.name;
             EXPECT_EQ(statusText(panelHandle), "Saved 500 samples to " + file) << way.name;
         }
     });
@@ -117,29 +94,7 @@ TEST_F(FileDialogs, CancelChangesNothingAndSaysNothing)
     EXPECT_EQ(QDir(directory.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"keep.dat"});
 }
 
-TEST_F(FileDialogs, OpeningSplicesTheFileOntoTheWaveformByEveryWay)
-{
-    writeFile(path("three.dat"), "5\n-6.5\n7e-1\n");
-    run([&] {
-        for (const Way &way : waysToOpen()) {
-            Generate_sin_data();
-            const std::vector<double> before = buffer();
-            ASSERT_TRUE(refocusPanel());
-            QString title, button;
-            answerFileDialog(path("three.dat"), true, &title, &button);
-            way.ask();
-            EXPECT_EQ(title, "Load Data File") << way.name;
-            EXPECT_EQ(button, "Load") << way.name << ": not the dialog the program asked for";
-            std::vector<double> expected = before;
-            expected[0] = 5;
-            expected[1] = -6.5;
-            expected[2] = 0.7;
-            EXPECT_EQ(buffer(), expected) << way.name;
-            EXPECT_EQ(plottedSamples(panelGraph(panelHandle)), expected) << way.name << ": the graph shows the splice";
-            EXPECT_EQ(statusText(panelHandle), "Loaded 3 values from " + path("three.dat") + " into samples 0\u2013" "2; samples 3\u2013" "499 kept") << way.name;
-        }
-    });
-}
+// Opening by every route: test_load_routes.cpp.
 
 TEST_F(FileDialogs, TheNextCommitAfterALoadReplacesTheSplice)
 {
@@ -184,11 +139,8 @@ TEST_F(FileDialogs, ASaveThatCannotBeDoneSaysWhyOnTheStatusLine)
 
 TEST_F(FileDialogs, APathTooLongForTheBufferIsRefusedNeverCut)
 {
-    // Fits the file system (each name under 255 bytes) but not the program's 260-byte buffer.
-    const QString deep = directory.filePath(QString(120, 'd'));
-    ASSERT_TRUE(QDir().mkpath(deep));
-    const QString file = deep + "/" + QString(140, 'f') + ".dat";
-    ASSERT_GT(QFile::encodeName(file).size(), 259);
+    const QString file = pathTooLongForTheProgram();
+    const QString deep = QFileInfo(file).path();
     run([&] {
         answerFileDialog(file);
         QTest::mouseClick(panelButton(panelHandle, "saveButton"), Qt::LeftButton);

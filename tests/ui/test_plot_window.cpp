@@ -310,57 +310,14 @@ TEST_F(PlotWindow, AnExportThatCannotBeDoneSaysWhyAndWritesNothing)
 // ------------------------------------------------------------------------------------------------
 // Dropping files
 
-// Drags `urls` over the panel to `at` (window coordinates) and drops them there, delivered as the window
-// system delivers them: to the widget under the point that accepts drops, or its nearest parent that
-// does. Returns whether the panel took the drop.
-bool dropOnPanel(const QList<QUrl> &urls, QPoint at)
-{
-    QMainWindow *window = panelWindow(panelHandle);
-    QWidget *target = window->childAt(at) ? window->childAt(at) : window;
-    while (target && !target->acceptDrops())
-        target = target->isWindow() ? nullptr : target->parentWidget();
-    if (!target)
-        return false;
-    QMimeData mime;
-    mime.setUrls(urls);
-    const QPoint local = target->mapFrom(window, at);
-    const Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
-    QDragEnterEvent enter(local, offered, &mime, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(target, &enter);
-    if (!enter.isAccepted())
-        return false;
-    QDropEvent drop(local, offered, &mime, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(target, &drop);
-    EXPECT_EQ(drop.dropAction(), Qt::CopyAction) << "the dropped file is copied from, never moved";
-    QCoreApplication::processEvents(); // the drop is delivered once it is over
-    return drop.isAccepted();
-}
-
-QPoint centreOf(QWidget *widget)
-{
-    return widget->mapTo(panelWindow(panelHandle), widget->rect().center());
-}
-
-TEST_F(PlotWindow, ADroppedDataFileLoadsAsOpenDoes)
+// A drop that loads, as Open does: test_load_routes.cpp. Here what a drop refuses.
+TEST_F(PlotWindow, ADroppedFileThatIsNoDataFileOrNotOneFileChangesNothing)
 {
     writeFile(path("three.dat"), "5\n-6.5\n7e-1\n");
     writeFile(path("bad.dat"), "1\n2\nthree\n");
     run([&] {
-        // Anywhere on the window: the graph, a numeric field (which takes no file into its text).
-        for (QWidget *where : {static_cast<QWidget *>(graph()),
-                               static_cast<QWidget *>(panelControl<QDoubleSpinBox>(panelHandle, PANEL_NUMT))}) {
-            Generate_sin_data();
-            Refresh_Graph();
-            std::vector<double> expected = buffer();
-            expected[0] = 5;
-            expected[1] = -6.5;
-            expected[2] = 0.7;
-            EXPECT_TRUE(dropOnPanel({QUrl::fromLocalFile(path("three.dat"))}, centreOf(where)));
-            EXPECT_EQ(buffer(), expected);
-            EXPECT_EQ(plottedSamples(graph()), expected) << "the graph shows the splice";
-            EXPECT_EQ(statusText(panelHandle), "Loaded 3 values from " + path("three.dat") + " into samples 0\u2013" "2; samples 3\u2013" "499 kept");
-            EXPECT_EQ(shownTitle(panelHandle), "three.dat \u2014 Ondavel");
-        }
+        ASSERT_TRUE(dropOnPanel({QUrl::fromLocalFile(path("three.dat"))}, centreOf(graph())));
+        ASSERT_EQ(shownTitle(panelHandle), "three.dat \u2014 Ondavel");
         const std::vector<double> loaded = buffer();
         const int plot = plotHandle;
 
@@ -395,10 +352,7 @@ TEST_F(PlotWindow, ADroppedDataFileLoadsAsOpenDoes)
 
 TEST_F(PlotWindow, ADroppedFileWhosePathIsTooLongIsRefusedNeverCut)
 {
-    // Fits the file system (each name under 255 bytes) but not the program's 260-byte buffer.
-    const QString deep = directory.filePath(QString(120, 'd'));
-    ASSERT_TRUE(QDir().mkpath(deep));
-    const QString file = deep + "/" + QString(140, 'f') + ".dat";
+    const QString file = pathTooLongForTheProgram();
     writeFile(file, "5\n");
     run([&] {
         const std::vector<double> before = buffer();

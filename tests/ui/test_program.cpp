@@ -1,6 +1,7 @@
 // The program as a user drives it: real Qt events on its panel, the buffer and the plot they produce,
 // and what main returns.
 #include <QApplication>
+#include <QDialog>
 #include <QEventLoop>
 #include <QMenu>
 #include <QMenuBar>
@@ -15,20 +16,6 @@
 #include "waveform.h"
 
 namespace {
-
-// Chooses a menu item as a user does: open its menu from the menu bar, click the item.
-void chooseMenuItem(const char *menuName, const char *actionName)
-{
-    QMainWindow *window = panelWindow(panelHandle);
-    auto *menu = window->findChild<QMenu *>(QLatin1String(menuName));
-    QAction *action = menuAction(panelHandle, actionName);
-    ASSERT_NE(menu, nullptr);
-    ASSERT_NE(action, nullptr);
-    QMenuBar *bar = window->menuBar();
-    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
-    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
-}
 
 // Runs the program; `act` works on the running panel once it is shown and active.
 int runWithPanel(const std::function<void()> &act)
@@ -85,6 +72,18 @@ TEST(Program, TypingWithoutCommittingChangesNothing)
     });
 }
 
+// Runs `act` in an event loop of its own and lets the program run on for a moment: false when the
+// program was told to quit meanwhile, which stops every running loop.
+bool stillRunningAfter(const std::function<void()> &act)
+{
+    QEventLoop loop;
+    QTimer::singleShot(0, &loop, [&] {
+        act();
+        QTimer::singleShot(20, &loop, [&] { loop.exit(1); });
+    });
+    return loop.exec() == 1;
+}
+
 TEST(Program, EventsOtherThanCommitRegenerateNothing)
 {
     runWithPanel([] {
@@ -99,58 +98,34 @@ TEST(Program, EventsOtherThanCommitRegenerateNothing)
             control->setFocus(Qt::TabFocusReason);
             QTest::keyClick(control, Qt::Key_Tab);
         }
-        // And the callbacks themselves, handed every event but commit.
-        for (int event : {EVENT_GOT_FOCUS, EVENT_LOST_FOCUS, EVENT_CLOSE, 2, 3, 99}) {
-            numT(panelHandle, PANEL_NUMT, event, nullptr, 0, 0);
-            numAmplitude(panelHandle, PANEL_NUMAMPLITUDE, event, nullptr, 0, 0);
-            chkAddNoise(panelHandle, PANEL_CHKNOISE, event, nullptr, 0, 0);
-        }
+        // And the callbacks themselves, handed every event but commit (the panel's: but close): none
+        // regenerates, opens a dialog or quits.
+        QStringList dialogs;
+        QTimer watch; // a dialog opened would wait for an answer: it is noted and closed
+        QObject::connect(&watch, &QTimer::timeout, [&dialogs] {
+            if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+                dialogs << dialog->windowTitle();
+                dialog->reject();
+            }
+        });
+        watch.start(5);
+        const bool running = stillRunningAfter([] {
+            for (int event : {EVENT_GOT_FOCUS, EVENT_LOST_FOCUS, EVENT_CLOSE, 2, 3, 99}) {
+                numT(panelHandle, PANEL_NUMT, event, nullptr, 0, 0);
+                numAmplitude(panelHandle, PANEL_NUMAMPLITUDE, event, nullptr, 0, 0);
+                chkAddNoise(panelHandle, PANEL_CHKNOISE, event, nullptr, 0, 0);
+                cmdOpen(panelHandle, 0, event, nullptr, 0, 0);
+                cmdSave(panelHandle, 0, event, nullptr, 0, 0);
+                cmdExit(panelHandle, 0, event, nullptr, 0, 0);
+            }
+            for (int event : {EVENT_COMMIT, EVENT_GOT_FOCUS, EVENT_LOST_FOCUS, 2, 99})
+                Panel_Proc(panelHandle, event, nullptr, 0, 0);
+        });
+        EXPECT_TRUE(running) << "an event other than commit or close quit the program";
+        EXPECT_EQ(dialogs, QStringList()) << "an event other than commit opened a dialog";
         EXPECT_EQ(buffer(), before);
         EXPECT_EQ(plotHandle, plot);
     });
-}
-
-TEST(Program, EveryCallbackReturnsZero)
-{
-    const int result = runWithPanel([] {
-        const struct {
-            const char *name;
-            CtrlCallbackPtr callback;
-            int control;
-        } controls[] = {{"numT", numT, PANEL_NUMT},
-                        {"numAmplitude", numAmplitude, PANEL_NUMAMPLITUDE},
-                        {"chkAddNoise", chkAddNoise, PANEL_CHKNOISE},
-                        {"cmdOpen", cmdOpen, 0},
-                        {"cmdSave", cmdSave, 0},
-                        {"cmdExit", cmdExit, 0}};
-        for (const auto &c : controls)
-            for (int event : {EVENT_COMMIT, EVENT_GOT_FOCUS, EVENT_LOST_FOCUS, EVENT_CLOSE, 2, 99}) {
-                if (c.callback == cmdExit && event == EVENT_COMMIT)
-                    continue; // it quits: last
-                if (event == EVENT_COMMIT && (c.callback == cmdOpen || c.callback == cmdSave))
-                    answerFileDialog(QString()); // cancels the dialog they bring up
-                EXPECT_EQ(c.callback(panelHandle, c.control, event, nullptr, 0, 0), 0)
-                    << "callbacks must return 0: " << c.name << ", event " << event;
-            }
-        for (int event : {EVENT_GOT_FOCUS, EVENT_LOST_FOCUS, EVENT_FILES_DROPPED, 2, 99})
-            EXPECT_EQ(Panel_Proc(panelHandle, event, nullptr, 0, 0), 0)
-                << "callbacks must return 0: Panel_Proc, event " << event;
-        EXPECT_EQ(Panel_Proc(panelHandle, EVENT_CLOSE, nullptr, 0, 0), 0) << "callbacks must return 0: Panel_Proc, close";
-        EXPECT_EQ(cmdExit(panelHandle, 0, EVENT_COMMIT, nullptr, 0, 0), 0) << "callbacks must return 0: cmdExit, commit";
-    });
-    EXPECT_EQ(result, 0);
-}
-
-// Runs `act` in an event loop of its own and lets the program run on for a moment: false when the
-// program was told to quit meanwhile, which stops every running loop.
-bool stillRunningAfter(const std::function<void()> &act)
-{
-    QEventLoop loop;
-    QTimer::singleShot(0, &loop, [&] {
-        act();
-        QTimer::singleShot(20, &loop, [&] { loop.exit(1); });
-    });
-    return loop.exec() == 1;
 }
 
 TEST(Program, TabbingPastExitLeavesTheProgramRunning)

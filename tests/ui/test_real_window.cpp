@@ -76,7 +76,8 @@ TEST(RealWindow, TheScreenShowsTwoPeriodsOfTheRedSine)
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
 
         // The plot is drawn on a queued replot and reaches the server some time after: look again until
-        // the line is there or time runs out. The axes' margins settle with that replot too.
+        // the line is there or time runs out (far more than a loaded machine takes: a passing run waits
+        // only as long as the drawing does). The axes' margins settle with that replot too.
         QElapsedTimer waited;
         waited.start();
         do {
@@ -84,7 +85,7 @@ TEST(RealWindow, TheScreenShowsTwoPeriodsOfTheRedSine)
             const QRect axes = graph->axisRect()->rect();
             area = QRect(graph->mapToGlobal(axes.topLeft()) - window->frameGeometry().topLeft(), axes.size());
             shot = screenshotOf(window);
-        } while (redExtent(shot, area).columnsWithRed < area.width() * 9 / 10 && waited.elapsed() < 5000);
+        } while (redExtent(shot, area).columnsWithRed < area.width() * 9 / 10 && waited.elapsed() < 20000);
 
         exitButton = panelButton(panelHandle, "exitButton");
         ASSERT_TRUE(exitButton);

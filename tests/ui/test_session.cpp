@@ -20,6 +20,7 @@
 
 #include "data_file.h"
 #include "gui_test_support.h"
+#include "needed_tool.h"
 #include "waveform.h"
 
 namespace {
@@ -205,12 +206,8 @@ TEST_F(Session, EitherDecimalMarkIsTheDecimalPointAndNumbersAreWrittenAsTheLocal
 {
     const QString point = QLocale().decimalPoint();
     // Qt knows every locale; the C library's numbers (the status line's) need it installed.
-    if (point != QString::fromLatin1(localeconv()->decimal_point)) {
-        const char *missing = "the C library lacks the locale the environment names (for de_DE.UTF-8: locale-gen)";
-        if (qgetenv("CI") == "true")
-            FAIL() << missing;
-        GTEST_SKIP() << missing;
-    }
+    NEED(point == QString::fromLatin1(localeconv()->decimal_point),
+         "the C library lacks the locale the environment names (for de_DE.UTF-8: locale-gen)");
     run([&] {
         for (const char *typed : {"12.5", "12,5"}) {
             typeInto(periodControl(), typed);
@@ -229,20 +226,10 @@ TEST_F(Session, EitherDecimalMarkIsTheDecimalPointAndNumbersAreWrittenAsTheLocal
     });
 }
 
-TEST_F(Session, AFileOnTheCommandLineLoadsAsOpenDoes)
+// A file on the command line that loads: test_load_routes.cpp. One that is not there says so and
+// leaves the program as it starts.
+TEST_F(Session, AMissingFileOnTheCommandLineSaysSoAndChangesNothing)
 {
-    writeFile(path("three.dat"), "5 6 7");
-    run(
-        [&] {
-            ASSERT_TRUE(QTest::qWaitFor([] { return shownTitle(panelHandle) == "three.dat \u2014 Ondavel"; }));
-            const std::vector<double> loaded = buffer();
-            EXPECT_EQ((std::vector<double>(loaded.begin(), loaded.begin() + 3)), (std::vector<double>{5, 6, 7}));
-            expectKnownSamples(loaded, startingWaveform, 3);
-            EXPECT_EQ(plottedSamples(panelGraph(panelHandle)), loaded);
-            EXPECT_EQ(statusText(panelHandle), QString::fromUtf8(dataFileReport));
-            EXPECT_TRUE(statusText(panelHandle).contains(path("three.dat")));
-        },
-        {"three.dat"});
     run(
         [&] {
             ASSERT_TRUE(QTest::qWaitFor([] { return statusText(panelHandle).contains("gone.dat"); }));
@@ -271,22 +258,6 @@ Offer offerOf(const std::function<void()> &ask)
     });
     ask();
     return offer;
-}
-
-void chooseRecent(int index)
-{
-    QMainWindow *window = panelWindow(panelHandle);
-    auto *file = window->findChild<QMenu *>("fileMenu");
-    auto *recent = window->findChild<QMenu *>("recentMenu");
-    QTest::mouseClick(window->menuBar(), Qt::LeftButton, {}, window->menuBar()->actionGeometry(file->menuAction()).center());
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(file));
-    file->setActiveAction(recent->menuAction());
-    recent->popup(file->mapToGlobal(file->actionGeometry(recent->menuAction()).topRight()));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(recent));
-    QAction *item = recent->actions().value(index);
-    ASSERT_NE(item, nullptr);
-    QTest::mouseClick(recent, Qt::LeftButton, {}, recent->actionGeometry(item).center());
-    file->close();
 }
 
 QStringList recentItems()

@@ -1,0 +1,121 @@
+// A data file loads the same by every route the user has to it: the dialog by its button, menu item and
+// shortcut, a drop on the window, File > Open Recent, and the command line. Each splices the file's
+// numbers onto the waveform, shows the splice, reports it on the status line and names the file in the
+// title.
+#include <QUrl>
+
+#include <cctype>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "gui_test_support.h"
+#include "waveform.h"
+
+namespace {
+
+struct Route {
+    const char *name;
+    // Loads `file` (an absolute path in the test's directory) by this route, a dialog's title and
+    // accept button seen on the way; the command line route loads it before `load` runs, which then
+    // waits for it.
+    std::function<void(const QString &file, QString *dialogTitle, QString *dialogButton)> load;
+    std::vector<std::string> arguments; // on the command line, after the program's name
+    bool throughTheDialog = false;      // the load dialog, which must be the one for loading
+    // Run before the load: what the route needs in place, after which the buffer is back to the
+    // starting waveform.
+    std::function<void()> prepare = nullptr;
+};
+
+void PrintTo(const Route &route, std::ostream *out)
+{
+    *out << route.name;
+}
+
+std::vector<Route> routes()
+{
+    std::vector<Route> all;
+    for (const Way &way : waysToOpen())
+        all.push_back({way.name, [ask = way.ask](const QString &file, QString *title, QString *button) {
+                           answerFileDialog(file, true, title, button);
+                           ask();
+                       },
+                       {}, true});
+    all.push_back({"drop on the graph", [](const QString &file, QString *, QString *) {
+                       EXPECT_TRUE(dropOnPanel({QUrl::fromLocalFile(file)}, centreOf(panelGraph(panelHandle))));
+                   }});
+    // A numeric field takes no file into its text: the window takes it.
+    all.push_back({"drop on a number field", [](const QString &file, QString *, QString *) {
+                       EXPECT_TRUE(dropOnPanel({QUrl::fromLocalFile(file)}, centreOf(periodControl())));
+                   }});
+    // Second on the list, after a later file; the signal generated again after both loads.
+    all.push_back({"File > Open Recent", [](const QString &, QString *, QString *) { chooseRecent(1); }, {}, false,
+                   [] {
+                       for (const char *name : {"three.dat", "other.dat"}) {
+                           answerFileDialog(name);
+                           QTest::keyClick(panelWindow(panelHandle), Qt::Key_O, Qt::ControlModifier);
+                           ASSERT_TRUE(refocusPanel());
+                       }
+                       QTest::keyClick(panelWindow(panelHandle), Qt::Key_G, Qt::ControlModifier);
+                       ASSERT_EQ(shownTitle(panelHandle), "other.dat* \u2014 Ondavel");
+                   }});
+    all.push_back({"command line, a name in the working directory", [](const QString &, QString *, QString *) {
+                       EXPECT_TRUE(QTest::qWaitFor([] { return shownTitle(panelHandle) != "Ondavel"; }));
+                   },
+                   {"three.dat"}});
+    return all;
+}
+
+class LoadRoute : public ProgramInDirectoryTest, public testing::WithParamInterface<Route>
+{
+};
+
+TEST_P(LoadRoute, SplicesTheFileOntoTheWaveformShowsItAndSaysSo)
+{
+    const Route &route = GetParam();
+    writeFile(path("three.dat"), "5\n-6.5\n7e-1\n");
+    writeFile(path("other.dat"), "1\n");
+    // The starting waveform as the program's own generator makes it, seen to be the known one.
+    generateStartingWaveform();
+    expectKnownSamples(buffer(), startingWaveform);
+    std::vector<double> expected = buffer();
+    expected[0] = 5;
+    expected[1] = -6.5;
+    expected[2] = 0.7;
+
+    run(
+        [&] {
+            if (route.prepare) {
+                route.prepare();
+                ASSERT_TRUE(refocusPanel());
+            }
+            QString title, button;
+            route.load(path("three.dat"), &title, &button);
+            if (route.throughTheDialog) {
+                EXPECT_EQ(title, "Load Data File");
+                EXPECT_EQ(button, "Load") << "not the dialog the program asked for";
+            }
+            EXPECT_EQ(buffer(), expected);
+            EXPECT_EQ(plottedSamples(panelGraph(panelHandle)), expected) << "the graph shows the splice";
+            EXPECT_EQ(statusText(panelHandle).toStdString(),
+                      "Loaded 3 values from " + path("three.dat").toStdString() +
+                          " into samples 0\u2013" "2; samples 3\u2013" "499 kept");
+            EXPECT_EQ(shownTitle(panelHandle).toStdString(), "three.dat \u2014 Ondavel");
+        },
+        route.arguments);
+}
+
+std::string routeName(const testing::TestParamInfo<Route> &info)
+{
+    std::string name;
+    for (const char *c = info.param.name; *c && *c != ','; c++)
+        name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Program, LoadRoute, testing::ValuesIn(routes()), routeName);
+
+} // namespace
