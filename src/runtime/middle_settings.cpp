@@ -1,5 +1,4 @@
-// What is remembered between runs, in the standard place for the user's settings: the folders the file
-// dialogs last showed, the recent files, and the window's size and place. Nothing of the signal.
+// What is remembered between runs, and the one way to the settings file.
 #include <QAction>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -9,7 +8,9 @@
 
 #include <algorithm>
 
-#include "runtime_qt.h"
+#include "middle_control_events.h"
+#include "middle_settings.h"
+#include "panel_properties.h"
 
 namespace runtime {
 
@@ -27,7 +28,7 @@ QList<QPointer<QMenu>> &recentMenus()
 
 QString geometryKey(const Panel &panel)
 {
-    return QStringLiteral("panel%1/geometry").arg(panel.window->property("panelNumber").toInt());
+    return QStringLiteral("panel%1/geometry").arg(panel.window->property(property::panelNumber).toInt());
 }
 
 QStringList recentFiles()
@@ -77,12 +78,12 @@ void fillRecentMenus()
 
 } // namespace
 
-QVariant ReadSetting(const QString &key)
+QVariant ReadSetting(const QString &key, const QVariant &otherwise)
 {
     QSettings settings;
     if (settings.status() != QSettings::NoError)
-        return QVariant();
-    return settings.value(key);
+        return otherwise;
+    return settings.value(key, otherwise);
 }
 
 void WriteSetting(const QString &key, const QVariant &value)
@@ -122,7 +123,7 @@ void RememberPanelWindow(Panel &panel)
 void AttachRecentFiles(Panel &panel)
 {
     for (QMenu *menu : panel.window->findChildren<QMenu *>()) {
-        if (menu->property("role").toString() != QLatin1String("recentFiles"))
+        if (menu->property(property::role).toString() != QLatin1String(role::recentFiles))
             continue;
         menu->setProperty("panelHandle", panel.handle);
         recentMenus() << menu;
