@@ -1,5 +1,6 @@
 // What is remembered between runs, and the one way to the settings file.
 #include <QAction>
+#include <QDateTime>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMenu>
@@ -7,6 +8,7 @@
 #include <QSettings>
 
 #include <algorithm>
+#include <optional>
 
 #include "middle_control_events.h"
 #include "middle_settings.h"
@@ -76,12 +78,42 @@ void fillRecentMenus()
             menu, [menu] { fillRecentMenu(menu, menu->property("panelHandle").toInt()); }, Qt::QueuedConnection);
 }
 
+// The settings file as it was when QSettings refused it, while it stays so.
+struct FileState {
+    qint64 size = -1;
+    QDateTime modified;
+    bool operator==(const FileState &other) const { return size == other.size && modified == other.modified; }
+};
+std::optional<FileState> refusedFile;
+
+FileState stateOf(const QString &file)
+{
+    const QFileInfo info(file);
+    return info.exists() ? FileState{info.size(), info.lastModified()} : FileState{};
+}
+
+// Whether QSettings took its file whole. It reads the file once for every object of the process and
+// parses each section only when a key is first looked up there, telling a format error only to the
+// object that read or parsed it: every section is looked at here, and a refusal is remembered until
+// the file changes.
+bool takenWhole(QSettings &settings)
+{
+    const bool refusedNow = settings.status() != QSettings::NoError
+                            || (settings.allKeys(), settings.status() != QSettings::NoError);
+    const FileState now = stateOf(settings.fileName());
+    if (refusedNow)
+        refusedFile = now;
+    else if (refusedFile && !(*refusedFile == now))
+        refusedFile.reset();
+    return !refusedFile;
+}
+
 } // namespace
 
 QVariant ReadSetting(const QString &key, const QVariant &otherwise)
 {
     QSettings settings;
-    if (settings.status() != QSettings::NoError)
+    if (!takenWhole(settings))
         return otherwise;
     return settings.value(key, otherwise);
 }
@@ -89,8 +121,8 @@ QVariant ReadSetting(const QString &key, const QVariant &otherwise)
 void WriteSetting(const QString &key, const QVariant &value)
 {
     QSettings settings;
-    if (settings.status() != QSettings::NoError)
-        return;
+    if (!takenWhole(settings))
+        return; // nothing changed, so nothing is written when it goes
     settings.setValue(key, value);
 }
 

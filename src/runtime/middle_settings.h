@@ -4,13 +4,15 @@
 //
 // Every read and write of a setting goes through ReadSetting and WriteSetting. What they can promise
 // is what QSettings can tell:
-// - A file QSettings cannot read (AccessError) or refuses (FormatError: a section header without its
-//   ']', a line it cannot parse as a key and a value) is ignored: nothing is read from it and nothing
-//   written over it, for as long as it stays that way. The program runs on its starting values.
-// - A file QSettings takes without complaint is the user's settings, whatever else it holds: keys it
-//   reads in a way of its own (a value with a quote left open, say) are read so, values of the wrong
-//   kind are read as nothing by the code that asks, and the next write rewrites the whole file from
-//   what QSettings read, so that anything it dropped is gone from the file too.
+// - A file QSettings cannot read (AccessError) or refuses (FormatError: a line with no '=', a section
+//   header without its ']', a line beginning with '#', bytes of another kind of file) is ignored:
+//   nothing is read from it and nothing written over it, until the file changes. The program runs on
+//   its starting values. QSettings tells such an error only once per process, to the first look at a
+//   key of the section that holds it, so the whole file is looked at, and a refusal remembered.
+// - A file QSettings takes without complaint is the user's settings, whatever else it holds: what it
+//   drops silently (a line beginning with ';', blanks about a key or a value) is not read, and the
+//   next write rewrites the whole file from what QSettings read, so that it is gone from the file too.
+//   Values of the wrong kind are read as nothing by the code that asks.
 #pragma once
 
 #include <QString>
