@@ -13,8 +13,8 @@ namespace {
 
 bool ready = false;
 
-// The sizes of the icon in the resources (resources/icons/SIZE.png), smallest first.
-constexpr int iconSizes[] = {16, 24, 32, 48, 64, 128, 256};
+// The sizes of the icon in the resources (resources/icons/SIZE.png), smallest first, as installed.
+constexpr int iconSizes[] = {APPLICATION_ICON_SIZES};
 
 QByteArray &programName()
 {
