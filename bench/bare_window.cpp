@@ -3,8 +3,8 @@
 // Built with WITH_PANEL_WIDGETS, it is a window of Ondavel's size with the Qt widgets of its panel,
 // made in code: its menus with their items (File with Open Recent, Edit, View, Signal, Help), labels,
 // spin boxes, check box, buttons and status line, an empty area where the graph is. What Qt itself costs a window like Ondavel's, without its run-time and its graph.
-// As the run-time does, with ONDAVEL_BENCH_FIRST_FRAME=1 it writes the steady clock's time in
-// nanoseconds to standard output once its first frame is painted, and exits with 0.
+// With ONDAVEL_BENCH_FIRST_FRAME=1 it reports its first frame through the program's own probe
+// (ground_first_frame.h) and exits with 0.
 #include <QApplication>
 #include <QCheckBox>
 #include <QDoubleSpinBox>
@@ -14,13 +14,10 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStatusBar>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
 
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
+#include "ground_first_frame.h"
 
 namespace {
 
@@ -30,16 +27,10 @@ protected:
     void paintEvent(QPaintEvent *event) override
     {
         QWidget::paintEvent(event);
-        if (reported || qEnvironmentVariableIntValue("ONDAVEL_BENCH_FIRST_FRAME") != 1)
+        if (reported || !runtime::FirstFrameProbeWanted())
             return;
         reported = true;
-        // Runs once this paint has been flushed to the window.
-        QTimer::singleShot(0, [] {
-            const auto now = std::chrono::steady_clock::now().time_since_epoch();
-            std::printf("%lld\n", (long long)std::chrono::duration_cast<std::chrono::nanoseconds>(now).count());
-            std::fflush(stdout);
-            std::_Exit(0);
-        });
+        runtime::ReportFirstFrameThenExit(this);
     }
 
 private:

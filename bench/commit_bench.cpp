@@ -27,7 +27,8 @@
 
 #include "collector.h"
 #include "ondavel_panel.h"
-#include "runtime_qt.h"
+#include "ground_panel_table.h"
+#include "middle_graph_control.h"
 #include "table.h"
 
 int program_main(int argc, char *argv[]); // the program's main, renamed for this harness

@@ -23,7 +23,11 @@ function(add_gui_test name)
 endfunction()
 
 add_gui_test(test_runtime runtime/test_panels.cpp runtime/test_controls.cpp runtime/test_graph.cpp
-  runtime/test_file_dialog.cpp)
+  runtime/test_file_dialog.cpp runtime/test_settings.cpp)
+# The graph's history of views alone, with no widgets.
+add_executable(test_view_history runtime/test_view_history.cpp)
+target_link_libraries(test_view_history PRIVATE ondavel_runtime GTest::gtest_main)
+gtest_discover_tests(test_view_history DISCOVERY_MODE PRE_TEST)
 add_gui_test(test_program ui/test_program.cpp ui/test_file_dialogs.cpp ui/test_load_routes.cpp ui/test_exit_codes.cpp
   runtime/test_hostile_panels.cpp)
 add_dependencies(test_program ondavel)

@@ -163,5 +163,5 @@ void mnuExport_graph(int menuBar, int menuItem, void *callbackData, int panel)
 
 void mnuAbout(int menuBar, int menuItem, void *callbackData, int panel)
 {
-    AboutPopup("Makes a 500-sample sine test signal, shows it, and saves it to or loads it from a data file.");
+    AboutPopup(APPLICATION_DESCRIPTION); // the build's one description, as --help gives it
 }

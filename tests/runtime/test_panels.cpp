@@ -1,6 +1,9 @@
 // Loading panel definitions: the real one and broken ones.
 #include <QApplication>
 #include <QDir>
+#include <QFileDialog>
+#include <QLabel>
+#include <QRegularExpression>
 #include <QFile>
 #include <QPointer>
 #include <QTemporaryDir>
@@ -8,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "gui_test_support.h"
 
@@ -161,6 +166,93 @@ TEST_F(DiscardFromCallback, TheProgramGoesOnWhateverEventTheCallbackReactedTo)
         EXPECT_TRUE(!window || !window->isVisible()) << way.way << ": the discarded panel is still on the screen";
         EXPECT_TRUE(QTest::qWaitFor([&] { return window.isNull(); })) << way.way << ": the panel is never destroyed";
     }
+}
+
+} // namespace
+
+namespace {
+
+// The program's panel file with its words for the graph and the file dialogs changed or left out.
+QString panelWithWords(const QTemporaryDir &directory, const QString &xTitle, const QString &yTitle,
+                       const QString &pictureTitle, const QString &fileTypeNames)
+{
+    QString text = QString::fromStdString(readFile(std::string(PANEL_FILE)));
+    const auto replaceProperty = [&text](const QString &name, const QString &value) {
+        const QRegularExpression property(QStringLiteral("\\s*<property name=\"%1\" stdset=\"0\">\\s*<string>[^<]*</string>\\s*</property>").arg(name));
+        EXPECT_TRUE(text.contains(property)) << name.toStdString();
+        text.replace(property, value.isNull() ? QString()
+                                              : QStringLiteral("<property name=\"%1\" stdset=\"0\"><string>%2</string></property>")
+                                                    .arg(name, value));
+    };
+    replaceProperty("xAxisTitle", xTitle);
+    replaceProperty("yAxisTitle", yTitle);
+    replaceProperty("pictureTitle", pictureTitle);
+    replaceProperty("fileTypeNames", fileTypeNames);
+    const QString path = directory.filePath("words.uir");
+    writeFile(path.toStdString(), text.toStdString());
+    return path;
+}
+
+TEST(LoadPanel, TheGraphsAndTheDialogsWordsAreThePanelFiles)
+{
+    const struct {
+        const char *what;
+        QString x, y, picture, fileTypes;
+        const char *filter;
+    } cases[] = {
+        {"words of its own", "Time", "Volts", "Trace", "*.dat=Recordings", "Recordings (*.dat)"},
+        {"none: the run-time adds none", QString(), QString(), QString(), QString(), "DAT files (*.dat)"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir directory;
+        const int panel = LoadPanel(0, panelWithWords(directory, c.x, c.y, c.picture, c.fileTypes).toUtf8().constData(), PANEL);
+        ASSERT_GE(panel, 1);
+        DisplayPanel(panel);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(panelWindow(panel)));
+        runtime::GraphControl *graph = panelGraph(panel);
+        EXPECT_EQ(graph->xAxis->label(), c.x);
+        EXPECT_EQ(graph->yAxis->label(), c.y);
+
+        const double samples[3] = {0, 1, 0};
+        ASSERT_GE(PlotY(panel, PANEL_GRAPH, samples, 3, DATA_DOUBLE, PLOT_THIN_LINE, POINT_EMPTY_SQUARE, LINE_SOLID, 1,
+                        COLOUR_RED), 1);
+        const std::string picture = directory.filePath("graph.svg").toStdString();
+        ASSERT_EQ(ExportGraph(panel, PANEL_GRAPH, picture.c_str()), 0);
+        if (c.picture.isNull())
+            EXPECT_EQ(readFile(picture).find("Waveform"), std::string::npos);
+        else
+            EXPECT_NE(readFile(picture).find("<title>" + c.picture.toStdString() + "</title>"), std::string::npos);
+
+        QStringList filters;
+        whenFileDialogOpens([&filters](QFileDialog *dialog) { filters = dialog->nameFilters(); });
+        answerFileDialog(QString());
+        char path[FILE_PATH_SIZE];
+        EXPECT_EQ(FileSelectPopup("", "*.dat", "*.dat", "Load Data File", FILE_BUTTON_LOAD, 0, 0, 1, 0, path),
+                  FILE_NONE_SELECTED);
+        EXPECT_TRUE(filters.contains(c.filter)) << filters.join(", ").toStdString();
+        DiscardPanel(panel);
+    }
+}
+
+TEST(LoadPanel, TheReadoutHasRoomForTheLastSampleOfTheLongestPlot)
+{
+    const int panel = LoadPanel(0, PANEL_FILE, PANEL);
+    ASSERT_GE(panel, 1);
+    auto *readout = panelWindow(panel)->findChild<QLabel *>("graphReadout");
+    ASSERT_NE(readout, nullptr);
+    const auto roomFor = [readout](const char *text) {
+        return readout->minimumWidth() >= readout->fontMetrics().horizontalAdvance(QString::fromUtf8(text));
+    };
+    std::vector<double> samples(100000, 0.5);
+    ASSERT_GE(PlotY(panel, PANEL_GRAPH, samples.data(), 500, DATA_DOUBLE, PLOT_THIN_LINE, POINT_EMPTY_SQUARE,
+                    LINE_SOLID, 1, COLOUR_RED), 1);
+    EXPECT_TRUE(roomFor("sample 499: -1.79769e+308"));
+    EXPECT_FALSE(roomFor("sample 99999: -1.79769e+308"));
+    ASSERT_GE(PlotY(panel, PANEL_GRAPH, samples.data(), int(samples.size()), DATA_DOUBLE, PLOT_THIN_LINE,
+                    POINT_EMPTY_SQUARE, LINE_SOLID, 1, COLOUR_RED), 1);
+    EXPECT_TRUE(roomFor("sample 99999: -1.79769e+308"));
+    DiscardPanel(panel);
 }
 
 } // namespace

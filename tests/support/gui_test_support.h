@@ -16,7 +16,9 @@
 #include <vector>
 
 #include "ondavel_panel.h"
-#include "runtime_qt.h"
+#include "ground_panel_table.h"
+#include "middle_control_events.h"
+#include "middle_graph_control.h"
 #include "test_support.h"
 
 int program_main(int argc, char *argv[]); // the program's own main, renamed for the harness

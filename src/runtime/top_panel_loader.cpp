@@ -1,5 +1,5 @@
-// Panels: loading a panel definition (Qt Designer XML), binding its callbacks by name, showing and
-// discarding it.
+// The panel loader: a panel definition (Qt Designer XML) read and checked, its window made, and its
+// callbacks bound by name. Binding calls each room to wire what it owns; no room calls back here.
 #include <QAction>
 #include <QApplication>
 #include <QBuffer>
@@ -13,15 +13,20 @@
 
 #include <vector>
 
-#include "runtime_qt.h"
+#include "ground_application.h"
+#include "ground_panel_table.h"
+#include "middle_control_events.h"
+#include "middle_graph_control.h"
+#include "middle_graph_toolbar.h"
+#include "middle_numeric_control.h"
+#include "middle_settings.h"
+#include "middle_undo.h"
+#include "panel_properties.h"
+#include "top_panel_loader.h"
 
 namespace runtime {
 
 namespace {
-
-// Lives until the process ends, as the application object does (runtime_qt.h says why).
-std::map<int, std::unique_ptr<Panel>> &panels = *new std::map<int, std::unique_ptr<Panel>>;
-int nextPanelHandle = 1;
 
 // Creates the run-time's own controls where the definition names the standard classes they extend.
 class PanelLoader : public QUiLoader
@@ -57,7 +62,7 @@ QString locatePanelFile(const QString &fileName, QStringList *lookedIn)
     const QString applicationDir = QCoreApplication::applicationDirPath();
     const QStringList directories = {
         applicationDir,
-        applicationDir + QStringLiteral("/../share/ondavel"),
+        applicationDir + QStringLiteral("/../share/" APPLICATION_DESKTOP_NAME),
         QStringLiteral(PANEL_INSTALL_DIR),
     };
     for (const QString &directory : directories) {
@@ -89,12 +94,22 @@ QString unknownCallback(const QString &name, const QObject *object, const char *
         .arg(name, object->objectName(), QLatin1String(kind));
 }
 
+// The program's callback of that name, or null.
+const CallbackName *findCallbackName(const QString &name)
+{
+    const QByteArray wanted = name.toUtf8();
+    for (const CallbackName *entry = callbackNames; entry->name; entry++)
+        if (wanted == entry->name)
+            return entry;
+    return nullptr;
+}
+
 int bindPanel(Panel &panel, QString *why)
 {
     QWidget *window = panel.window.get();
-    const QString panelCallback = window->property("callback").toString();
+    const QString panelCallback = window->property(property::callback).toString();
     if (!panelCallback.isEmpty()) {
-        const CallbackName *entry = FindCallbackName(panelCallback);
+        const CallbackName *entry = findCallbackName(panelCallback);
         if (!entry || !entry->panel) {
             *why = unknownCallback(panelCallback, window, "panel");
             return RT_ERR_UNKNOWN_CALLBACK;
@@ -104,7 +119,7 @@ int bindPanel(Panel &panel, QString *why)
 
     std::map<int, CtrlCallbackPtr> callbacks;
     for (QWidget *widget : window->findChildren<QWidget *>()) {
-        const QVariant number = widget->property("controlNumber");
+        const QVariant number = widget->property(property::controlNumber);
         if (!number.isValid())
             continue;
         bool ok = false;
@@ -119,10 +134,10 @@ int bindPanel(Panel &panel, QString *why)
             return RT_ERR_DUPLICATE_CONTROL;
         }
         panel.controls[control] = widget;
-        const QString name = widget->property("callback").toString();
+        const QString name = widget->property(property::callback).toString();
         if (name.isEmpty())
             continue;
-        const CallbackName *entry = FindCallbackName(name);
+        const CallbackName *entry = findCallbackName(name);
         if (!entry || !entry->control) {
             *why = unknownCallback(name, widget, "control");
             return RT_ERR_UNKNOWN_CALLBACK;
@@ -132,10 +147,10 @@ int bindPanel(Panel &panel, QString *why)
 
     std::vector<std::pair<QAction *, MenuCallbackPtr>> menuItems;
     for (QAction *action : window->findChildren<QAction *>()) {
-        const QString name = action->property("callback").toString();
+        const QString name = action->property(property::callback).toString();
         if (name.isEmpty())
             continue;
-        const CallbackName *entry = FindCallbackName(name);
+        const CallbackName *entry = findCallbackName(name);
         if (!entry || !entry->menu) {
             *why = unknownCallback(name, action, "menu");
             return RT_ERR_UNKNOWN_CALLBACK;
@@ -198,7 +213,7 @@ int loadPanel(int parent, const char *fileName, int panelNumber, QString *why)
         // manager shows; the desktop takes larger ones from the installed icon theme. Each size is
         // decoded and sent to the display before the first frame.
         if (QApplication::windowIcon().isNull())
-            QApplication::setWindowIcon(ApplicationIcon(64));
+            QApplication::setWindowIcon(ApplicationIcon(largestWindowIcon));
         PanelLoader loader;
         loaderWarnings().clear();
         const QtMessageHandler previous = qInstallMessageHandler(keepLoaderWarning);
@@ -215,74 +230,25 @@ int loadPanel(int parent, const char *fileName, int panelNumber, QString *why)
     }
     for (const QString &warning : std::as_const(loaderWarnings()))
         qWarning("%s", qPrintable(warning));
-    if (window->property("panelNumber").toInt() != panelNumber) {
+    if (window->property(property::panelNumber).toInt() != panelNumber) {
         *why = QStringLiteral("panel file \"%1\" holds no panel number %2").arg(path).arg(panelNumber);
         return RT_ERR_NO_SUCH_PANEL;
     }
 
+    // Bound under the handle it will have: the rooms keep it for their callbacks.
     auto panel = std::make_unique<Panel>();
-    panel->handle = nextPanelHandle;
+    panel->handle = NextPanelHandle();
     panel->window = std::move(window);
     if (int status = bindPanel(*panel, why); status < 0) {
         *why = QStringLiteral("%1: %2").arg(path, *why);
         return status;
     }
-    nextPanelHandle++;
-    const int handle = panel->handle;
-    panels[handle] = std::move(panel);
-    return handle;
+    return AddPanel(std::move(panel));
 }
 
 } // namespace
 
-const CallbackName *FindCallbackName(const QString &name)
-{
-    const QByteArray wanted = name.toUtf8();
-    for (const CallbackName *entry = callbackNames; entry->name; entry++)
-        if (wanted == entry->name)
-            return entry;
-    return nullptr;
-}
-
-Panel *FindPanel(int panelHandle)
-{
-    auto found = panels.find(panelHandle);
-    return found == panels.end() ? nullptr : found->second.get();
-}
-
-QWidget *FindControl(int panelHandle, int control)
-{
-    Panel *panel = FindPanel(panelHandle);
-    if (!panel)
-        return nullptr;
-    auto found = panel->controls.find(control);
-    return found == panel->controls.end() ? nullptr : found->second.data();
-}
-
-QWidget *FindControl(int panelHandle, int control, int *status)
-{
-    if (!FindPanel(panelHandle)) {
-        *status = RT_ERR_INVALID_PANEL;
-        return nullptr;
-    }
-    QWidget *widget = FindControl(panelHandle, control);
-    if (!widget)
-        *status = RT_ERR_INVALID_CONTROL;
-    return widget;
-}
-
-void DiscardAllPanels()
-{
-    // Out of the table first, as in DiscardPanel.
-    std::map<int, std::unique_ptr<Panel>> discarded;
-    discarded.swap(panels);
-}
-
-} // namespace runtime
-
-using namespace runtime;
-
-int LoadPanel(int parent, const char *fileName, int panelNumber)
+int LoadPanelFile(int parent, const char *fileName, int panelNumber)
 {
     QString why;
     const int status = loadPanel(parent, fileName, panelNumber, &why);
@@ -291,96 +257,5 @@ int LoadPanel(int parent, const char *fileName, int panelNumber)
     return status;
 }
 
-Panel *runtime::FirstShownPanel()
-{
-    for (const auto &[handle, panel] : panels)
-        if (panel->callback && panel->window->isVisible())
-            return panel.get();
-    return nullptr;
-}
+} // namespace runtime
 
-int DisplayPanel(int panelHandle)
-{
-    Panel *panel = FindPanel(panelHandle);
-    if (!panel)
-        return RT_ERR_INVALID_PANEL;
-    if (!panel->shown)
-        PlacePanelWindow(*panel);
-    panel->shown = true;
-    panel->window->show();
-    panel->window->raise();
-    panel->window->activateWindow();
-    return 0;
-}
-
-int DiscardPanel(int panelHandle)
-{
-    auto found = panels.find(panelHandle);
-    if (found == panels.end())
-        return RT_ERR_INVALID_PANEL;
-    // Out of the table before it is destroyed (runtime_qt.h says why).
-    std::unique_ptr<Panel> discarded = std::move(found->second);
-    panels.erase(found);
-    if (discarded->shown)
-        RememberPanelWindow(*discarded);
-    // From a callback: one of the window's widgets is still handling the event (runtime_qt.h).
-    if (CallbackRunning::any()) {
-        discarded->window->hide();
-        discarded->window.release()->deleteLater();
-    }
-    return 0;
-}
-
-int SetPanelStatusText(int panelHandle, const char *text)
-{
-    Panel *panel = FindPanel(panelHandle);
-    if (!panel)
-        return RT_ERR_INVALID_PANEL;
-    if (!qobject_cast<QMainWindow *>(panel->window.get()))
-        return RT_ERR_INVALID_ARGUMENT;
-    ShowStatusMessage(panel->window.get(), QString::fromUtf8(text ? text : ""));
-    return 0;
-}
-
-void runtime::ShowStatusMessage(QWidget *window, const QString &text)
-{
-    if (auto *mainWindow = qobject_cast<QMainWindow *>(window))
-        mainWindow->statusBar()->showMessage(text);
-}
-
-QString runtime::StatusMessage(QWidget *window)
-{
-    auto *mainWindow = qobject_cast<QMainWindow *>(window);
-    return mainWindow ? mainWindow->statusBar()->currentMessage() : QString();
-}
-
-void runtime::ShowFileInTitle(QWidget *window, const QString &path)
-{
-    // The definition's own title, kept the first time, names no file.
-    if (!window->property("untitled").isValid()) {
-        QString untitled = window->windowTitle();
-        if (!untitled.contains(QLatin1String("[*]")))
-            untitled += QLatin1String("[*]");
-        window->setProperty("untitled", untitled);
-    }
-    window->setWindowFilePath(path);
-    if (path.isEmpty())
-        window->setWindowTitle(window->property("untitled").toString());
-    else
-        window->setWindowTitle(QStringLiteral("%1[*] \u2014 %2")
-                                   .arg(QFileInfo(path).fileName(), QCoreApplication::applicationName()));
-}
-
-int SetPanelFileName(int panelHandle, const char *path)
-{
-    Panel *panel = FindPanel(panelHandle);
-    if (!panel)
-        return RT_ERR_INVALID_PANEL;
-    if (!path || !*path)
-        return RT_ERR_INVALID_ARGUMENT;
-    const QString file = QFileInfo(QFile::decodeName(path)).absoluteFilePath();
-    ShowFileInTitle(panel->window.get(), file);
-    PanelFileNamed(*panel);
-    AddRecentFile(file);
-    return 0;
-}

@@ -9,7 +9,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "runtime_qt.h"
+#include "middle_graph_control.h"
+#include "middle_graph_drawing.h"
 
 namespace runtime {
 
@@ -23,91 +24,11 @@ int nextPlotHandle = 1;
 constexpr double keyZoomFactor = 1.25;
 constexpr double keyPanFraction = 0.1;
 constexpr double wheelZoomFactor = 0.85;
-// Steps of one kind closer together than this make one view in the history: a wheel turned notch by
-// notch, a key held down.
-constexpr qint64 oneGestureMilliseconds = 500;
 // Samples that differ by less than this part of their magnitude (or of 1, for those near zero) differ
 // only by the rounding of the arithmetic that made them: the line is flat.
 constexpr double flatSpread = 1e-12;
 // A rectangle narrower or lower than this is taken for a slip of the mouse, not a zoom.
 constexpr int smallestZoomRectangle = 4;
-
-// The x axis counts samples: its ticks and sub-ticks never fall between two of them.
-class SampleTicker : public QCPAxisTicker
-{
-protected:
-    double getTickStep(const QCPRange &range) override
-    {
-        const double step = QCPAxisTicker::getTickStep(range);
-        if (step >= 10)
-            return step;
-        return step <= 1 ? 1 : step <= 2 ? 2 : 5;
-    }
-    int getSubTickCount(double tickStep) override
-    {
-        return tickStep <= 5 ? int(tickStep) - 1 : QCPAxisTicker::getSubTickCount(tickStep);
-    }
-};
-
-// How far the grid and the zero line stand out of the background, towards the text's colour.
-constexpr double gridStrength = 0.12;
-constexpr double zeroLineStrength = 0.4;
-constexpr double markerDiameter = 8;
-constexpr double markerPenWidth = 1.5;
-
-// The graph's one paint buffer, opaque: every layer is drawn straight onto the background, and a
-// repaint copies it to the window. QCustomPlot's own buffers are transparent, so each replot cleared
-// them and each repaint filled the background and blended them over it, most of a commit's time.
-class OpaquePaintBuffer : public QCPAbstractPaintBuffer
-{
-public:
-    // Empty until the first replot gives it the graph's size: a panel's graph changes size before
-    // it is first shown.
-    explicit OpaquePaintBuffer(double devicePixelRatio) : QCPAbstractPaintBuffer(QSize(), devicePixelRatio) {}
-    QCPPainter *startPainting() override
-    {
-        auto *painter = new QCPPainter(&image); // QCustomPlot deletes it
-        // A hairline is one device pixel: on a high-DPI screen the lines, the plots' too, are one
-        // logical pixel wide instead, as a picture at that scale draws them.
-        if (!qFuzzyCompare(mDevicePixelRatio, 1.0))
-            painter->setMode(QCPPainter::pmNonCosmetic);
-        return painter;
-    }
-    void draw(QCPPainter *painter) const override
-    {
-        if (!painter || !painter->isActive())
-            return;
-        if (image.isNull())
-            painter->fillRect(painter->viewport(), background); // a repaint before any replot
-        else
-            painter->drawImage(QPointF(0, 0), image);
-    }
-    // Cleared to transparent, an opaque buffer shows the background.
-    void clear(const QColor &) override { image.fill(background); }
-    void setBackground(const QColor &colour) { background = colour; }
-
-protected:
-    void reallocateBuffer() override
-    {
-        image = QImage(); // the old one goes first: never both at once
-        if (mSize.isEmpty())
-            return;
-        image = QImage(mSize * mDevicePixelRatio, QImage::Format_RGB32);
-        image.setDevicePixelRatio(mDevicePixelRatio);
-        image.fill(background);
-    }
-
-private:
-    QImage image;
-    QColor background = Qt::white;
-};
-
-QColor blend(const QColor &from, const QColor &to, double part)
-{
-    return QColor::fromRgbF(float(from.redF() + (to.redF() - from.redF()) * part),
-                            float(from.greenF() + (to.greenF() - from.greenF()) * part),
-                            float(from.blueF() + (to.blueF() - from.blueF()) * part));
-}
 
 } // namespace
 
@@ -124,9 +45,8 @@ GraphControl *FindGraph(int panelHandle, int control, int *status)
 
 GraphControl::GraphControl(QWidget *parent) : QCustomPlot(parent)
 {
-    xAxis->setLabel(QStringLiteral("Sample"));
-    xAxis->setTicker(QSharedPointer<QCPAxisTicker>(new SampleTicker));
-    yAxis->setLabel(QStringLiteral("Amplitude"));
+    xAxis->setTicker(MakeSampleTicker());
+    clock.start();
     // A frame on all four sides, ticks but no numbers on the top and right.
     axisRect()->setupFullAxesBox(true);
     for (QCPAxis *axis : {xAxis, yAxis})
@@ -150,9 +70,9 @@ GraphControl::GraphControl(QWidget *parent) : QCustomPlot(parent)
     layer(QStringLiteral("overlay"))->setMode(QCPLayer::lmLogical);
     // QCustomPlot makes buffers of its own only when it has too few for its layers.
     mPaintBuffers.clear();
-    mPaintBuffers.append(QSharedPointer<QCPAbstractPaintBuffer>(new OpaquePaintBuffer(bufferDevicePixelRatio())));
+    mPaintBuffers.append(MakeOpaquePaintBuffer(bufferDevicePixelRatio()));
     setAttribute(Qt::WA_OpaquePaintEvent);
-    applyPalette();
+    ApplyGraphPalette(this, mPaintBuffers);
 
     setMouseTracking(true);
     setCursor(Qt::CrossCursor);
@@ -180,7 +100,10 @@ int GraphControl::addPlot(const double *values, int count, int colour)
     graph->setPen(QPen(QColor(QRgb(colour)), 1));
     graph->setLineStyle(QCPGraph::lsLine);
     const int handle = nextPlotHandle++;
+    const QString widestBefore = widestReadout();
     plots[handle] = Plot{graph, std::vector<double>(values, values + count)};
+    if (widestReadout() != widestBefore)
+        emit widestReadoutChanged(widestReadout());
     if (!userView)
         rescaleToData();
     if (hovering)
@@ -210,39 +133,36 @@ QCPGraph *GraphControl::plot(int plotHandle) const
 
 void GraphControl::showAllData()
 {
-    // A step in the history unless all the data is what it shows already.
-    if (!history[historyAt].allData || userView) {
-        history.resize(historyAt + 1);
-        history.push_back({true, {}, {}});
-        historyAt++;
-    }
-    showHistoryView(historyAt);
+    history.showAllData(userView);
+    showHistoryView();
 }
 
 void GraphControl::goBack()
 {
-    if (canGoBack())
-        showHistoryView(historyAt - 1);
+    if (!canGoBack())
+        return;
+    history.goBack();
+    showHistoryView();
 }
 
 void GraphControl::goForward()
 {
-    if (canGoForward())
-        showHistoryView(historyAt + 1);
+    if (!canGoForward())
+        return;
+    history.goForward();
+    showHistoryView();
 }
 
-void GraphControl::showHistoryView(size_t at)
+void GraphControl::showHistoryView()
 {
-    historyAt = at;
-    lastMergeKey = 0;
-    const HistoryView &shown = history[at];
+    const GraphView &shown = history.current();
     if (shown.allData) {
         userView = false;
         rescaleToData();
     } else {
         const QScopedValueRollback<bool> own(settingView, true);
-        xAxis->setRange(shown.x);
-        yAxis->setRange(shown.y);
+        xAxis->setRange(shown.x.lower, shown.x.upper);
+        yAxis->setRange(shown.y.lower, shown.y.upper);
         userView = true;
     }
     viewTouched = false;
@@ -250,24 +170,15 @@ void GraphControl::showHistoryView(size_t at)
     emit navigationChanged();
 }
 
-// After each of the user's gestures: the view it left is a new step in the history, one past the
-// view shown (a step back and then a new view forgets the steps forward). A run of wheel notches or
-// of one key's presses makes one step.
+// After each of the user's gestures: the view it left is a step in the history. A run of wheel
+// notches or of one key's presses makes one step.
 void GraphControl::recordView(int mergeKey)
 {
     if (!viewTouched)
         return;
     viewTouched = false;
-    const bool sameGesture = mergeKey != 0 && mergeKey == lastMergeKey && lastStep.isValid()
-                             && lastStep.elapsed() < oneGestureMilliseconds && !history[historyAt].allData;
-    lastMergeKey = mergeKey;
-    lastStep.start();
-    if (!sameGesture) {
-        history.resize(historyAt + 1);
-        history.push_back({});
-        historyAt++;
-    }
-    history[historyAt] = {false, xAxis->range(), yAxis->range()};
+    const QCPRange x = xAxis->range(), y = yAxis->range();
+    history.record(GraphView{false, {x.lower, x.upper}, {y.lower, y.upper}}, mergeKey, clock.elapsed());
     emit navigationChanged();
 }
 
@@ -289,36 +200,11 @@ void GraphControl::setDragMode(DragMode mode)
     emit navigationChanged();
 }
 
-// The background, the frame, the grid and the text in the window's colours: a dark palette gives a
-// dark graph. The plots keep their own colours.
-void GraphControl::applyPalette()
-{
-    const QPalette colours = palette();
-    const QColor ground = colours.color(QPalette::Base);
-    const QColor ink = colours.color(QPalette::Text);
-    setBackground(QBrush(ground));
-    for (const QSharedPointer<QCPAbstractPaintBuffer> &buffer : std::as_const(mPaintBuffers))
-        if (auto *opaque = dynamic_cast<OpaquePaintBuffer *>(buffer.data()))
-            opaque->setBackground(ground);
-    for (QCPAxis *axis : axisRect()->axes()) {
-        axis->setBasePen(QPen(ink, 0));
-        axis->setTickPen(QPen(ink, 0));
-        axis->setSubTickPen(QPen(ink, 0));
-        axis->setLabelColor(ink);
-        axis->setTickLabelColor(ink);
-        axis->grid()->setPen(QPen(blend(ground, ink, gridStrength), 0));
-        axis->grid()->setZeroLinePen(QPen(blend(ground, ink, zeroLineStrength), 0));
-    }
-    const QColor highlight = colours.color(QPalette::Highlight);
-    selectionRect()->setPen(QPen(highlight, 1, Qt::DashLine));
-    selectionRect()->setBrush(QColor(highlight.red(), highlight.green(), highlight.blue(), 40));
-}
-
 void GraphControl::changeEvent(QEvent *event)
 {
     QCustomPlot::changeEvent(event);
     if (event->type() == QEvent::PaletteChange) {
-        applyPalette();
+        ApplyGraphPalette(this, mPaintBuffers);
         replot(rpQueuedReplot);
     }
 }
@@ -373,6 +259,14 @@ void GraphControl::rescaleToData()
     yAxis->setRange(low, high);
 }
 
+QString GraphControl::widestReadout() const
+{
+    size_t samples = 0;
+    for (const auto &[handle, plot] : plots)
+        samples = std::max(samples, plot.values.size());
+    return WidestReadout(int(samples), locale());
+}
+
 void GraphControl::updateReadout(QPoint at)
 {
     hovering = true;
@@ -391,9 +285,7 @@ void GraphControl::updateReadout(QPoint at)
     const double value = newest->values[size_t(index)];
     setMarker(std::isfinite(value), index, value);
     // Written as the fields and axes write numbers, in the user's locale: "0.999921" or "0,999921".
-    QLocale numbers = locale();
-    numbers.setNumberOptions(QLocale::OmitGroupSeparator);
-    emit readoutChanged(QStringLiteral("sample %1: %2").arg(index).arg(numbers.toString(value, 'g', 6)));
+    emit readoutChanged(ReadoutText(index, value, locale()));
 }
 
 void GraphControl::hideReadout()
@@ -433,8 +325,7 @@ QRect GraphControl::markerRect() const
     const QPointF centre = markerCentre();
     if (!axisRect()->rect().contains(centre.toPoint()))
         return QRect();
-    const double reach = (markerDiameter + markerPenWidth) / 2 + 1; // the antialiased edge included
-    return QRectF(centre - QPointF(reach, reach), centre + QPointF(reach, reach)).toAlignedRect();
+    return MarkerRect(centre);
 }
 
 void GraphControl::mousePressEvent(QMouseEvent *event)
@@ -574,22 +465,10 @@ void GraphControl::paintEvent(QPaintEvent *)
     for (const QSharedPointer<QCPAbstractPaintBuffer> &buffer : std::as_const(mPaintBuffers))
         buffer->draw(&painter);
     const QRect marker = markerRect();
-    if (!marker.isEmpty()) {
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(palette().color(QPalette::Text), markerPenWidth));
-        painter.setBrush(palette().color(QPalette::Base));
-        painter.drawEllipse(markerCentre(), markerDiameter / 2, markerDiameter / 2);
-        painter.setRenderHint(QPainter::Antialiasing, false);
-    }
-    // Four strips one logical pixel wide: as cheap as a hairline at any scale.
-    if (hasFocus()) {
-        const QColor highlight = palette().color(QPalette::Highlight);
-        const QRect all = rect();
-        painter.fillRect(QRect(all.left(), all.top(), all.width(), 1), highlight);
-        painter.fillRect(QRect(all.left(), all.bottom(), all.width(), 1), highlight);
-        painter.fillRect(QRect(all.left(), all.top(), 1, all.height()), highlight);
-        painter.fillRect(QRect(all.right(), all.top(), 1, all.height()), highlight);
-    }
+    if (!marker.isEmpty())
+        PaintMarker(painter, markerCentre(), palette());
+    if (hasFocus())
+        PaintFocusFrame(painter, rect(), palette().color(QPalette::Highlight));
     // Moved to a screen of another scale: the buffer is made again at its resolution.
     if (!qFuzzyCompare(devicePixelRatioF(), bufferDevicePixelRatio())) {
         setBufferDevicePixelRatio(devicePixelRatioF());
@@ -629,9 +508,13 @@ void AttachGraphReadouts(Panel &panel)
         auto *readout = new QLabel(window->statusBar());
         readout->setObjectName(QStringLiteral("graphReadout"));
         readout->setAccessibleName(QStringLiteral("Sample under the cursor"));
-        readout->setMinimumWidth(readout->fontMetrics().horizontalAdvance(QStringLiteral("sample 499: -1.79769e+308")));
+        const auto fitWidest = [readout](const QString &widest) {
+            readout->setMinimumWidth(readout->fontMetrics().horizontalAdvance(widest));
+        };
+        fitWidest(graph->widestReadout());
         window->statusBar()->addPermanentWidget(readout);
         QObject::connect(graph, &GraphControl::readoutChanged, readout, &QLabel::setText);
+        QObject::connect(graph, &GraphControl::widestReadoutChanged, readout, fitWidest);
     }
 }
 

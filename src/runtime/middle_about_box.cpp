@@ -2,7 +2,8 @@
 #include <QApplication>
 #include <QMessageBox>
 
-#include "runtime_qt.h"
+#include "ground_application.h"
+#include "panel_runtime.h"
 
 using namespace runtime;
 
@@ -17,7 +18,7 @@ int AboutPopup(const char *description)
     QMessageBox box(QMessageBox::NoIcon, QStringLiteral("About %1").arg(name), text, QMessageBox::Ok,
                     QApplication::activeWindow());
     box.setTextFormat(Qt::RichText);
-    box.setIconPixmap(ApplicationIcon(256).pixmap(QSize(64, 64), box.devicePixelRatioF()));
+    box.setIconPixmap(ApplicationIcon(LargestApplicationIcon()).pixmap(QSize(aboutBoxIcon, aboutBoxIcon), box.devicePixelRatioF()));
     box.exec();
     return 0;
 }

@@ -2,12 +2,15 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
+#include <QDoubleSpinBox>
 #include <QUndoStack>
 
 #include <cstring>
 #include <memory>
 
-#include "runtime_qt.h"
+#include "ground_window_texts.h"
+#include "middle_undo.h"
+#include "panel_properties.h"
 
 namespace runtime {
 
@@ -205,9 +208,9 @@ void AttachUndo(Panel &panel)
     auto *history = new PanelHistory(panel);
     QUndoStack *stack = &history->stack;
     for (QAction *action : window->findChildren<QAction *>()) {
-        const QString role = action->property("role").toString();
-        const bool undo = role == QLatin1String("undo");
-        if (!undo && role != QLatin1String("redo"))
+        const QString given = action->property(property::role).toString();
+        const bool undo = given == QLatin1String(role::undo);
+        if (!undo && given != QLatin1String(role::redo))
             continue;
         const QString label = action->text(); // "&Undo", then "&Undo Change Period"
         giveStandardKeys(action, undo ? QKeySequence::Undo : QKeySequence::Redo);
@@ -256,4 +259,4 @@ int RecordUndoStep(int panel, const char *name)
     return 0;
 }
 
-#include "undo.moc"
+#include "middle_undo.moc"

@@ -1,15 +1,20 @@
 // The navigation toolbar of a panel's graph, as plotting windows have it: Home, Back and Forward
 // through the views the user chose, Pan and Zoom to Rectangle as modes, and the panel's own actions
 // that ask for a place on it (Export). The View menu lists the same actions and hides the toolbar.
-// These actions and their shortcuts are made here and nowhere else.
+// The run-time's own actions, their shortcuts and their status tips are the table below.
 #include <QAction>
 #include <QImageReader>
 #include <QMainWindow>
 #include <QMenu>
-#include <QSettings>
 #include <QToolBar>
 
-#include "runtime_qt.h"
+#include <functional>
+
+#include "ground_application.h"
+#include "middle_graph_control.h"
+#include "middle_graph_toolbar.h"
+#include "middle_settings.h"
+#include "panel_properties.h"
 
 namespace runtime {
 
@@ -49,17 +54,74 @@ void tellShortcut(QAction *action)
     action->setToolTip(tip);
 }
 
-QAction *makeAction(QMainWindow *window, const char *name, const QString &text, const char *icon,
-                    const QString &statusTip, const QList<QKeySequence> &shortcuts)
+// Where an action of the table is shown, besides the window's shortcuts.
+enum Place { Nowhere = 0, OnToolBar = 1, InViewMenu = 2, Everywhere = OnToolBar | InViewMenu };
+
+struct ActionEntry {
+    const char *name;
+    const char *text;
+    const char *icon; // none for an action with no button
+    const char *statusTip;
+    QKeyCombination keys[2]; // the first is the one menus show; Qt::Key_unknown: none
+    bool checkable;
+    int place;
+    bool separatorBefore; // on the toolbar and in the menu
+};
+
+enum Action { Home, Back, Forward, Pan, Zoom, LeaveMode, ToolBarShown, ActionCount };
+
+constexpr QKeyCombination none = QKeyCombination(Qt::Key_unknown);
+
+const ActionEntry actionTable[ActionCount] = {
+    {"homeAction", "&Home", "go-home", "Show all the data",
+     {Qt::ALT | Qt::Key_Home, QKeyCombination(Qt::Key_Home)}, false, Everywhere, true},
+    {"backAction", "&Back", "go-previous", "Go back to the previous view",
+     {Qt::ALT | Qt::Key_Left, QKeyCombination(Qt::Key_Back)}, false, Everywhere, false},
+    {"forwardAction", "&Forward", "go-next", "Go forward to the next view",
+     {Qt::ALT | Qt::Key_Right, QKeyCombination(Qt::Key_Forward)}, false, Everywhere, false},
+    {"panAction", "&Pan", "transform-move", "Drag to move the view (Esc: leave the mode)",
+     {QKeyCombination(Qt::Key_P), none}, true, Everywhere, true},
+    {"zoomAction", "&Zoom to Rectangle", "zoom-select", "Drag a rectangle to zoom to it (Esc: leave the mode)",
+     {QKeyCombination(Qt::Key_Z), none}, true, Everywhere, false},
+    // Esc leaves a mode; while there is none, Esc stays with whatever has the focus.
+    {"leaveModeAction", "", nullptr, "", {QKeyCombination(Qt::Key_Escape), none}, false, Nowhere, false},
+    {"toolBarAction", "&Toolbar", nullptr, "Show or hide the navigation toolbar", {none, none}, true, Nowhere, false},
+};
+
+QAction *makeAction(QMainWindow *window, const ActionEntry &entry)
 {
-    auto *action = new QAction(toolBarIcon(QLatin1String(icon)), text, window);
-    action->setObjectName(QLatin1String(name));
-    action->setStatusTip(statusTip);
+    auto *action = new QAction(QString::fromUtf8(entry.text), window);
+    if (entry.icon)
+        action->setIcon(toolBarIcon(QLatin1String(entry.icon)));
+    action->setObjectName(QLatin1String(entry.name));
+    if (*entry.statusTip)
+        action->setStatusTip(QString::fromUtf8(entry.statusTip));
+    QList<QKeySequence> shortcuts;
+    for (QKeyCombination key : entry.keys)
+        if (key != none)
+            shortcuts << QKeySequence(key);
     action->setShortcuts(shortcuts);
-    tellShortcut(action);
+    action->setCheckable(entry.checkable);
+    if (entry.icon)
+        tellShortcut(action);
     // On the window itself, so that its shortcuts work whatever has the focus, toolbar shown or not.
-    window->addAction(action);
+    if (!shortcuts.isEmpty())
+        window->addAction(action);
     return action;
+}
+
+// The table's actions that have that place, in its order, with separators where it asks for them.
+void addActions(QWidget *to, QAction *const actions[], int place, const std::function<void()> &separate)
+{
+    bool first = true;
+    for (int i = 0; i < ActionCount; i++) {
+        if (!(actionTable[i].place & place))
+            continue;
+        if (actionTable[i].separatorBefore && !first)
+            separate();
+        to->addAction(actions[i]);
+        first = false;
+    }
 }
 
 GraphControl *firstGraph(const Panel &panel)
@@ -80,27 +142,11 @@ void AttachGraphToolBar(Panel &panel)
         return;
     const PluginsOutOfReach builtInOnly; // the icons are PNG, which Qt reads itself
 
-    QAction *home = makeAction(window, "homeAction", QStringLiteral("&Home"), "go-home",
-                               QStringLiteral("Show all the data"),
-                               {QKeySequence(Qt::ALT | Qt::Key_Home), QKeySequence(Qt::Key_Home)});
-    QAction *back = makeAction(window, "backAction", QStringLiteral("&Back"), "go-previous",
-                               QStringLiteral("Go back to the previous view"),
-                               {QKeySequence(Qt::ALT | Qt::Key_Left), QKeySequence(Qt::Key_Back)});
-    QAction *forward = makeAction(window, "forwardAction", QStringLiteral("&Forward"), "go-next",
-                                  QStringLiteral("Go forward to the next view"),
-                                  {QKeySequence(Qt::ALT | Qt::Key_Right), QKeySequence(Qt::Key_Forward)});
-    QAction *pan = makeAction(window, "panAction", QStringLiteral("&Pan"), "transform-move",
-                              QStringLiteral("Drag to move the view (Esc: leave the mode)"), {QKeySequence(Qt::Key_P)});
-    QAction *zoom = makeAction(window, "zoomAction", QStringLiteral("&Zoom to Rectangle"), "zoom-select",
-                               QStringLiteral("Drag a rectangle to zoom to it (Esc: leave the mode)"),
-                               {QKeySequence(Qt::Key_Z)});
-    pan->setCheckable(true);
-    zoom->setCheckable(true);
-    // Esc leaves a mode; while there is none, Esc stays with whatever has the focus.
-    auto *leaveMode = new QAction(window);
-    leaveMode->setObjectName(QStringLiteral("leaveModeAction"));
-    leaveMode->setShortcut(QKeySequence(Qt::Key_Escape));
-    window->addAction(leaveMode);
+    QAction *actions[ActionCount];
+    for (int i = 0; i < ActionCount; i++)
+        actions[i] = makeAction(window, actionTable[i]);
+    QAction *home = actions[Home], *back = actions[Back], *forward = actions[Forward], *pan = actions[Pan],
+            *zoom = actions[Zoom], *leaveMode = actions[LeaveMode], *toolBarShown = actions[ToolBarShown];
 
     using Mode = GraphControl::DragMode;
     QObject::connect(home, &QAction::triggered, graph, &GraphControl::showAllData);
@@ -125,13 +171,11 @@ void AttachGraphToolBar(Panel &panel)
     toolBar->setObjectName(QStringLiteral("graphToolBar"));
     toolBar->setMovable(false);
     toolBar->setContextMenuPolicy(Qt::PreventContextMenu); // View > Toolbar shows and hides it
-    toolBar->addActions({home, back, forward});
-    toolBar->addSeparator();
-    toolBar->addActions({pan, zoom});
+    addActions(toolBar, actions, OnToolBar, [toolBar] { toolBar->addSeparator(); });
     // The panel's own actions that name an icon for the toolbar, after the graph's.
     QList<QAction *> panelActions;
     for (QAction *action : window->findChildren<QAction *>()) {
-        const QString icon = action->property("toolBarIcon").toString();
+        const QString icon = action->property(property::toolBarIcon).toString();
         if (icon.isEmpty())
             continue;
         action->setIcon(toolBarIcon(icon));
@@ -145,23 +189,19 @@ void AttachGraphToolBar(Panel &panel)
     window->addToolBar(Qt::TopToolBarArea, toolBar);
 
     // Shown or hidden as the user last left it.
-    auto *toolBarShown = new QAction(QStringLiteral("&Toolbar"), window);
-    toolBarShown->setObjectName(QStringLiteral("toolBarAction"));
-    toolBarShown->setStatusTip(QStringLiteral("Show or hide the navigation toolbar"));
-    toolBarShown->setCheckable(true);
-    toolBarShown->setChecked(QSettings().value(toolBarShownKey, true).toBool());
+    toolBarShown->setChecked(ReadSetting(toolBarShownKey, true).toBool());
     toolBar->setHidden(!toolBarShown->isChecked());
     QObject::connect(toolBarShown, &QAction::toggled, toolBar, [toolBar](bool shown) {
         toolBar->setVisible(shown);
-        QSettings().setValue(toolBarShownKey, shown);
+        WriteSetting(toolBarShownKey, shown);
     });
 
-    if (auto *menu = window->findChild<QMenu *>(QStringLiteral("viewMenu"))) {
+    for (QMenu *menu : window->findChildren<QMenu *>()) {
+        if (menu->property(property::role).toString() != QLatin1String(role::graphView))
+            continue;
         menu->addAction(toolBarShown);
         menu->addSeparator();
-        menu->addActions({home, back, forward});
-        menu->addSeparator();
-        menu->addActions({pan, zoom});
+        addActions(menu, actions, InViewMenu, [menu] { menu->addSeparator(); });
     }
 }
 

@@ -1,6 +1,6 @@
-// What is remembered between runs, in the standard place for the user's settings: the folders the file
-// dialogs last showed, the recent files, and the window's size and place. Nothing of the signal.
+// What is remembered between runs, and the one way to the settings file.
 #include <QAction>
+#include <QDateTime>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMenu>
@@ -8,8 +8,11 @@
 #include <QSettings>
 
 #include <algorithm>
+#include <optional>
 
-#include "runtime_qt.h"
+#include "middle_control_events.h"
+#include "middle_settings.h"
+#include "panel_properties.h"
 
 namespace runtime {
 
@@ -27,7 +30,7 @@ QList<QPointer<QMenu>> &recentMenus()
 
 QString geometryKey(const Panel &panel)
 {
-    return QStringLiteral("panel%1/geometry").arg(panel.window->property("panelNumber").toInt());
+    return QStringLiteral("panel%1/geometry").arg(panel.window->property(property::panelNumber).toInt());
 }
 
 QStringList recentFiles()
@@ -75,21 +78,51 @@ void fillRecentMenus()
             menu, [menu] { fillRecentMenu(menu, menu->property("panelHandle").toInt()); }, Qt::QueuedConnection);
 }
 
+// The settings file as it was when QSettings refused it, while it stays so.
+struct FileState {
+    qint64 size = -1;
+    QDateTime modified;
+    bool operator==(const FileState &other) const { return size == other.size && modified == other.modified; }
+};
+std::optional<FileState> refusedFile;
+
+FileState stateOf(const QString &file)
+{
+    const QFileInfo info(file);
+    return info.exists() ? FileState{info.size(), info.lastModified()} : FileState{};
+}
+
+// Whether QSettings took its file whole. It reads the file once for every object of the process and
+// parses each section only when a key is first looked up there, telling a format error only to the
+// object that read or parsed it: every section is looked at here, and a refusal is remembered until
+// the file changes.
+bool takenWhole(QSettings &settings)
+{
+    const bool refusedNow = settings.status() != QSettings::NoError
+                            || (settings.allKeys(), settings.status() != QSettings::NoError);
+    const FileState now = stateOf(settings.fileName());
+    if (refusedNow)
+        refusedFile = now;
+    else if (refusedFile && !(*refusedFile == now))
+        refusedFile.reset();
+    return !refusedFile;
+}
+
 } // namespace
 
-QVariant ReadSetting(const QString &key)
+QVariant ReadSetting(const QString &key, const QVariant &otherwise)
 {
     QSettings settings;
-    if (settings.status() != QSettings::NoError)
-        return QVariant();
-    return settings.value(key);
+    if (!takenWhole(settings))
+        return otherwise;
+    return settings.value(key, otherwise);
 }
 
 void WriteSetting(const QString &key, const QVariant &value)
 {
     QSettings settings;
-    if (settings.status() != QSettings::NoError)
-        return;
+    if (!takenWhole(settings))
+        return; // nothing changed, so nothing is written when it goes
     settings.setValue(key, value);
 }
 
@@ -122,7 +155,7 @@ void RememberPanelWindow(Panel &panel)
 void AttachRecentFiles(Panel &panel)
 {
     for (QMenu *menu : panel.window->findChildren<QMenu *>()) {
-        if (menu->property("role").toString() != QLatin1String("recentFiles"))
+        if (menu->property(property::role).toString() != QLatin1String(role::recentFiles))
             continue;
         menu->setProperty("panelHandle", panel.handle);
         recentMenus() << menu;

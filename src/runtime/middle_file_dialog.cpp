@@ -1,27 +1,42 @@
-// The file dialog.
+// The file dialog. The names of the kinds of files it offers are the panel's (its fileTypeNames
+// property: "*.dat=Data files"), else those of the formats everyone knows.
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QMap>
 
 #include <cstring>
 
-#include "runtime_qt.h"
+#include "ground_application.h"
+#include "ground_panel_table.h"
+#include "ground_window_texts.h"
+#include "middle_file_dialog.h"
+#include "middle_settings.h"
+#include "panel_properties.h"
 
 namespace runtime {
 
 namespace {
 
-// "*.dat;*.png" -> "Data files (*.dat)", "PNG images (*.png)", and always a way to see every file.
-QStringList nameFilters(const QString &fileTypeList)
+// "*.dat;*.png" -> "Data files (*.dat)" (as the panel names them), "PNG images (*.png)", and always a
+// way to see every file.
+QStringList nameFilters(const QString &fileTypeList, const QWidget *window)
 {
+    QMap<QString, QString> named; // "*.dat" -> "Data files"
+    // The dialog's window, else the panel shown (a dialog may come up while no window is active).
+    const Panel *shown = FirstShownPanel();
+    const QWidget *panelWindow = window ? window : shown ? shown->window.get() : nullptr;
+    const QString names = panelWindow ? panelWindow->property(property::fileTypeNames).toString() : QString();
+    for (const QString &entry : names.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        named[entry.section(QLatin1Char('='), 0, 0).trimmed().toLower()] = entry.section(QLatin1Char('='), 1).trimmed();
     QStringList filters;
     for (const QString &pattern : fileTypeList.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
         const QString extension = pattern.section(QLatin1Char('.'), -1).toLower();
         QString kind = extension.toUpper() + QStringLiteral(" files");
-        if (extension == QLatin1String("dat"))
-            kind = QStringLiteral("Data files");
+        if (const QString name = named.value(pattern.trimmed().toLower()); !name.isEmpty())
+            kind = name;
         else if (extension == QLatin1String("png") || extension == QLatin1String("svg"))
             kind = extension.toUpper() + QStringLiteral(" images");
         else if (extension == QLatin1String("pdf"))
@@ -87,7 +102,7 @@ int FileSelectPopup(const char *defaultDirectory, const char *defaultFileSpec, c
     QWidget *window = QApplication::activeWindow();
     QFileDialog dialog(window, QString::fromUtf8(title ? title : ""));
     const QString typeList = QString::fromUtf8(fileTypeList ? fileTypeList : "");
-    dialog.setNameFilters(nameFilters(typeList));
+    dialog.setNameFilters(nameFilters(typeList, window));
 
     // The folder given, else the one this kind of dialog showed last, else the current directory.
     QString directory = QString::fromUtf8(defaultDirectory ? defaultDirectory : "");

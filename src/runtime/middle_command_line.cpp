@@ -8,7 +8,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "runtime_qt.h"
+#include "ground_panel_table.h"
+#include "middle_command_line.h"
+#include "middle_control_events.h"
 
 namespace runtime {
 
@@ -17,8 +19,8 @@ namespace {
 // The file named on the command line, delivered once the event loop runs.
 QString commandLineFile;
 
-const char usage[] = "Usage: ondavel [FILE]\n"
-                     "Makes a 500-sample sine test signal, shows it, and saves it to or loads it from a data file.\n"
+const char usage[] = "Usage: " APPLICATION_DESKTOP_NAME " [FILE]\n"
+                     APPLICATION_DESCRIPTION "\n"
                      "\n"
                      "  FILE        a data file to load once the signal is shown, as File > Open does\n"
                      "  --help      show this help and exit\n"
@@ -79,7 +81,7 @@ bool ReadCommandLine(char **argv)
                 if (!std::strchr(name, '='))
                     i++;
             } else if (!listed(qtFlags, bare) && std::strncmp(name, "qmljsdebugger=", 14) != 0) {
-                std::fprintf(stderr, "ondavel: unknown option %s\n%s", arg, usage);
+                std::fprintf(stderr, "%s: unknown option %s\n%s", APPLICATION_DESKTOP_NAME, arg, usage);
                 return false;
             }
         }

@@ -1,36 +1,16 @@
-// The application object and the event loop.
+// The application object and the event loop: InitRunTime, RunUserInterface, QuitUserInterface.
 #include <QApplication>
-#include <QByteArray>
 #include <QDir>
 #include <QFileInfo>
-#include <QIcon>
-#include <QImageReader>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLibrary>
 #include <QLibraryInfo>
-#include <QList>
 #include <QPluginLoader>
-#include <QPixmap>
 #include <QSet>
 #include <QTimer>
 
-#include <cerrno>
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <future>
-#include <memory>
-#include <thread>
-
-#ifdef ONDAVEL_HAVE_XCB
-#include <poll.h>
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
-#include <xcb/xcb.h>
-#endif
 
 #ifdef Q_OS_UNIX
 #include <QSocketNotifier>
@@ -41,7 +21,11 @@
 #include <unistd.h>
 #endif
 
-#include "runtime_qt.h"
+#include "ground_application.h"
+#include "ground_display_probe.h"
+#include "ground_first_frame.h"
+#include "middle_command_line.h"
+#include "middle_graph_control.h"
 
 namespace runtime {
 
@@ -49,18 +33,8 @@ namespace {
 
 // QApplication keeps a reference to argc for its whole life.
 int applicationArgc = 0;
-// Lives until the process ends (runtime_qt.h says why).
+// Lives until the process ends, as the panel table does (ground_panel_table.h says why).
 QApplication *application = nullptr;
-
-// How long a display may take to answer before it is given up.
-constexpr std::chrono::seconds displayAnswerLimit{5};
-
-// The name the run-time's messages begin with: the executable's.
-QByteArray &programName()
-{
-    static QByteArray name = "ondavel";
-    return name;
-}
 
 // The value of `-name VALUE` on the command line, else the variable's.
 QByteArray optionOrVariable(char **argv, const char *option, const char *variable)
@@ -114,106 +88,6 @@ bool platformPluginInstalled(const QString &platform, char **argv, QStringList *
     return false;
 }
 
-#ifdef ONDAVEL_HAVE_XCB
-// xcb_connect waits for the server's answer without a limit, so it runs on a thread of its own and is
-// given up at the deadline: a server that accepts the connection and stays silent would hang us.
-enum class Answer { Yes, Refused, Silent };
-
-Answer xServerAnswers()
-{
-    auto answered = std::make_shared<std::promise<bool>>();
-    std::future<bool> answer = answered->get_future();
-    std::thread([answered] {
-        xcb_connection_t *connection = xcb_connect(nullptr, nullptr);
-        const bool ok = xcb_connection_has_error(connection) == 0;
-        xcb_disconnect(connection);
-        answered->set_value(ok);
-    }).detach(); // left blocked, if it must be, until the process ends
-    if (answer.wait_for(displayAnswerLimit) != std::future_status::ready)
-        return Answer::Silent;
-    return answer.get() ? Answer::Yes : Answer::Refused;
-}
-
-// A compositor is reached when it answers a sync request: connected and answered within the limit.
-Answer waylandAnswers(const QByteArray &socketPath)
-{
-    sockaddr_un address{};
-    if (size_t(socketPath.size()) >= sizeof address.sun_path)
-        return Answer::Refused;
-    address.sun_family = AF_UNIX;
-    std::memcpy(address.sun_path, socketPath.constData(), size_t(socketPath.size()));
-    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0)
-        return Answer::Refused;
-    const auto deadline = std::chrono::steady_clock::now() + displayAnswerLimit;
-    // A listener whose backlog is full keeps connect waiting: no longer than the limit.
-    timeval limit{displayAnswerLimit.count(), 0};
-    setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
-    Answer result = Answer::Refused;
-    if (::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0) {
-        // wl_display (object 1) sync (request 0), 12 bytes, for a new callback object 2.
-        const uint32_t sync[3] = {1, (12u << 16) | 0u, 2};
-        if (send(fd, sync, sizeof sync, MSG_NOSIGNAL) == ssize_t(sizeof sync)) {
-            result = Answer::Silent;
-            for (;;) {
-                const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                    deadline - std::chrono::steady_clock::now());
-                pollfd readable{fd, POLLIN, 0};
-                const int ready = left.count() > 0 ? poll(&readable, 1, int(left.count())) : 0;
-                if (ready < 0 && errno == EINTR)
-                    continue;
-                char byte;
-                if (ready > 0)
-                    result = recv(fd, &byte, 1, 0) == 1 ? Answer::Yes : Answer::Refused;
-                break;
-            }
-        }
-    } else if (errno == EAGAIN || errno == EINPROGRESS) {
-        result = Answer::Silent;
-    }
-    close(fd);
-    return result;
-}
-
-// Whether the display of that platform answers; if not, `why` says so.
-bool displayAnswers(const QByteArray &platform, QString *why)
-{
-    if (platform == "xcb") {
-        const QByteArray display = qgetenv("DISPLAY");
-        if (display.isEmpty()) {
-            *why = QStringLiteral("no display (DISPLAY is not set)");
-            return false;
-        }
-        const Answer answer = xServerAnswers();
-        if (answer == Answer::Silent)
-            *why = QStringLiteral("display \"%1\" did not answer within %2 seconds")
-                       .arg(QString::fromLocal8Bit(display)).arg(displayAnswerLimit.count());
-        else if (answer == Answer::Refused)
-            *why = QStringLiteral("cannot connect to display \"%1\"").arg(QString::fromLocal8Bit(display));
-        return answer == Answer::Yes;
-    }
-    // wayland, wayland-egl, ...
-    QByteArray name = qgetenv("WAYLAND_DISPLAY");
-    if (name.isEmpty())
-        name = "wayland-0";
-    QByteArray path = name;
-    if (!path.startsWith('/')) {
-        const QByteArray runtimeDir = qgetenv("XDG_RUNTIME_DIR");
-        if (runtimeDir.isEmpty()) {
-            *why = QStringLiteral("no Wayland display \"%1\" (XDG_RUNTIME_DIR is not set)").arg(QString::fromLocal8Bit(name));
-            return false;
-        }
-        path = runtimeDir + '/' + name;
-    }
-    const Answer answer = waylandAnswers(path);
-    if (answer == Answer::Silent)
-        *why = QStringLiteral("Wayland display \"%1\" did not answer within %2 seconds")
-                   .arg(QString::fromLocal8Bit(path)).arg(displayAnswerLimit.count());
-    else if (answer == Answer::Refused)
-        *why = QStringLiteral("cannot connect to Wayland display \"%1\"").arg(QString::fromLocal8Bit(path));
-    return answer == Answer::Yes;
-}
-#endif
 
 // Qt aborts the process when none of its platform plug-ins can be found or reach a display, and waits
 // without end for a display that does not answer; so look first, trying the platforms in the order
@@ -221,16 +95,10 @@ bool displayAnswers(const QByteArray &platform, QString *why)
 bool platformReady(char **argv, QString *why)
 {
     QByteArray platforms = optionOrVariable(argv, "-platform", "QT_QPA_PLATFORM");
-#ifdef ONDAVEL_HAVE_XCB
-    if (platforms.isEmpty()) {
-        bool waylandSession = qEnvironmentVariableIsSet("WAYLAND_DISPLAY")
-                              || qgetenv("XDG_SESSION_TYPE") == "wayland";
-        platforms = waylandSession ? "wayland;xcb" : "xcb";
-    }
-#else
+    if (platforms.isEmpty())
+        platforms = DefaultPlatforms();
     if (platforms.isEmpty())
         return true; // the platform's own, built for it
-#endif
     QStringList reasons;
     for (const QByteArray &entry : platforms.split(';')) {
         const QByteArray platform = entry.split(':').first().trimmed();
@@ -242,14 +110,12 @@ bool platformReady(char **argv, QString *why)
                            .arg(QString::fromLocal8Bit(platform), lookedIn.join(QStringLiteral(", ")));
             continue;
         }
-#ifdef ONDAVEL_HAVE_XCB
         QString unreachable;
-        if ((platform == "xcb" || platform.startsWith("wayland")) && !displayAnswers(platform, &unreachable)) {
+        if (!DisplayAnswers(platform, &unreachable)) {
             reasons << unreachable;
             continue;
         }
-#endif
-        return true; // offscreen, minimal, vnc, eglfs...: nothing to reach
+        return true;
     }
     if (reasons.isEmpty())
         reasons << QStringLiteral("no Qt platform plug-in named");
@@ -257,9 +123,7 @@ bool platformReady(char **argv, QString *why)
     return false;
 }
 
-// For bench/ only: with ONDAVEL_BENCH_FIRST_FRAME=1 the process writes the steady (monotonic) clock's
-// time in nanoseconds to standard output and exits with 0 once a graph has painted a frame that shows
-// a plot, so start-up can be timed from outside. Not installed without the variable.
+// Tells the bench when a graph has painted a frame that shows a plot (ground_first_frame.h).
 class FirstFrameProbe : public QObject
 {
 public:
@@ -276,13 +140,7 @@ public:
         }
         if (event->type() == QEvent::Paint && plotDrawn && !reported) {
             reported = true;
-            // Runs once this paint has been flushed to the window.
-            QTimer::singleShot(0, this, [] {
-                const auto now = std::chrono::steady_clock::now().time_since_epoch();
-                std::printf("%lld\n", (long long)std::chrono::duration_cast<std::chrono::nanoseconds>(now).count());
-                std::fflush(stdout);
-                std::_Exit(0);
-            });
+            ReportFirstFrameThenExit(this);
         }
         return false;
     }
@@ -294,21 +152,6 @@ private:
 };
 
 } // namespace
-
-void ReportFailure(const QString &why)
-{
-    QString line = why;
-    for (QChar &c : line)
-        if (c.unicode() < 0x20)
-            c = QLatin1Char(' '); // one line, whatever a file name holds
-    std::fprintf(stderr, "%s: %s\n", programName().constData(), line.toLocal8Bit().constData());
-    std::fflush(stderr);
-}
-
-bool RunTimeReady()
-{
-    return application != nullptr;
-}
 
 #ifdef Q_OS_UNIX
 // Written by the signal handler, read by the event loop: a handler may do little more than write.
@@ -366,12 +209,12 @@ int InitRunTime(void *module, char **argv, int reserved)
     if (application)
         return 1;
     if (argv && argv[0] && *argv[0])
-        programName() = QFileInfo(QFile::decodeName(argv[0])).fileName().toLocal8Bit();
+        SetProgramName(QFileInfo(QFile::decodeName(argv[0])).fileName().toLocal8Bit());
     if (QString why; !platformReady(argv, &why)) {
         ReportFailure(why);
         return 0;
     }
-    static char fallbackName[] = "ondavel";
+    static char fallbackName[] = APPLICATION_DESKTOP_NAME;
     static char *fallbackArgv[] = {fallbackName, nullptr};
     if (!argv || !argv[0])
         argv = fallbackArgv;
@@ -384,24 +227,10 @@ int InitRunTime(void *module, char **argv, int reserved)
     QApplication::setDesktopFileName(QStringLiteral(APPLICATION_DESKTOP_NAME));
     application = new QApplication(applicationArgc, argv);
     endOnSignals();
-    if (qEnvironmentVariableIntValue("ONDAVEL_BENCH_FIRST_FRAME") == 1)
+    MarkRunTimeReady();
+    if (FirstFrameProbeWanted())
         application->installEventFilter(new FirstFrameProbe(application));
     return 1;
-}
-
-QIcon runtime::ApplicationIcon(int largest)
-{
-    QIcon icon;
-    for (int size : {16, 24, 32, 48, 64, 128, 256}) {
-        if (size > largest)
-            break;
-        QImageReader reader(QStringLiteral(":/icons/%1.png").arg(size), "png");
-        reader.setAutoDetectImageFormat(false); // named, so never guessed by asking every plug-in
-        const QImage image = reader.read();
-        if (!image.isNull())
-            icon.addPixmap(QPixmap::fromImage(image));
-    }
-    return icon;
 }
 
 int RunUserInterface(void)

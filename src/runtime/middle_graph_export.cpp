@@ -1,4 +1,5 @@
-// Exporting what a graph shows: PNG, PDF or SVG, chosen by the file name's extension.
+// Exporting what a graph shows: PNG, PDF or SVG, chosen by the file name's extension, titled as the
+// graph's pictureTitle says.
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -14,7 +15,9 @@
 #include <utility>
 #include <vector>
 
-#include "runtime_qt.h"
+#include "ground_panel_table.h"
+#include "ground_window_texts.h"
+#include "middle_graph_control.h"
 
 namespace runtime {
 
@@ -162,7 +165,7 @@ bool writePdf(GraphControl *graph, QIODevice *file, QString *error)
     const int dpi = graph->logicalDpiX();
     QPdfWriter pdf(file);
     pdf.setCreator(creator());
-    pdf.setTitle(QStringLiteral("Waveform"));
+    pdf.setTitle(graph->pictureTitle());
     // One page the size the graph has on the screen, text at the size it has there.
     pdf.setResolution(dpi);
     const QPageSize page(QSizeF(size) * 72.0 / dpi, QPageSize::Point, QString(), QPageSize::ExactMatch);
@@ -181,7 +184,7 @@ bool writeSvg(GraphControl *graph, QIODevice *file, QString *error)
     svg.setSize(size);
     svg.setViewBox(QRect(QPoint(0, 0), size));
     svg.setResolution(graph->logicalDpiX());
-    svg.setTitle(QStringLiteral("Waveform"));
+    svg.setTitle(graph->pictureTitle());
     svg.setDescription(QStringLiteral("Drawn by %1").arg(creator()));
     if (!paintVectors(graph, &svg, size)) {
         *error = QStringLiteral("the SVG could not be drawn");

@@ -9,7 +9,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "runtime_qt.h"
+#include "panel_properties.h"
+#include "panel_runtime.h"
+#include "top_panel_loader.h"
 
 namespace runtime {
 
@@ -23,7 +25,8 @@ constexpr int mostElements = 2000;
 constexpr int longestText = 4096;
 
 // The one list of what a panel may hold: each kind of object with its class and the properties it
-// may set. Every widget may also set those in everyWidget.
+// may set, Qt's own and the run-time's (panel_properties.h). Every widget may also set those in
+// everyWidget.
 struct AllowedObject {
     const char *element;   // "widget", "layout", "spacer" or "action"
     const char *className; // the widget's or layout's class; none for a spacer or an action
@@ -33,10 +36,11 @@ struct AllowedObject {
 const std::vector<const char *> everyWidget = {
     "geometry", "sizePolicy", "minimumSize", "maximumSize", "enabled", "focusPolicy", "toolTip",
     "statusTip", "whatsThis", "accessibleName", "accessibleDescription",
-    "controlNumber", "callback", // the run-time's own: a control's number and its callback's name
+    property::controlNumber, property::callback,
 };
 
-const std::vector<const char *> panelWidget = {"windowTitle", "acceptDrops", "panelNumber"};
+const std::vector<const char *> panelWidget = {"windowTitle", "acceptDrops", property::panelNumber,
+                                               property::fileTypeNames};
 const std::vector<const char *> boxLayout = {"spacing", "leftMargin", "topMargin", "rightMargin", "bottomMargin",
                                              "sizeConstraint"};
 
@@ -44,24 +48,23 @@ const std::vector<AllowedObject> allowedObjects = {
     {"widget", "QMainWindow", panelWidget},
     {"widget", "QWidget", panelWidget},
     {"widget", "QMenuBar", {}},
-    {"widget", "QMenu", {"title", "role"}}, // role: a menu the run-time fills (recent files)
+    {"widget", "QMenu", {"title", property::role}},
     {"widget", "QStatusBar", {"sizeGripEnabled"}},
     {"widget", "QLabel", {"text", "buddy", "alignment", "wordWrap", "margin", "indent"}},
     {"widget", "QPushButton", {"text", "shortcut", "default", "autoDefault", "flat"}},
     {"widget", "QCheckBox", {"text", "shortcut", "checked"}},
     {"widget", "QDoubleSpinBox",
      {"minimum", "maximum", "singleStep", "value", "decimals", "prefix", "suffix", "alignment", "accelerated",
-      "valueName", "unit"}}, // the run-time's own: how an out-of-range value is told
+      property::valueName, property::unit}},
     {"widget", "QSpinBox", {"minimum", "maximum", "singleStep", "value", "prefix", "suffix", "alignment", "accelerated"}},
-    {"widget", "GraphControl", {}},
+    {"widget", "GraphControl", {property::xAxisTitle, property::yAxisTitle, property::pictureTitle}},
     {"layout", "QVBoxLayout", boxLayout},
     {"layout", "QHBoxLayout", boxLayout},
     {"layout", "QGridLayout",
      {"spacing", "horizontalSpacing", "verticalSpacing", "leftMargin", "topMargin", "rightMargin", "bottomMargin",
       "sizeConstraint"}},
     {"spacer", "", {"orientation", "sizeType", "sizeHint"}},
-    // role: an action the run-time works itself (undo, redo); toolBarIcon: the graph toolbar shows it.
-    {"action", "", {"text", "statusTip", "shortcut", "enabled", "callback", "role", "toolBarIcon"}},
+    {"action", "", {"text", "statusTip", "shortcut", "enabled", property::callback, property::role, property::toolBarIcon}},
 };
 
 // Texts a widget shows as rich text when they look like it, and rich text loads the images it names.
@@ -136,7 +139,7 @@ int ReadPanelFile(QFile &file, QByteArray *text, QString *why)
         return RT_ERR_FILE_NOT_FOUND;
     }
     if (text->size() > largestFile) {
-        *why = QStringLiteral("%1 is larger than 1 MiB").arg(name);
+        *why = QStringLiteral("%1 is larger than %2 MiB").arg(name).arg(largestFile / (1024 * 1024));
         return RT_ERR_BAD_PANEL_FILE;
     }
 

@@ -1,0 +1,34 @@
+// How a graph control is drawn: its one opaque paint buffer, its colours from the palette, the ticks of
+// a sample axis, the marker of the sample read out and the readout's text.
+#pragma once
+
+#include <QList>
+#include <QLocale>
+#include <QRect>
+#include <QSharedPointer>
+
+#include <qcustomplot.h>
+
+namespace runtime {
+
+// The graph's one paint buffer, opaque, empty until the first replot gives it the graph's size.
+QSharedPointer<QCPAbstractPaintBuffer> MakeOpaquePaintBuffer(double devicePixelRatio);
+// The x axis of a graph that counts samples: ticks and sub-ticks never fall between two of them.
+QSharedPointer<QCPAxisTicker> MakeSampleTicker();
+
+// The background, the frame, the grid, the text and the zoom rectangle in the palette's colours (a
+// dark palette gives a dark graph), the opaque buffers among `buffers` included. Plots keep their own.
+void ApplyGraphPalette(QCustomPlot *graph, const QList<QSharedPointer<QCPAbstractPaintBuffer>> &buffers);
+
+// The marker of the sample read out, centred there: where it is drawn, and drawing it.
+QRect MarkerRect(QPointF centre);
+void PaintMarker(QPainter &painter, QPointF centre, const QPalette &colours);
+// The keyboard's focus as a frame in the highlight colour, as an edit field shows it.
+void PaintFocusFrame(QPainter &painter, QRect all, const QColor &highlight);
+
+// "sample 62: 0.999921", the number as the fields and axes write it in that locale.
+QString ReadoutText(int sample, double value, QLocale locale);
+// The widest readout of a plot of that many samples.
+QString WidestReadout(int samples, QLocale locale);
+
+} // namespace runtime

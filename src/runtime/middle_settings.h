@@ -1,0 +1,39 @@
+// What is remembered between runs, in the standard place for the user's settings
+// (~/.config/Ondavel/Ondavel.conf): the folders the file dialogs last showed, the recent files, the
+// window's size and place, whether the toolbar is shown. Nothing of the signal.
+//
+// Every read and write of a setting goes through ReadSetting and WriteSetting. What they can promise
+// is what QSettings can tell:
+// - A file QSettings cannot read (AccessError) or refuses (FormatError: a line with no '=', a section
+//   header without its ']', a line beginning with '#', bytes of another kind of file) is ignored:
+//   nothing is read from it and nothing written over it, until the file changes. The program runs on
+//   its starting values. QSettings tells such an error only once per process, to the first look at a
+//   key of the section that holds it, so the whole file is looked at, and a refusal remembered.
+// - A file QSettings takes without complaint is the user's settings, whatever else it holds: what it
+//   drops silently (a line beginning with ';', blanks about a key or a value) is not read, and the
+//   next write rewrites the whole file from what QSettings read, so that it is gone from the file too.
+//   Values of the wrong kind are read as nothing by the code that asks.
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+#include "ground_panel_table.h"
+
+namespace runtime {
+
+// The setting's value, or `otherwise` when there is none or the file is ignored.
+QVariant ReadSetting(const QString &key, const QVariant &otherwise = QVariant());
+void WriteSetting(const QString &key, const QVariant &value);
+
+// The window's size and place as the user left them, else its own size fitted to the screen's
+// available area; and remembered when the panel is discarded.
+void PlacePanelWindow(Panel &panel);
+void RememberPanelWindow(Panel &panel);
+
+// File > Open Recent: the menus the definition marks with the role recentFiles, kept filled from the
+// settings; and a file put first in them (none: filled again as they are).
+void AttachRecentFiles(Panel &panel);
+void AddRecentFile(const QString &path);
+
+} // namespace runtime

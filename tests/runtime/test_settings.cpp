@@ -1,0 +1,108 @@
+// The settings file: what is read from it and what is written over it, as the run-time promises.
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "gui_test_support.h"
+
+namespace {
+
+// The settings file holding `bytes`, and the program's panel loaded over it.
+class SettingsFile : public testing::Test
+{
+protected:
+    void load(const std::string &bytes)
+    {
+        if (panel > 0)
+            DiscardPanel(panel);
+        const QString file = settingsFile();
+        QDir().mkpath(QFileInfo(file).absolutePath());
+        QFile::remove(file); // QSettings sees a new file, whatever its size and time
+        writeFile(file.toStdString(), bytes);
+        panel = LoadPanel(0, PANEL_FILE, PANEL);
+        ASSERT_GE(panel, 1);
+        DisplayPanel(panel);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(panelWindow(panel)));
+    }
+    void TearDown() override
+    {
+        if (panel > 0)
+            DiscardPanel(panel);
+        QFile::remove(settingsFile());
+    }
+
+    bool toolBarShown() { return !panelWindow(panel)->findChild<QToolBar *>("graphToolBar")->isHidden(); }
+
+    // View > Toolbar, chosen from the menu by its keys.
+    void toggleToolBarFromTheMenu()
+    {
+        QMainWindow *window = panelWindow(panel);
+        auto *view = window->findChild<QMenu *>("viewMenu");
+        window->menuBar()->setActiveAction(view->menuAction());
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(view));
+        QTest::keyClick(view, Qt::Key_T);
+        ASSERT_TRUE(QTest::qWaitFor([view] { return !view->isVisible(); }));
+    }
+
+    std::string fileNow() { return readFile(settingsFile().toStdString()); }
+
+    int panel = 0;
+};
+
+TEST_F(SettingsFile, OneQSettingsRefusesIsNeitherReadNorWrittenOver)
+{
+    const struct {
+        const char *what;
+        std::string bytes;
+    } refused[] = {
+        {"a line with no '='", "[view]\ntoolbar=false\nno equals sign here\n"},
+        {"a section left open", "[view]\ntoolbar=false\n[panel1\ngeometry=1\n"},
+        // QSettings tells this only to the first look at a key of the section: the file stays refused.
+        {"bytes of another kind of file", std::string("\x00\xff[view]\ntoolbar=false\n\x01\x02\x03\n", 27)},
+    };
+    for (const auto &c : refused) {
+        load(c.bytes);
+        EXPECT_TRUE(toolBarShown()) << c.what << ": nothing is read from it";
+        toggleToolBarFromTheMenu();
+        EXPECT_FALSE(toolBarShown()) << c.what;
+        const std::string path = QDir(QDir::tempPath()).filePath("wave.dat").toStdString();
+        EXPECT_EQ(SetPanelFileName(panel, path.c_str()), 0);
+        EXPECT_EQ(fileNow(), c.bytes) << c.what << ": nothing is written over it";
+    }
+}
+
+TEST_F(SettingsFile, WhatQSettingsDropsSilentlyIsGoneOnceASettingIsWritten)
+{
+    const struct {
+        const char *what;
+        std::string bytes;
+        bool shownAtStart; // as the part QSettings reads says
+        std::string dropped;
+    } taken[] = {
+        // A line beginning with ';' is a comment to QSettings, never written back.
+        {"a note of the user's", "; the user's note\n[view]\ntoolbar=false\n", false, "note"},
+        // Blanks about a key and its value are not part of them, nor written back.
+        {"a key set out with blanks", "[view]\n  toolbar = false  \n", false, "  toolbar"},
+    };
+    for (const auto &c : taken) {
+        load(c.bytes);
+        EXPECT_EQ(toolBarShown(), c.shownAtStart) << c.what << ": the rest of the file is read";
+        EXPECT_EQ(fileNow(), c.bytes) << c.what << ": until a setting is written";
+        toggleToolBarFromTheMenu();
+        EXPECT_EQ(toolBarShown(), !c.shownAtStart) << c.what;
+        const std::string now = fileNow();
+        const std::string written = c.shownAtStart ? "toolbar=false" : "toolbar=true";
+        EXPECT_NE(now.find("[view]\n" + written), std::string::npos) << c.what << ": " << now;
+        EXPECT_EQ(now.find(c.dropped), std::string::npos) << c.what << ": " << now;
+    }
+}
+
+} // namespace
