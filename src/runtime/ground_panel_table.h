@@ -55,6 +55,20 @@ private:
     static inline int depth = 0;
 };
 
+// Held while the run-time itself puts values into controls (Undo and Redo bringing a state back): those
+// changes are not the user's, and commit nothing.
+class RunTimeSettingControls
+{
+public:
+    RunTimeSettingControls() { depth++; }
+    ~RunTimeSettingControls() { depth--; }
+    Q_DISABLE_COPY_MOVE(RunTimeSettingControls)
+    static bool any() { return depth > 0; }
+
+private:
+    static inline int depth = 0;
+};
+
 // The handle the next panel added will get.
 int NextPanelHandle();
 // Puts a bound panel in the table under NextPanelHandle(), and returns that handle.

@@ -160,8 +160,14 @@ void ConnectControlEvents(Panel &panel, int control, QWidget *widget, CtrlCallba
     };
     if (auto *numeric = qobject_cast<NumericControl *>(widget))
         QObject::connect(numeric, &NumericControl::committed, numeric, commit);
-    else if (auto *button = qobject_cast<QAbstractButton *>(widget))
-        // clicked, not toggled: only the user's own clicks and key presses commit.
+    else if (auto *button = qobject_cast<QAbstractButton *>(widget); button && button->isCheckable())
+        // Every change of its state, whoever asked for it (a click, a key, an assistive tool's Toggle),
+        // but the run-time's own.
+        QObject::connect(button, &QAbstractButton::toggled, button, [commit] {
+            if (!RunTimeSettingControls::any())
+                commit();
+        });
+    else if (button)
         QObject::connect(button, &QAbstractButton::clicked, button, commit);
     widget->installEventFilter(new ControlFocusEvents(panelHandle, control, callback, widget));
 }

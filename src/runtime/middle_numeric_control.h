@@ -5,19 +5,28 @@
 
 namespace runtime {
 
-// A numeric control commits once per user action: a step (arrow, wheel, key), Enter (even with the
-// value unchanged), or leaving the control after typing a changed value. Typing alone does not commit.
-// A typed value outside the range is refused with a message on the window's status line, in the
-// words its valueName and unit properties give, and commits nothing. '.' and ',' are both the decimal
-// point, in every locale; the field shows no group separators. While its text is not being edited,
-// the undo keys go to the window's Undo and Redo.
+// A numeric control commits once per change the user makes: a step (arrow, wheel, key, an assistive
+// tool's Increase or Decrease), Enter (even with the value unchanged), leaving the control after
+// typing a changed value, or an assistive tool setting its value. Typing alone does not commit, nor
+// does the run-time setting the value itself (RunTimeSettingControls).
+//
+// It takes what people type for a number: a sign, digits, '.' or ',' or the locale's decimal point
+// (there are no group separators), an exponent ("1e3", "2.5E-1"). What is committed is exactly the
+// value typed; anything else is refused with the reason (out of range, more decimals than the field
+// shows, not a number) on the window's status line, in the words its valueName and unit properties
+// give, and the old value stays. While its text is not being edited, the undo keys go to the window's
+// Undo and Redo.
 class NumericControl : public QDoubleSpinBox
 {
     Q_OBJECT
+    // What assistive tools read as the step of Increase and Decrease.
+    Q_PROPERTY(double stepSize READ singleStep)
 public:
     explicit NumericControl(QWidget *parent = nullptr);
     void stepBy(int steps) override;
     QValidator::State validate(QString &input, int &pos) const override;
+    double valueFromText(const QString &text) const override;
+    void fixup(QString &input) const override;
 
 signals:
     void committed();
@@ -28,7 +37,16 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
 
 private:
-    void refuseTypedValue();
+    enum class Reading { Number, NotANumber, TooManyDecimals, OutOfRange };
+    struct Typed {
+        Reading reading;
+        double value;
+    };
+    Typed read(const QString &text) const;
+    void refuse(const QString &text);
+    void valueSet();
+
+    int userActions = 0; // nesting of the user's actions under way, each committing once at its end
 };
 
 } // namespace runtime

@@ -92,6 +92,7 @@ public:
         if (buffer && state->samples.size() == size_t(count))
             std::memcpy(buffer, state->samples.data(), size_t(count) * sizeof(double));
         // Set as values, never as the user's actions: nothing is committed.
+        const RunTimeSettingControls ownChange;
         for (const auto &[control, value] : state->numbers)
             if (auto *numeric = qobject_cast<QDoubleSpinBox *>(controls[control].data()))
                 numeric->setValue(value);

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -262,7 +263,19 @@ QString shownTitle(int panel)
 QString statusText(int panel)
 {
     QMainWindow *window = panelWindow(panel);
-    return window ? window->statusBar()->currentMessage() : QString();
+    const auto *label = window ? window->statusBar()->findChild<QLabel *>("statusMessage") : nullptr;
+    return label ? label->text() : QString();
+}
+
+QString shownStatusLine(int panel)
+{
+    QMainWindow *window = panelWindow(panel);
+    if (!window)
+        return QString();
+    if (!window->statusBar()->currentMessage().isEmpty())
+        return window->statusBar()->currentMessage();
+    const auto *label = window->statusBar()->findChild<QLabel *>("statusMessage");
+    return label && label->isVisible() ? label->text() : QString();
 }
 
 void chooseMenuItem(const char *menuName, const char *actionName)

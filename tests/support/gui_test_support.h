@@ -102,8 +102,10 @@ protected:
     QString previousDirectory;
 };
 
-// The text on the panel's status line.
+// The panel's message on its status line (the description of the graph or the last report).
 QString statusText(int panel);
+// What the status line shows now: a status tip while one is shown, else the message.
+QString shownStatusLine(int panel);
 // The window's title as the window system shows it: "wave.dat* — Ondavel" once modified.
 QString shownTitle(int panel);
 // Where this test run keeps the program's settings (a folder of its own for each test process; each
