@@ -33,10 +33,10 @@ add_gui_test(test_program ui/test_program.cpp ui/test_file_dialogs.cpp ui/test_l
 add_dependencies(test_program ondavel)
 add_gui_test(test_plot_window ui/plot_window_support.cpp ui/plot_window_support.h ui/test_plot_window.cpp
   ui/test_graph_navigation.cpp)
-add_gui_test(test_session ui/test_session.cpp)
+add_gui_test(test_session ui/test_session.cpp ui/test_control_routes.cpp)
 # Typed numbers again under a locale whose decimal mark is a comma.
 add_test(NAME decimal_comma_under_de_DE
-  COMMAND $<TARGET_FILE:test_session> --gtest_filter=Session.EitherDecimalMark*:Session.ATypedValueOutOfRange*)
+  COMMAND $<TARGET_FILE:test_session> --gtest_filter=Session.EitherDecimalMark*:Session.ATypedValueOutOfRange*:ControlRoutes.Typed*)
 set_tests_properties(decimal_comma_under_de_DE PROPERTIES
   ENVIRONMENT "${OFFSCREEN_PLATFORM};LC_ALL=de_DE.UTF-8;LANG=de_DE.UTF-8")
 target_link_libraries(test_plot_window PRIVATE Qt6::Svg) # to look at the exported SVG
