@@ -310,14 +310,14 @@ void chooseRecent(int index)
 std::vector<Way> waysToSave()
 {
     return {{"Save button", [] { QTest::mouseClick(panelButton(panelHandle, "saveButton"), Qt::LeftButton); }},
-            {"File > Save menu item", [] { menuAction(panelHandle, "saveAction")->trigger(); }},
+            {"File > Save menu item", [] { chooseMenuItem("fileMenu", "saveAction"); }},
             {"Ctrl+S", [] { QTest::keyClick(panelWindow(panelHandle), Qt::Key_S, Qt::ControlModifier); }}};
 }
 
 std::vector<Way> waysToOpen()
 {
     return {{"Open button", [] { QTest::mouseClick(panelButton(panelHandle, "openButton"), Qt::LeftButton); }},
-            {"File > Open menu item", [] { menuAction(panelHandle, "openAction")->trigger(); }},
+            {"File > Open menu item", [] { chooseMenuItem("fileMenu", "openAction"); }},
             {"Ctrl+O", [] { QTest::keyClick(panelWindow(panelHandle), Qt::Key_O, Qt::ControlModifier); }}};
 }
 

@@ -86,6 +86,8 @@ TEST_F(FileDialogs, CancelChangesNothingAndSaysNothing)
             answerFileDialog(QString(), true, &title);
             way.ask();
             EXPECT_FALSE(title.isEmpty()) << way.name << ": the dialog opened";
+            // Shown, not only kept: the menu's status tips are gone with the menu.
+            EXPECT_EQ(shownStatusLine(panelHandle).toStdString(), "Sine: period 250, amplitude 1, noise off") << way.name;
         }
         EXPECT_EQ(buffer(), before);
         EXPECT_EQ(plotHandle, plot) << "not even redrawn";

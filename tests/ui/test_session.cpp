@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QSettings>
+#include <QToolBar>
 
 #include <clocale>
 #include <functional>
@@ -375,6 +376,58 @@ TEST_F(Session, UnreadableOrCorruptSettingsAreIgnored)
     }
     QDir(file).removeRecursively();
     QFile::remove(file);
+}
+
+} // namespace
+
+namespace {
+
+// The status line shows a status tip while the pointer is on its item, and the message again after.
+TEST_F(Session, StatusTipsComeAndGoOverTheMessage)
+{
+    run([] {
+        QMainWindow *window = panelWindow(panelHandle);
+        const std::string description = "Sine: period 250, amplitude 1, noise off";
+        ASSERT_EQ(shownStatusLine(panelHandle).toStdString(), description);
+
+        // A tool button, hovered and left.
+        auto *toolBar = window->findChild<QToolBar *>("graphToolBar");
+        ASSERT_NE(toolBar, nullptr);
+        QAction *home = menuAction(panelHandle, "homeAction");
+        ASSERT_NE(home, nullptr);
+        QWidget *button = toolBar->widgetForAction(home);
+        ASSERT_NE(button, nullptr);
+        QTest::mouseMove(button);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shownStatusLine(panelHandle) == home->statusTip(); }))
+            << shownStatusLine(panelHandle).toStdString();
+        QTest::mouseMove(periodControl());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return shownStatusLine(panelHandle).toStdString() == description; }))
+            << shownStatusLine(panelHandle).toStdString();
+
+        // A menu opened, an item hovered, the menu closed.
+        auto *file = window->findChild<QMenu *>("fileMenu");
+        QAction *save = menuAction(panelHandle, "saveAction");
+        QTest::mouseClick(window->menuBar(), Qt::LeftButton, {}, window->menuBar()->actionGeometry(file->menuAction()).center());
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(file));
+        QTest::mouseMove(file, file->actionGeometry(save).center());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shownStatusLine(panelHandle) == save->statusTip(); }))
+            << shownStatusLine(panelHandle).toStdString();
+        QTest::keyClick(file, Qt::Key_Escape);
+        QTest::keyClick(window, Qt::Key_Escape);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !file->isVisible(); }));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return shownStatusLine(panelHandle).toStdString() == description; }))
+            << shownStatusLine(panelHandle).toStdString();
+
+        // A load's report stays as the description did.
+        writeFile(QDir::current().filePath("three.dat"), "5\n6\n7\n");
+        runtime::DeliverFileToPanel(panelHandle, QDir::current().filePath("three.dat"));
+        const QString report = QString::fromUtf8(dataFileReport);
+        QTest::mouseMove(button);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shownStatusLine(panelHandle) == home->statusTip(); }));
+        QTest::mouseMove(periodControl());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return shownStatusLine(panelHandle) == report; }))
+            << shownStatusLine(panelHandle).toStdString();
+    });
 }
 
 } // namespace
