@@ -78,10 +78,42 @@ GraphControl::GraphControl(QWidget *parent) : QCustomPlot(parent)
     setCursor(Qt::CrossCursor);
     // Reached by Tab and by a click or a wheel turn, so that Home and the keys below work.
     setFocusPolicy(Qt::WheelFocus);
-    setAccessibleDescription(QStringLiteral(
-        "Wheel or + and -: zoom (the wheel over an axis: that axis alone). Drag or arrow keys: pan. "
-        "Shift+drag or right-drag: zoom to a rectangle. Double-click or Home: all the data. "
-        "Alt+Left and Alt+Right: the previous and next view."));
+    describeForAssistiveTools();
+    yAxis->setTicker(MakeValueTicker());
+}
+
+// What the graph holds and how to move about it, for a screen reader to speak.
+void GraphControl::describeForAssistiveTools()
+{
+    QString holds = tr("No data.");
+    if (const Plot *newest = newestPlot()) {
+        double low = qInf(), high = -qInf();
+        for (double v : newest->values)
+            if (std::isfinite(v)) {
+                low = std::min(low, v);
+                high = std::max(high, v);
+            }
+        QLocale numbers = locale();
+        numbers.setNumberOptions(QLocale::OmitGroupSeparator);
+        const auto write = [&numbers](double v) { return TypesetNumber(numbers.toString(v, 'g', 6), numbers); };
+        holds = low <= high ? tr("%1 samples, values from %2 to %3.").arg(newest->values.size()).arg(write(low), write(high))
+                            : tr("%1 samples, none of them a number.").arg(newest->values.size());
+    }
+    setAccessibleDescription(holds + QLatin1Char(' ')
+                             + tr("Shift+Left and Shift+Right: read the samples one by one (Shift+Home, Shift+End: the "
+                                  "first and last shown). Wheel or + and -: zoom (the wheel over an axis: that axis "
+                                  "alone). Drag or arrow keys: pan. Shift+drag or right-drag: zoom to a rectangle. "
+                                  "Double-click or Home: all the data. Alt+Left and Alt+Right: the previous and next "
+                                  "view."));
+}
+
+const GraphControl::Plot *GraphControl::newestPlot() const
+{
+    const Plot *newest = nullptr;
+    for (const auto &[handle, plot] : plots)
+        if (plot.graph && !plot.values.empty())
+            newest = &plot;
+    return newest;
 }
 
 int GraphControl::addPlot(const double *values, int count, int colour)
@@ -108,6 +140,9 @@ int GraphControl::addPlot(const double *values, int count, int colour)
         rescaleToData();
     if (hovering)
         updateReadout(hoverAt);
+    else if (sampleCursor >= 0)
+        readOut(sampleCursor, false);
+    describeForAssistiveTools();
     replot(rpQueuedReplot);
     return handle;
 }
@@ -122,6 +157,9 @@ bool GraphControl::removePlot(int plotHandle)
     plots.erase(found);
     if (hovering)
         updateReadout(hoverAt);
+    else if (sampleCursor >= 0)
+        readOut(sampleCursor, false);
+    describeForAssistiveTools();
     return true;
 }
 
@@ -271,32 +309,75 @@ void GraphControl::updateReadout(QPoint at)
 {
     hovering = true;
     hoverAt = at;
-    const Plot *newest = nullptr;
-    for (const auto &[handle, plot] : plots)
-        if (plot.graph && !plot.values.empty())
-            newest = &plot;
+    const Plot *newest = newestPlot();
     // The first and last sample lie on the edges of the plotting area: a little room around it.
     if (!newest || !axisRect()->rect().adjusted(-2, -2, 2, 2).contains(at)) {
         clearReadout();
         return;
     }
     const double last = double(newest->values.size() - 1);
-    const int index = int(std::lround(std::clamp(xAxis->pixelToCoord(at.x()), 0.0, last)));
+    readOut(int(std::lround(std::clamp(xAxis->pixelToCoord(at.x()), 0.0, last))), false);
+}
+
+// The newest plot's sample at index, marked and read out; `spoken` also puts it in the graph's
+// accessible name, which a screen reader speaks as it changes while the graph has the focus.
+void GraphControl::readOut(int index, bool spoken)
+{
+    const Plot *newest = newestPlot();
+    if (!newest) {
+        clearReadout();
+        return;
+    }
+    index = std::clamp(index, 0, int(newest->values.size()) - 1);
     const double value = newest->values[size_t(index)];
     setMarker(std::isfinite(value), index, value);
-    // Written as the fields and axes write numbers, in the user's locale: "0.999921" or "0,999921".
-    emit readoutChanged(ReadoutText(index, value, locale()));
+    // Written as the axes write numbers, in the user's locale: "0.999921" or "0,999921".
+    const QString text = ReadoutText(index, value, locale());
+    if (spoken) {
+        if (givenName.isNull())
+            givenName = accessibleName();
+        setAccessibleName(givenName.isEmpty() ? text : givenName + QStringLiteral(": ") + text);
+    }
+    emit readoutChanged(text);
+}
+
+// Shift+Left and Shift+Right: the next sample shown; Shift+Home and Shift+End: the first and last.
+void GraphControl::moveSampleCursor(int key)
+{
+    const Plot *newest = newestPlot();
+    if (!newest)
+        return;
+    const int last = int(newest->values.size()) - 1;
+    const int first = std::clamp(int(std::ceil(xAxis->range().lower)), 0, last);
+    const int end = std::clamp(int(std::floor(xAxis->range().upper)), first, last);
+    int at = sampleCursor < 0 ? (first + end) / 2 : std::clamp(sampleCursor, first, end);
+    if (key == Qt::Key_Left && sampleCursor >= 0)
+        at = std::max(first, at - 1);
+    else if (key == Qt::Key_Right && sampleCursor >= 0)
+        at = std::min(end, at + 1);
+    else if (key == Qt::Key_Home)
+        at = first;
+    else if (key == Qt::Key_End)
+        at = end;
+    hovering = false;
+    sampleCursor = at;
+    readOut(at, true);
 }
 
 void GraphControl::hideReadout()
 {
     hovering = false;
-    clearReadout();
+    if (sampleCursor >= 0 && hasFocus())
+        readOut(sampleCursor, false); // the keys' sample again, once the pointer has gone
+    else
+        clearReadout();
 }
 
 void GraphControl::clearReadout()
 {
     setMarker(false);
+    if (!givenName.isNull())
+        setAccessibleName(givenName);
     emit readoutChanged(QString());
 }
 
@@ -384,6 +465,18 @@ void GraphControl::keyPressEvent(QKeyEvent *event)
     }
     const double panX = xAxis->range().size() * keyPanFraction;
     const double panY = yAxis->range().size() * keyPanFraction;
+    if (event->modifiers() & Qt::ShiftModifier) {
+        switch (event->key()) {
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+        case Qt::Key_Home:
+        case Qt::Key_End:
+            moveSampleCursor(event->key());
+            return;
+        default:
+            break;
+        }
+    }
     switch (event->key()) {
     case Qt::Key_Home:
         showAllData();
@@ -454,6 +547,12 @@ void GraphControl::focusInEvent(QFocusEvent *event)
 void GraphControl::focusOutEvent(QFocusEvent *event)
 {
     QCustomPlot::focusOutEvent(event);
+    // The keys' sample is read out only while they can move it.
+    if (sampleCursor >= 0 && !hovering && event->reason() != Qt::PopupFocusReason
+        && event->reason() != Qt::ActiveWindowFocusReason) {
+        sampleCursor = -1;
+        clearReadout();
+    }
     update();
 }
 
@@ -507,13 +606,18 @@ void AttachGraphReadouts(Panel &panel)
         // A permanent part of the status line: load and save messages keep their place beside it.
         auto *readout = new QLabel(window->statusBar());
         readout->setObjectName(QStringLiteral("graphReadout"));
-        readout->setAccessibleName(QStringLiteral("Sample under the cursor"));
+        // Its name is what it shows, so that assistive tools read the sample, not a label.
+        const QString idle = GraphControl::tr("No sample read out");
+        readout->setAccessibleName(idle);
         const auto fitWidest = [readout](const QString &widest) {
             readout->setMinimumWidth(readout->fontMetrics().horizontalAdvance(widest));
         };
         fitWidest(graph->widestReadout());
         window->statusBar()->addPermanentWidget(readout);
-        QObject::connect(graph, &GraphControl::readoutChanged, readout, &QLabel::setText);
+        QObject::connect(graph, &GraphControl::readoutChanged, readout, [readout, idle](const QString &text) {
+            readout->setText(text);
+            readout->setAccessibleName(text.isEmpty() ? idle : text);
+        });
         QObject::connect(graph, &GraphControl::widestReadoutChanged, readout, fitWidest);
     }
 }

@@ -21,7 +21,9 @@ namespace runtime {
 // or Home shows all the data again. A view the user chose is kept over new plots until then;
 // otherwise every plot brings all the data into view. Every view the user chooses is a step in a
 // history that Back and Forward go through. Hovering reads out the newest plot's sample nearest the
-// cursor. Its colours are the palette's, but for the plots' own. The axes' titles and the title of
+// cursor; with the focus, Shift+Left and Shift+Right move a sample cursor through the samples shown
+// (Shift+Home, Shift+End: the first and last of them) and read out its sample. Assistive tools read
+// the readout in the graph's accessible name and what the graph holds in its description. Its colours are the palette's, but for the plots' own. The axes' titles and the title of
 // its pictures are the panel file's.
 class GraphControl : public QCustomPlot
 {
@@ -92,6 +94,10 @@ private:
     void recordView(int mergeKey);
     void showHistoryView();
     void updateReadout(QPoint at);
+    void moveSampleCursor(int key);
+    void readOut(int index, bool spoken);
+    void describeForAssistiveTools();
+    const Plot *newestPlot() const;
     void hideReadout();
     void clearReadout();
     void setMarker(bool shown, double sample = 0, double value = 0);
@@ -111,6 +117,8 @@ private:
     DragMode currentDragMode = DragMode::Default;
     bool hovering = false;
     QPoint hoverAt;
+    int sampleCursor = -1; // the sample the keys read out, -1 before they do
+    QString givenName;     // the accessible name the panel gave, before any readout
 };
 
 // The graph control with that number on that panel, or null with *status saying why.

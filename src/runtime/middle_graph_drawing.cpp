@@ -16,7 +16,17 @@ constexpr double zeroLineStrength = 0.4;
 constexpr double markerDiameter = 8;
 constexpr double markerPenWidth = 1.5;
 
-class SampleTicker : public QCPAxisTicker
+// Tick labels as typeset text writes numbers: "−0.5", not "-0.5".
+class TypesetTicker : public QCPAxisTicker
+{
+protected:
+    QString getTickLabel(double tick, const QLocale &locale, QChar formatChar, int precision) override
+    {
+        return TypesetNumber(QCPAxisTicker::getTickLabel(tick, locale, formatChar, precision), locale);
+    }
+};
+
+class SampleTicker : public TypesetTicker
 {
 protected:
     double getTickStep(const QCPRange &range) override
@@ -98,6 +108,18 @@ QSharedPointer<QCPAxisTicker> MakeSampleTicker()
     return QSharedPointer<QCPAxisTicker>(new SampleTicker);
 }
 
+QSharedPointer<QCPAxisTicker> MakeValueTicker()
+{
+    return QSharedPointer<QCPAxisTicker>(new TypesetTicker);
+}
+
+QString TypesetNumber(QString written, const QLocale &locale)
+{
+    if (locale.negativeSign() == QLatin1String("-"))
+        written.replace(QLatin1Char('-'), QChar(0x2212));
+    return written;
+}
+
 void ApplyGraphPalette(QCustomPlot *graph, const QList<QSharedPointer<QCPAbstractPaintBuffer>> &buffers)
 {
     const QPalette colours = graph->palette();
@@ -148,7 +170,7 @@ void PaintFocusFrame(QPainter &painter, QRect all, const QColor &highlight)
 QString ReadoutText(int sample, double value, QLocale locale)
 {
     locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    return QStringLiteral("sample %1: %2").arg(sample).arg(locale.toString(value, 'g', 6));
+    return QStringLiteral("sample %1: %2").arg(sample).arg(TypesetNumber(locale.toString(value, 'g', 6), locale));
 }
 
 QString WidestReadout(int samples, QLocale locale)

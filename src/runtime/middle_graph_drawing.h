@@ -15,6 +15,11 @@ namespace runtime {
 QSharedPointer<QCPAbstractPaintBuffer> MakeOpaquePaintBuffer(double devicePixelRatio);
 // The x axis of a graph that counts samples: ticks and sub-ticks never fall between two of them.
 QSharedPointer<QCPAxisTicker> MakeSampleTicker();
+// The value axis's ticks, negative ones with the minus sign.
+QSharedPointer<QCPAxisTicker> MakeValueTicker();
+// A number written by the locale, with the minus sign of typeset text (U+2212) in place of a hyphen,
+// unless the locale has a sign of its own.
+QString TypesetNumber(QString written, const QLocale &locale);
 
 // The background, the frame, the grid, the text and the zoom rectangle in the palette's colours (a
 // dark palette gives a dark graph), the opaque buffers among `buffers` included. Plots keep their own.
@@ -26,7 +31,7 @@ void PaintMarker(QPainter &painter, QPointF centre, const QPalette &colours);
 // The keyboard's focus as a frame in the highlight colour, as an edit field shows it.
 void PaintFocusFrame(QPainter &painter, QRect all, const QColor &highlight);
 
-// "sample 62: 0.999921", the number as the fields and axes write it in that locale.
+// "sample 62: 0.999921", the number as the axes write it in that locale.
 QString ReadoutText(int sample, double value, QLocale locale);
 // The widest readout of a plot of that many samples.
 QString WidestReadout(int samples, QLocale locale);

@@ -4,6 +4,7 @@
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QSpinBox>
 
@@ -16,6 +17,26 @@
 
 using namespace runtime;
 
+namespace {
+
+// The first control in the panel's Tab order that takes typing: where a user types first is where the
+// window opens with the focus, not on a graph or a button shown before it.
+void focusFirstField(QWidget *window)
+{
+    QWidget *first = window->nextInFocusChain();
+    for (QWidget *w = first; w && w != window; w = w->nextInFocusChain()) {
+        if ((qobject_cast<QAbstractSpinBox *>(w) || qobject_cast<QLineEdit *>(w)) && w->isEnabled()
+            && (w->focusPolicy() & Qt::TabFocus) && window->isAncestorOf(w)) {
+            w->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+        if (w->nextInFocusChain() == first)
+            break;
+    }
+}
+
+} // namespace
+
 int LoadPanel(int parent, const char *fileName, int panelNumber)
 {
     return LoadPanelFile(parent, fileName, panelNumber);
@@ -26,8 +47,10 @@ int DisplayPanel(int panelHandle)
     Panel *panel = FindPanel(panelHandle);
     if (!panel)
         return RT_ERR_INVALID_PANEL;
-    if (!panel->shown)
+    if (!panel->shown) {
         PlacePanelWindow(*panel);
+        focusFirstField(panel->window.get());
+    }
     panel->shown = true;
     panel->window->show();
     panel->window->raise();

@@ -492,8 +492,10 @@ TEST_F(PlotWindow, PeriodsOneAndTwoShowAFlatLineAsAmplitudeZeroDoesWithTheSample
             EXPECT_NEAR(view().y.upper, zero.y.upper, 1e-12) << "period " << period;
             EXPECT_EQ(plottedSamples(graph()), buffer());
             QTest::mouseMove(graph(), pixelOf(sample, 0));
-            // The readout writes the sample as the axes do, in the user's locale ("-7,34788E-16" in German).
-            EXPECT_EQ(readout(), QStringLiteral("sample %1: %2").arg(sample).arg(QLocale().toString(data[sample], 'g', 6)));
+            // The readout writes the sample as the axes do, in the user's locale ("−7,34788E−16" in German).
+            EXPECT_EQ(readout(), QStringLiteral("sample %1: %2")
+                                     .arg(sample)
+                                     .arg(QLocale().toString(data[sample], 'g', 6).replace('-', QChar(0x2212))));
             const QString file = path(QStringLiteral("period%1.dat").arg(period));
             ASSERT_TRUE(refocusPanel());
             answerFileDialog(file);

@@ -41,14 +41,14 @@ TEST_F(PlotWindow, HoveringReadsOutTheNearestSample)
             {61.85, "sample 62: 0.999921"},
             {100.15, "sample 100: 0.587785"},
             {0, "sample 0: 0"},
-            {499, "sample 499: -0.0251301"},
+            {499, "sample 499: \u22120.0251301"}, // the minus sign, as typeset text writes it
             {10, "sample 10: nan"},
-            {20, "sample 20: -inf"},
+            {20, "sample 20: \u2212inf"},
         };
         for (const auto &c : cases) {
             QTest::mouseMove(graph(), pixelOf(c.x, 0.5));
             // Numbers as the user's locale writes them, as the fields and axes do.
-            EXPECT_EQ(readout(), QString(c.expected).replace(".", QLocale().decimalPoint())) << "at x = " << c.x;
+            EXPECT_EQ(readout(), QString::fromUtf8(c.expected).replace(".", QLocale().decimalPoint())) << "at x = " << c.x;
         }
 
         // Zoomed in, the readout still names the sample under the cursor.
@@ -64,6 +64,72 @@ TEST_F(PlotWindow, HoveringReadsOutTheNearestSample)
         // Off the plotting area, nothing is read out.
         QTest::mouseMove(panelButton(panelHandle, "exitButton"));
         EXPECT_EQ(readout(), "");
+    });
+}
+
+// Without a mouse: with the graph focused, Shift+Left and Shift+Right read the samples one by one, on
+// the status line and in the graph's accessible name, which a screen reader speaks; the readout's own
+// accessible name is what it shows; the graph's description says what it holds.
+TEST_F(PlotWindow, TheKeysReadTheSamplesAndAssistiveToolsHearThem)
+{
+    run([] {
+        auto *label = panelWindow(panelHandle)->findChild<QLabel *>("graphReadout");
+        ASSERT_NE(label, nullptr);
+        const QString name = graph()->accessibleName();
+        EXPECT_TRUE(graph()->accessibleDescription().startsWith(
+            QString::fromUtf8("500 samples, values from \u22120.999921 to 0.999921.").replace(".9", QLocale().decimalPoint() + "9")))
+            << graph()->accessibleDescription().toStdString();
+
+        graph()->setFocus(Qt::TabFocusReason);
+        const auto readoutOf = [](int i) {
+            return QStringLiteral("sample %1: %2").arg(i).arg(QLocale().toString(data[i], 'g', 6).replace('-', QChar(0x2212)));
+        };
+        QTest::keyClick(graph(), Qt::Key_Home, Qt::ShiftModifier);
+        EXPECT_EQ(readout(), readoutOf(0));
+        QTest::keyClick(graph(), Qt::Key_Right, Qt::ShiftModifier);
+        QTest::keyClick(graph(), Qt::Key_Right, Qt::ShiftModifier);
+        EXPECT_EQ(readout(), readoutOf(2));
+        EXPECT_EQ(label->accessibleName(), readoutOf(2)) << "the readout's name is its text";
+        EXPECT_EQ(graph()->accessibleName(), name + ": " + readoutOf(2));
+        QTest::keyClick(graph(), Qt::Key_End, Qt::ShiftModifier);
+        QTest::keyClick(graph(), Qt::Key_Left, Qt::ShiftModifier);
+        EXPECT_EQ(readout(), readoutOf(498));
+
+        // The arrows alone still pan, and the view stays as it was with Shift.
+        const View before = view();
+        QTest::keyClick(graph(), Qt::Key_Right, Qt::ShiftModifier);
+        expectSameView(view(), before, "Shift+Right moves the cursor, not the view");
+        QTest::keyClick(graph(), Qt::Key_Right);
+        EXPECT_GT(view().x.lower, before.x.lower) << "Right pans";
+
+        // A new waveform under the keys' cursor is read out at once.
+        typeInto(amplitudeControl(), "2");
+        graph()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(graph(), Qt::Key_Home, Qt::ShiftModifier);
+        const int first = int(std::ceil(graph()->xAxis->range().lower));
+        EXPECT_EQ(readout(), readoutOf(first));
+
+        // Leaving the graph ends the reading.
+        QTest::keyClick(graph(), Qt::Key_Tab);
+        EXPECT_EQ(readout(), "");
+        EXPECT_EQ(graph()->accessibleName(), name);
+        EXPECT_EQ(label->accessibleName(), "No sample read out");
+    });
+}
+
+// The value axis, like the readout, writes negative numbers with the minus sign.
+TEST_F(PlotWindow, TheAxesWriteTheMinusSign)
+{
+    run([] {
+        settle();
+        const QVector<QString> labels = graph()->yAxis->tickVectorLabels();
+        ASSERT_FALSE(labels.isEmpty());
+        bool negative = false;
+        for (const QString &label : labels) {
+            EXPECT_FALSE(label.contains('-')) << label.toStdString();
+            negative = negative || label.startsWith(QChar(0x2212));
+        }
+        EXPECT_TRUE(negative) << "the sine goes below zero";
     });
 }
 
@@ -372,7 +438,8 @@ TEST_F(PlotWindow, TabGoesThroughTheControlsInTheOrderTheyAreShown)
         QStringList chain;
         QWidget *focus = QApplication::focusWidget();
         ASSERT_NE(focus, nullptr);
-        EXPECT_EQ(focus, graph()) << "the window opens with its first control focused";
+        EXPECT_EQ(focus, periodControl()) << "the window opens with the focus where a user types first";
+        EXPECT_FALSE(graph()->hasFocus()) << "no focus frame round the graph at the start";
         for (int i = 0; i < 7; i++) {
             chain << focus->objectName();
             EXPECT_FALSE(focus->accessibleName().isEmpty()) << focus->objectName().toStdString();
@@ -381,8 +448,11 @@ TEST_F(PlotWindow, TabGoesThroughTheControlsInTheOrderTheyAreShown)
             ASSERT_NE(focus, nullptr);
         }
         chain << focus->objectName();
-        EXPECT_EQ(chain, (QStringList{"graph", "period", "amplitude", "noise", "openButton", "saveButton",
-                                      "exitButton", "graph"}));
+        EXPECT_EQ(chain, (QStringList{"period", "amplitude", "noise", "openButton", "saveButton", "exitButton",
+                                      "graph", "period"}));
+        // Backwards, the first stop is the one shown before: the graph.
+        QTest::keyClick(focus, Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_EQ(QApplication::focusWidget(), graph());
     });
 }
 
