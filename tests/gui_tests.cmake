@@ -60,6 +60,14 @@ add_executable(test_real_window ui/test_real_window.cpp $<TARGET_OBJECTS:ondavel
 target_link_libraries(test_real_window PRIVATE gui_test_support)
 add_test_on_x(NAME real_window SCREEN 1280x900 COMMAND $<TARGET_FILE:test_real_window>)
 
+# The window fitted to the screen it lands on: a remembered one on a small screen, and the layout at
+# twice the scale on a 1280-pixel-wide screen.
+add_executable(test_fitted_window ui/test_fitted_window.cpp $<TARGET_OBJECTS:ondavel_program_for_tests>)
+target_link_libraries(test_fitted_window PRIVATE gui_test_support)
+add_test_on_x(NAME window_fitted_to_a_small_screen SCREEN 1024x600 COMMAND $<TARGET_FILE:test_fitted_window>)
+add_test_on_x(NAME window_fitted_at_scale_2 SCREEN 1280x900 ENVIRONMENT QT_SCALE_FACTOR=2
+  COMMAND $<TARGET_FILE:test_fitted_window>)
+
 # The real executable's command line; FILE and a missing file on a private X display; the first window
 # on a small screen at twice the scale.
 add_test(NAME command_line_options COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/ui/command_line.sh $<TARGET_FILE:ondavel> options)

@@ -126,25 +126,43 @@ void WriteSetting(const QString &key, const QVariant &value)
     settings.setValue(key, value);
 }
 
+// Inside the available area of the screen the window lands on (the primary one when it lands on
+// none), with room for a window manager's frame, and never smaller than its layout needs. A window
+// never placed before is left where the window manager puts it, unless it had to be made smaller:
+// then it is centred.
+static void fitToScreen(QWidget *window, bool restored)
+{
+    QScreen *screen = QGuiApplication::screenAt(window->geometry().center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect available = screen->availableGeometry();
+    // The frame is not known before the window is first shown.
+    const QSize frame(16, 48);
+    const QSize fitted = window->size().boundedTo(available.size() - frame).expandedTo(window->minimumSizeHint());
+    if (!restored && fitted == window->size())
+        return;
+    if (fitted != window->size())
+        window->resize(fitted);
+    QRect placed(window->pos(), fitted + frame);
+    if (!restored)
+        placed.moveCenter(available.center());
+    placed.moveLeft(std::min(placed.left(), available.right() + 1 - placed.width()));
+    placed.moveTop(std::min(placed.top(), available.bottom() + 1 - placed.height()));
+    placed.moveLeft(std::max(placed.left(), available.left()));
+    placed.moveTop(std::max(placed.top(), available.top()));
+    if (placed.topLeft() != window->pos())
+        window->move(placed.topLeft());
+}
+
 void PlacePanelWindow(Panel &panel)
 {
     QWidget *window = panel.window.get();
     const QByteArray geometry = ReadSetting(geometryKey(panel)).toByteArray();
-    if (!geometry.isEmpty() && window->restoreGeometry(geometry))
-        return; // fitted to the screens there are now by Qt itself
-    QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    const QRect available = screen->availableGeometry();
-    // Room for a window manager's frame, not known before the window is first shown.
-    const QSize frame(16, 48);
-    const QSize fitted = window->size().boundedTo(available.size() - frame).expandedTo(window->minimumSizeHint());
-    if (fitted == window->size())
-        return;
-    window->resize(fitted);
-    QRect placed(QPoint(), fitted + frame);
-    placed.moveCenter(available.center());
-    window->move(std::max(placed.left(), available.left()), std::max(placed.top(), available.top()));
+    // A remembered place comes back fitted to the screens there are now, whatever was saved.
+    const bool restored = !geometry.isEmpty() && window->restoreGeometry(geometry);
+    fitToScreen(window, restored);
 }
 
 void RememberPanelWindow(Panel &panel)

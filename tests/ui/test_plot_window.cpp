@@ -8,6 +8,7 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QStyle>
 #include <QUrl>
 
 #include <cmath>
@@ -537,6 +538,44 @@ TEST_F(PlotWindow, AboutShowsTheNameTheVersionAndTheIcon)
             EXPECT_TRUE(text.contains("Version 1.0")) << text.toStdString();
             EXPECT_TRUE(icon) << way.way;
         }
+    });
+}
+
+} // namespace
+
+namespace {
+
+// The panel's layout fits in 640 logical pixels of width, so that at scale 2 it fits a 1280-pixel
+// screen: every control whole inside the window, none covering another.
+TEST_F(PlotWindow, TheWindowFitsIn640LogicalPixels)
+{
+    run([] {
+        QMainWindow *window = panelWindow(panelHandle);
+        EXPECT_LE(window->minimumSizeHint().width(), 640);
+        window->resize(640, window->height());
+        ASSERT_TRUE(QTest::qWaitFor([window] { return window->width() == 640; })) << window->width();
+        QCoreApplication::processEvents();
+        std::vector<QWidget *> controls;
+        for (const char *name : {"period", "amplitude", "noise", "openButton", "saveButton", "exitButton", "graph"})
+            controls.push_back(window->findChild<QWidget *>(name));
+        for (QWidget *control : controls) {
+            ASSERT_NE(control, nullptr);
+            const QRect at(control->mapTo(window, QPoint()), control->size());
+            EXPECT_TRUE(window->rect().contains(at)) << control->objectName().toStdString();
+            // A button may be narrower than the style's usual width, never than its text.
+            if (auto *button = qobject_cast<QPushButton *>(control))
+                EXPECT_GE(button->width(), button->fontMetrics().horizontalAdvance(button->text().remove('&'))
+                                               + 2 * button->style()->pixelMetric(QStyle::PM_ButtonMargin))
+                    << control->objectName().toStdString();
+            else
+                EXPECT_GE(control->width(), control->minimumSizeHint().width()) << control->objectName().toStdString();
+            for (QWidget *other : controls)
+                if (other != control)
+                    EXPECT_FALSE(at.intersects(QRect(other->mapTo(window, QPoint()), other->size())))
+                        << control->objectName().toStdString() << " covers " << other->objectName().toStdString();
+        }
+        const QRect status(window->statusBar()->mapTo(window, QPoint()), window->statusBar()->size());
+        EXPECT_TRUE(window->rect().contains(status));
     });
 }
 
