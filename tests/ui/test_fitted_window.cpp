@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,11 @@ struct Remembered {
     const char *name;
     QRect client; // empty: nothing remembered
 };
+
+void PrintTo(const Remembered &remembered, std::ostream *out)
+{
+    *out << remembered.name;
+}
 
 class FittedWindow : public testing::TestWithParam<Remembered>
 {
