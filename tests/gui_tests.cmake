@@ -39,6 +39,11 @@ add_test(NAME decimal_comma_under_de_DE
   COMMAND $<TARGET_FILE:test_session> --gtest_filter=Session.EitherDecimalMark*:Session.ATypedValueOutOfRange*:ControlRoutes.Typed*)
 set_tests_properties(decimal_comma_under_de_DE PROPERTIES
   ENVIRONMENT "${OFFSCREEN_PLATFORM};LC_ALL=de_DE.UTF-8;LANG=de_DE.UTF-8")
+# Numbers under a locale the C library does not have (nl_NL is not generated here; Qt knows it).
+add_test(NAME one_locale_when_the_C_library_lacks_it
+  COMMAND $<TARGET_FILE:test_session> --gtest_filter=ControlRoutes.TheFieldsAndTheStatusLine*)
+set_tests_properties(one_locale_when_the_C_library_lacks_it PROPERTIES
+  ENVIRONMENT "${OFFSCREEN_PLATFORM};LC_ALL=nl_NL.UTF-8;LANG=nl_NL.UTF-8")
 target_link_libraries(test_plot_window PRIVATE Qt6::Svg) # to look at the exported SVG
 # The graph on a screen of twice the density.
 add_test(NAME graph_at_scale_2

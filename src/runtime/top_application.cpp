@@ -6,9 +6,12 @@
 #include <QJsonObject>
 #include <QLibrary>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QPluginLoader>
 #include <QSet>
 #include <QTimer>
+
+#include <clocale>
 
 #include <cstring>
 
@@ -200,6 +203,22 @@ static void endOnSignals()
 
 using namespace runtime;
 
+namespace {
+
+// The program writes its numbers with the C library (the status line), the run-time with Qt (the
+// fields, the axes, the readout): both follow one locale. Qt knows every locale; the C library only
+// those installed, and falls back to C's own for any other. Then Qt writes numbers as C's too, rather
+// than "0,500" in a field beside "amplitude 0.5".
+void oneLocaleForNumbers()
+{
+    const char *numeric = setlocale(LC_NUMERIC, nullptr);
+    const QLocale cLibrary(QString::fromLatin1(numeric ? numeric : "C"));
+    if (cLibrary.decimalPoint() != QLocale().decimalPoint())
+        QLocale::setDefault(cLibrary);
+}
+
+} // namespace
+
 int InitRunTime(void *module, char **argv, int reserved)
 {
     (void)module;
@@ -225,7 +244,8 @@ int InitRunTime(void *module, char **argv, int reserved)
     QApplication::setApplicationName(QStringLiteral(APPLICATION_NAME));
     QApplication::setApplicationVersion(QStringLiteral(APPLICATION_VERSION));
     QApplication::setDesktopFileName(QStringLiteral(APPLICATION_DESKTOP_NAME));
-    application = new QApplication(applicationArgc, argv);
+    application = new QApplication(applicationArgc, argv); // takes the environment's locale, as C does
+    oneLocaleForNumbers();
     endOnSignals();
     MarkRunTimeReady();
     if (FirstFrameProbeWanted())

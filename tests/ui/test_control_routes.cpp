@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QLocale>
 
+#include <clocale>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -291,6 +292,24 @@ TEST_F(ControlRoutes, UndoAndRedoBringBackEachParameterWithItsWaveform)
                 expected.amplitude = std::round(expected.amplitude * 1000) / 1000;
                 expectEverythingShows(expected, context);
             });
+}
+
+} // namespace
+
+namespace {
+
+// Run again under a locale the C library lacks by its own ctest entry: the fields write numbers as the
+// status line does, whichever locale that is.
+TEST_F(ControlRoutes, TheFieldsAndTheStatusLineWriteNumbersAlike)
+{
+    run([] {
+        typeInto(amplitudeControl(), "0.5");
+        const QString status = statusText(panelHandle);
+        const QString field = amplitudeControl()->text();
+        const QString c = QString::fromLatin1(localeconv()->decimal_point);
+        EXPECT_TRUE(status.contains("amplitude 0" + c + "5")) << status.toStdString();
+        EXPECT_EQ(field, "0" + c + "500");
+    });
 }
 
 } // namespace
