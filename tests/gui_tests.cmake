@@ -73,6 +73,10 @@ add_test_on_x(NAME window_fitted_to_a_small_screen SCREEN 1024x600 COMMAND $<TAR
 add_test_on_x(NAME window_fitted_at_scale_2 SCREEN 1280x900 ENVIRONMENT QT_SCALE_FACTOR=2
   COMMAND $<TARGET_FILE:test_fitted_window>)
 
+# A real AT-SPI client on the real window, in a private D-Bus session.
+add_test_on_x(NAME assistive_tools_over_at_spi SCREEN 1280x900 TOOLS xdotool dbus-run-session
+  COMMAND dbus-run-session -- bash ${CMAKE_CURRENT_SOURCE_DIR}/ui/assistive_tools.sh $<TARGET_FILE:ondavel>)
+
 # The real executable's command line; FILE and a missing file on a private X display; the first window
 # on a small screen at twice the scale.
 add_test(NAME command_line_options COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/ui/command_line.sh $<TARGET_FILE:ondavel> options)
