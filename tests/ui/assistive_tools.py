@@ -1,12 +1,15 @@
 #!/usr/bin/python3
 """A real AT-SPI client works the running program's window: each change it makes is a commit the status
 line reports, and it reads the graph's readout. Run by assistive_tools.sh in a private D-Bus session."""
+import locale
 import subprocess
 import sys
 import time
 
 import pyatspi
 
+locale.setlocale(locale.LC_ALL, "")
+POINT = locale.localeconv()["decimal_point"]  # the status line writes numbers in the user's locale
 DEADLINE = time.monotonic() + 30  # far more than a loaded machine takes; a passing run waits only as long as needed
 
 
@@ -96,14 +99,14 @@ steps = amplitude.queryValue()
 if abs(steps.minimumIncrement - 0.1) > 1e-12:
     fail("the amplitude's step reads %r, not 0.1" % steps.minimumIncrement)
 steps.currentValue = steps.currentValue + steps.minimumIncrement
-status_is("Sine: period 125, amplitude 1.1, noise on")
+status_is("Sine: period 125, amplitude 1%s1, noise on" % POINT)
 
 # Editable text, then leaving the field: a commit.
 period.queryComponent().grabFocus()
 wait_for("focus in the Period field", lambda: period.getState().contains(pyatspi.STATE_FOCUSED))
 period.queryEditableText().setTextContents("300")
 amplitude.queryComponent().grabFocus()
-status_is("Sine: period 300, amplitude 1.1, noise on")
+status_is("Sine: period 300, amplitude 1%s1, noise on" % POINT)
 
 # The readout, moved with the keys, is read by its name.
 graph = wait_for("graph", find(None, starts="Waveform graph"))
