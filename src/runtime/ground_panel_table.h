@@ -41,33 +41,25 @@ struct Panel {
     bool shown = false;  // once displayed: placed on the screen, and remembered when discarded
 };
 
+// Held while something of one kind is under way, however deeply nested: any() says whether it is.
+template <typename Kind> class HeldWhile
+{
+public:
+    HeldWhile() { depth++; }
+    ~HeldWhile() { depth--; }
+    Q_DISABLE_COPY_MOVE(HeldWhile)
+    static bool any() { return depth > 0; }
+
+private:
+    static inline int depth = 0;
+};
+
 // Held while a callback of the program runs, so that a discarded panel's window is known to be in the
 // middle of one of its own events.
-class CallbackRunning
-{
-public:
-    CallbackRunning() { depth++; }
-    ~CallbackRunning() { depth--; }
-    Q_DISABLE_COPY_MOVE(CallbackRunning)
-    static bool any() { return depth > 0; }
-
-private:
-    static inline int depth = 0;
-};
-
+using CallbackRunning = HeldWhile<struct CallbackRunningKind>;
 // Held while the run-time itself puts values into controls (Undo and Redo bringing a state back): those
 // changes are not the user's, and commit nothing.
-class RunTimeSettingControls
-{
-public:
-    RunTimeSettingControls() { depth++; }
-    ~RunTimeSettingControls() { depth--; }
-    Q_DISABLE_COPY_MOVE(RunTimeSettingControls)
-    static bool any() { return depth > 0; }
-
-private:
-    static inline int depth = 0;
-};
+using RunTimeSettingControls = HeldWhile<struct RunTimeSettingControlsKind>;
 
 // The handle the next panel added will get.
 int NextPanelHandle();
