@@ -141,7 +141,7 @@ int GraphControl::addPlot(const double *values, int count, int colour)
     if (hovering)
         updateReadout(hoverAt);
     else if (sampleCursor >= 0)
-        readOut(sampleCursor, false);
+        readOut(sampleCursor, true); // the sample the keys are on has a new value
     describeForAssistiveTools();
     replot(rpQueuedReplot);
     return handle;
@@ -158,7 +158,7 @@ bool GraphControl::removePlot(int plotHandle)
     if (hovering)
         updateReadout(hoverAt);
     else if (sampleCursor >= 0)
-        readOut(sampleCursor, false);
+        readOut(sampleCursor, true); // the sample the keys are on has a new value
     describeForAssistiveTools();
     return true;
 }
