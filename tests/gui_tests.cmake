@@ -75,3 +75,7 @@ add_test_on_x(NAME installed_program_starts_from_anywhere SCREEN 1280x900 TOOLS 
 
 # The program under test looks for its panel beside the executable, as it does when installed.
 configure_file(${PROJECT_SOURCE_DIR}/resources/Ondavel.uir ${CMAKE_CURRENT_BINARY_DIR}/Ondavel.uir COPYONLY)
+
+# The real executable natively on Wayland, on a private headless weston, worked through AT-SPI.
+add_test_needing(NAME wayland_on_headless_weston TOOLS weston dbus-run-session
+  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/ui/wayland_session.sh $<TARGET_FILE:ondavel>)
