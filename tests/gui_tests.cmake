@@ -79,3 +79,10 @@ configure_file(${PROJECT_SOURCE_DIR}/resources/Ondavel.uir ${CMAKE_CURRENT_BINAR
 # The real executable natively on Wayland, on a private headless weston, worked through AT-SPI.
 add_test_needing(NAME wayland_on_headless_weston TOOLS weston dbus-run-session
   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/ui/wayland_session.sh $<TARGET_FILE:ondavel>)
+
+# The installed files the desktop reads, checked with its own tools.
+add_test_needing(NAME desktop_integration
+  TOOLS desktop-file-validate appstreamcli update-mime-database update-desktop-database gio xdg-mime man
+  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/install/desktop_integration.sh ${PROJECT_BINARY_DIR})
+# Both install into the build's own manifest for a moment.
+set_tests_properties(desktop_integration installed_program_starts_from_anywhere PROPERTIES RESOURCE_LOCK install_manifest)
