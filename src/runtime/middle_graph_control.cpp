@@ -1,4 +1,5 @@
 // The graph control: its plots, the view the user zooms and pans, and the readout under the cursor.
+#include <QCoreApplication>
 #include <QLabel>
 #include <QMainWindow>
 #include <QPainter>
@@ -78,7 +79,7 @@ GraphControl::GraphControl(QWidget *parent) : QCustomPlot(parent)
     setCursor(Qt::CrossCursor);
     // Reached by Tab and by a click or a wheel turn, so that Home and the keys below work.
     setFocusPolicy(Qt::WheelFocus);
-    setAccessibleDescription(QStringLiteral(
+    setAccessibleDescription(QCoreApplication::translate("GraphControl", 
         "Wheel or + and -: zoom (the wheel over an axis: that axis alone). Drag or arrow keys: pan. "
         "Shift+drag or right-drag: zoom to a rectangle. Double-click or Home: all the data. "
         "Alt+Left and Alt+Right: the previous and next view."));
@@ -507,7 +508,7 @@ void AttachGraphReadouts(Panel &panel)
         // A permanent part of the status line: load and save messages keep their place beside it.
         auto *readout = new QLabel(window->statusBar());
         readout->setObjectName(QStringLiteral("graphReadout"));
-        readout->setAccessibleName(QStringLiteral("Sample under the cursor"));
+        readout->setAccessibleName(QCoreApplication::translate("GraphControl", "Sample under the cursor"));
         const auto fitWidest = [readout](const QString &widest) {
             readout->setMinimumWidth(readout->fontMetrics().horizontalAdvance(widest));
         };

@@ -1,4 +1,5 @@
 // The numeric control: a spin box that commits once per user action.
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
@@ -84,11 +85,11 @@ void NumericControl::refuseTypedValue()
     auto write = [&numbers](double v) { return numbers.toString(v, 'g', 15); };
     QString name = property(property::valueName).toString();
     if (name.isEmpty())
-        name = accessibleName().isEmpty() ? QStringLiteral("The value") : accessibleName();
+        name = accessibleName().isEmpty() ? QCoreApplication::translate("NumericControl", "The value") : accessibleName();
     QString unit = property(property::unit).toString();
     if (!unit.isEmpty())
         unit.prepend(QLatin1Char(' '));
-    ShowStatusMessage(window(), QStringLiteral("%1 must be %2 to %3%4; kept %5")
+    ShowStatusMessage(window(), QCoreApplication::translate("NumericControl", "%1 must be %2 to %3%4; kept %5")
                                     .arg(name, write(minimum()), write(maximum()), unit, write(value())));
 }
 

@@ -24,6 +24,7 @@
 #include "ground_application.h"
 #include "ground_display_probe.h"
 #include "ground_first_frame.h"
+#include "ground_translation.h"
 #include "middle_command_line.h"
 #include "middle_graph_control.h"
 
@@ -106,7 +107,7 @@ bool platformReady(char **argv, QString *why)
             continue;
         QStringList lookedIn;
         if (!platformPluginInstalled(QString::fromLocal8Bit(platform), argv, &lookedIn)) {
-            reasons << QStringLiteral("Qt platform plug-in \"%1\" is not installed (looked in: %2)")
+            reasons << Translated("Application", "Qt platform plug-in \"%1\" is not installed (looked in: %2)")
                            .arg(QString::fromLocal8Bit(platform), lookedIn.join(QStringLiteral(", ")));
             continue;
         }
@@ -118,7 +119,7 @@ bool platformReady(char **argv, QString *why)
         return true;
     }
     if (reasons.isEmpty())
-        reasons << QStringLiteral("no Qt platform plug-in named");
+        reasons << Translated("Application", "no Qt platform plug-in named");
     *why = reasons.join(QStringLiteral("; "));
     return false;
 }
@@ -226,6 +227,7 @@ int InitRunTime(void *module, char **argv, int reserved)
     QApplication::setApplicationVersion(QStringLiteral(APPLICATION_VERSION));
     QApplication::setDesktopFileName(QStringLiteral(APPLICATION_DESKTOP_NAME));
     application = new QApplication(applicationArgc, argv);
+    InstallTranslations();
     endOnSignals();
     MarkRunTimeReady();
     if (FirstFrameProbeWanted())

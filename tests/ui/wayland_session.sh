@@ -43,7 +43,7 @@ done
 printf '5\n6\n7\n' >"$work/three.dat"
 export XDG_CONFIG_HOME=$work/config
 # Native Wayland only: no X display to fall back on. The texts looked for are the untranslated ones.
-dbus-run-session -- env -u DISPLAY -u LANGUAGE LC_ALL=C.UTF-8 QT_QPA_PLATFORM=wayland \
+dbus-run-session -- env -u DISPLAY LANGUAGE=en QT_QPA_PLATFORM=wayland \
   QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$python" "$here/wayland_session.py" "$binary" "$work/three.dat" \
   >"$work/session.log" 2>&1
 status=$?
