@@ -79,7 +79,7 @@ GraphControl::GraphControl(QWidget *parent) : QCustomPlot(parent)
     setCursor(Qt::CrossCursor);
     // Reached by Tab and by a click or a wheel turn, so that Home and the keys below work.
     setFocusPolicy(Qt::WheelFocus);
-    setAccessibleDescription(QCoreApplication::translate("GraphControl", 
+    setAccessibleDescription(QCoreApplication::translate("GraphControl",
         "Wheel or + and -: zoom (the wheel over an axis: that axis alone). Drag or arrow keys: pan. "
         "Shift+drag or right-drag: zoom to a rectangle. Double-click or Home: all the data. "
         "Alt+Left and Alt+Right: the previous and next view."));
