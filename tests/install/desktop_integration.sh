@@ -3,7 +3,7 @@
 # XDG_DATA_DIRS and HOME: the desktop entry and the software-centre metadata are valid; a .dat file is
 # the program's own MIME type, a sub-class of text/plain, opened by default with Ondavel, while plain
 # text stays with whatever handled it; the manual page names the command line, the exit codes and the
-# settings file.
+# settings file; the program finds its installed German translation.
 # Usage: desktop_integration.sh BUILD_DIR
 set -uo pipefail
 build=${1:?usage: $0 BUILD_DIR}
@@ -53,4 +53,8 @@ page=$(MANWIDTH=100 man -l "$share/man/man1/ondavel.1.gz" 2>/dev/null) || fail "
 for text in 'ondavel [FILE]' '--help' '--version' 'EXIT STATUS' '255' '~/.config/Ondavel/Ondavel.conf' 'Ondavel.uir'; do
   grep -qF -- "$text" <<<"$page" || fail "the manual page does not say '$text'"
 done
-echo "PASSED: desktop entry, metainfo, MIME type and manual page"
+# The installed program finds its German catalogue in the prefix: its --help in German.
+[ -s "$share/ondavel/translations/ondavel_de.qm" ] || fail "the German translation is not installed"
+LANGUAGE=de "$prefix/bin/ondavel" --help >"$work/help.txt" 2>&1 || fail "ondavel --help failed: $(cat "$work/help.txt")"
+grep -q '^Aufruf: ondavel \[DATEI\]' "$work/help.txt" || fail "the installed program's --help is not German: $(head -n 1 "$work/help.txt")"
+echo "PASSED: desktop entry, metainfo, MIME type, manual page and translation"
