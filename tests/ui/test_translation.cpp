@@ -41,11 +41,13 @@ TEST_F(German, MenusStatusLineAndReportsSpeakGerman)
         {loaded.toStdString()});
 }
 
-TEST_F(German, QtsOwnFileDialogSpeaksGerman)
+TEST_F(German, TheFileDialogSpeaksGermanQtsOwnWordsToo)
 {
     run([&] {
         QString cancel;
+        QStringList filters;
         whenFileDialogOpens([&](QFileDialog *dialog) {
+            filters = dialog->nameFilters();
             if (auto *buttons = dialog->findChild<QDialogButtonBox *>())
                 if (QPushButton *button = buttons->button(QDialogButtonBox::Cancel))
                     cancel = button->text();
@@ -53,5 +55,7 @@ TEST_F(German, QtsOwnFileDialogSpeaksGerman)
         });
         waysToOpen().front().ask();
         EXPECT_EQ(cancel, "Abbrechen");
+        // The panel's name for its files, and the run-time's for any file.
+        EXPECT_EQ(filters, QStringList({"Datendateien (*.dat)", "Alle Dateien (*)"}));
     });
 }
