@@ -30,14 +30,16 @@ QTranslator &programCatalogue()
 {
     static QTranslator *catalogue = [] {
         auto *translator = new QTranslator; // lives as long as the process, as the application does
-        const QString here = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : executableDirectory();
+        const QString here =
+            QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : executableDirectory();
         const QStringList directories = {
             here + QStringLiteral("/translations"),
             here + QStringLiteral("/../share/" APPLICATION_DESKTOP_NAME "/translations"),
             QStringLiteral(PANEL_INSTALL_DIR "/translations"),
         };
         for (const QString &directory : directories)
-            if (!here.isEmpty() && translator->load(QLocale(), QStringLiteral(APPLICATION_DESKTOP_NAME), QStringLiteral("_"), directory))
+            if (!here.isEmpty()
+                && translator->load(QLocale(), QStringLiteral(APPLICATION_DESKTOP_NAME), QStringLiteral("_"), directory))
                 break;
         return translator;
     }();
@@ -48,7 +50,8 @@ QTranslator &programCatalogue()
 // formatting it would read the arguments wrongly.
 QStringList conversions(const QString &format)
 {
-    static const QRegularExpression conversion(QStringLiteral("%[-+ #0]*[0-9*]*(\\.[0-9*]+)?(hh|h|ll|l|L|z|j|t)?[diouxXeEfFgGaAcspn%]"));
+    static const QRegularExpression conversion(
+        QStringLiteral("%[-+ #0]*[0-9*]*(\\.[0-9*]+)?(hh|h|ll|l|L|z|j|t)?[diouxXeEfFgGaAcspn%]"));
     QStringList found;
     for (auto match = conversion.globalMatch(format); match.hasNext();)
         found << match.next().captured();
@@ -64,7 +67,8 @@ void InstallTranslations()
         return;
     installed = true;
     auto *qt = new QTranslator(QCoreApplication::instance());
-    if (qt->load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    if (qt->load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                 QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(qt);
     if (!programCatalogue().isEmpty())
         QCoreApplication::installTranslator(&programCatalogue());

@@ -149,7 +149,8 @@ int FileSelectPopup(const char *defaultDirectory, const char *defaultFileSpec, c
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode(QFileDialog::ExistingFile);
         dialog.setLabelText(QFileDialog::Accept,
-                            buttonCode == FILE_BUTTON_LOAD ? QCoreApplication::translate("FileDialog", "Load") : QCoreApplication::translate("FileDialog", "OK"));
+                            buttonCode == FILE_BUTTON_LOAD ? QCoreApplication::translate("FileDialog", "Load")
+                                                           : QCoreApplication::translate("FileDialog", "OK"));
     }
 
     if (!allowMakeDirectory) {

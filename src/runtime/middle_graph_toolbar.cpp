@@ -74,19 +74,26 @@ enum Action { Home, Back, Forward, Pan, Zoom, LeaveMode, ToolBarShown, ActionCou
 constexpr QKeyCombination none = QKeyCombination(Qt::Key_unknown);
 
 const ActionEntry actionTable[ActionCount] = {
-    {"homeAction", QT_TRANSLATE_NOOP("GraphToolbar", "&Home"), "go-home", QT_TRANSLATE_NOOP("GraphToolbar", "Show all the data"),
+    {"homeAction", QT_TRANSLATE_NOOP("GraphToolbar", "&Home"), "go-home",
+     QT_TRANSLATE_NOOP("GraphToolbar", "Show all the data"),
      {Qt::ALT | Qt::Key_Home, QKeyCombination(Qt::Key_Home)}, false, Everywhere, true},
-    {"backAction", QT_TRANSLATE_NOOP("GraphToolbar", "&Back"), "go-previous", QT_TRANSLATE_NOOP("GraphToolbar", "Go back to the previous view"),
+    {"backAction", QT_TRANSLATE_NOOP("GraphToolbar", "&Back"), "go-previous",
+     QT_TRANSLATE_NOOP("GraphToolbar", "Go back to the previous view"),
      {Qt::ALT | Qt::Key_Left, QKeyCombination(Qt::Key_Back)}, false, Everywhere, false},
-    {"forwardAction", QT_TRANSLATE_NOOP("GraphToolbar", "&Forward"), "go-next", QT_TRANSLATE_NOOP("GraphToolbar", "Go forward to the next view"),
+    {"forwardAction", QT_TRANSLATE_NOOP("GraphToolbar", "&Forward"), "go-next",
+     QT_TRANSLATE_NOOP("GraphToolbar", "Go forward to the next view"),
      {Qt::ALT | Qt::Key_Right, QKeyCombination(Qt::Key_Forward)}, false, Everywhere, false},
-    {"panAction", QT_TRANSLATE_NOOP("GraphToolbar", "&Pan"), "transform-move", QT_TRANSLATE_NOOP("GraphToolbar", "Drag to move the view (Esc: leave the mode)"),
+    {"panAction", QT_TRANSLATE_NOOP("GraphToolbar", "&Pan"), "transform-move",
+     QT_TRANSLATE_NOOP("GraphToolbar", "Drag to move the view (Esc: leave the mode)"),
      {QKeyCombination(Qt::Key_P), none}, true, Everywhere, true},
-    {"zoomAction", QT_TRANSLATE_NOOP("GraphToolbar", "&Zoom to Rectangle"), "zoom-select", QT_TRANSLATE_NOOP("GraphToolbar", "Drag a rectangle to zoom to it (Esc: leave the mode)"),
+    {"zoomAction", QT_TRANSLATE_NOOP("GraphToolbar", "&Zoom to Rectangle"), "zoom-select",
+     QT_TRANSLATE_NOOP("GraphToolbar", "Drag a rectangle to zoom to it (Esc: leave the mode)"),
      {QKeyCombination(Qt::Key_Z), none}, true, Everywhere, false},
     // Esc leaves a mode; while there is none, Esc stays with whatever has the focus.
     {"leaveModeAction", "", nullptr, "", {QKeyCombination(Qt::Key_Escape), none}, false, Nowhere, false},
-    {"toolBarAction", QT_TRANSLATE_NOOP("GraphToolbar", "&Toolbar"), nullptr, QT_TRANSLATE_NOOP("GraphToolbar", "Show or hide the navigation toolbar"), {none, none}, true, Nowhere, false},
+    {"toolBarAction", QT_TRANSLATE_NOOP("GraphToolbar", "&Toolbar"), nullptr,
+     QT_TRANSLATE_NOOP("GraphToolbar", "Show or hide the navigation toolbar"),
+     {none, none}, true, Nowhere, false},
 };
 
 QAction *makeAction(QMainWindow *window, const ActionEntry &entry)
