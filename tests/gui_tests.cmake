@@ -79,6 +79,7 @@ configure_file(${PROJECT_SOURCE_DIR}/resources/Ondavel.uir ${CMAKE_CURRENT_BINAR
 # The real executable natively on Wayland, on a private headless weston, worked through AT-SPI.
 add_test_needing(NAME wayland_on_headless_weston TOOLS weston dbus-run-session
   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/ui/wayland_session.sh $<TARGET_FILE:ondavel>)
+set_tests_properties(wayland_on_headless_weston PROPERTIES SKIP_RETURN_CODE 77)
 
 # The installed files the desktop reads, checked with its own tools.
 add_test_needing(NAME desktop_integration

@@ -24,7 +24,11 @@ python=
 for candidate in python3 /usr/bin/python3; do
   "$candidate" -c 'import pyatspi' 2>/dev/null && { python=$candidate; break; }
 done
-[ -n "$python" ] || fail "no python3 with pyatspi (python3-pyatspi)"
+if [ -z "$python" ]; then
+  [ "${CI:-}" = true ] && fail "no python3 with pyatspi (python3-pyatspi; scripts/test installs it)"
+  echo "Skipped: no python3 with pyatspi (python3-pyatspi, which scripts/test installs); in CI (CI=true) it fails"
+  exit 77
+fi
 
 # The compositor's socket in a runtime folder of this test alone, as Wayland wants it: 0700.
 export XDG_RUNTIME_DIR=$work/runtime
