@@ -51,7 +51,8 @@ static const char *Shown(const char *filename)
 
 static int Failed(const char *verb, const char *filename, const char *reason)
 {
-    snprintf(dataFileReport, sizeof dataFileReport, Translate_Text("DataFile", "Could not %s %s: %s"), verb, Shown(filename), reason);
+    snprintf(dataFileReport, sizeof dataFileReport, Translate_Text("DataFile", "Could not %s %s: %s"),
+             verb, Shown(filename), reason);
     return 0;
 }
 
@@ -78,8 +79,8 @@ void Format_Bad_Token_Report(char *report, size_t size, const char *filename, lo
     char over[48] = "";
     if (length > DATA_FILE_TOKEN_MAX)
         snprintf(over, sizeof over, Translate_Text("DataFile", " (over %d characters)"), DATA_FILE_TOKEN_MAX);
-    snprintf(report, size, Translate_Text("DataFile", "Could not load %s: line %ld is not a number: \"%s\"%s"), Shown(filename), line, quote,
-             over);
+    snprintf(report, size, Translate_Text("DataFile", "Could not load %s: line %ld is not a number: \"%s\"%s"),
+             Shown(filename), line, quote, over);
 }
 
 // Says where the values went, and what of the file was left.
@@ -90,24 +91,29 @@ void Format_Load_Report(char *report, size_t size, const char *filename, const s
     if (n == 0)
         snprintf(report, size, Translate_Text("DataFile", "No numbers in %s; nothing changed"), shown);
     else if (found->badLine)
-        snprintf(report, size, Translate_Text("DataFile", "Loaded the first %d values from %s; the rest, from line %ld, is not numbers and was ignored"),
+        snprintf(report, size,
+                 Translate_Text("DataFile", "Loaded the first %d values from %s; the rest, from line %ld, is not numbers and was ignored"),
                  n, shown, found->badLine);
     else if (found->restUnread)
-        snprintf(report, size, Translate_Text("DataFile", "Loaded the first %d values from %s; the rest, more than %d MiB, was not read"), n, shown,
-                 DATA_FILE_REST_READ_MAX / (1024 * 1024));
+        snprintf(report, size,
+                 Translate_Text("DataFile", "Loaded the first %d values from %s; the rest, more than %d MiB, was not read"),
+                 n, shown, DATA_FILE_REST_READ_MAX / (1024 * 1024));
     else if (found->beyond > 0)
-        snprintf(report, size, Translate_Text("DataFile", "Loaded the first %d of %lld values from %s"), n, SAMPLE_COUNT + found->beyond, shown);
+        snprintf(report, size, Translate_Text("DataFile", "Loaded the first %d of %lld values from %s"),
+                 n, SAMPLE_COUNT + found->beyond, shown);
     else if (n == SAMPLE_COUNT)
-        snprintf(report, size, Translate_Text("DataFile", "Loaded %d values from %s into samples 0–%d"), n, shown, SAMPLE_COUNT - 1);
+        snprintf(report, size, Translate_Text("DataFile", "Loaded %d values from %s into samples 0–%d"),
+                 n, shown, SAMPLE_COUNT - 1);
     else if (n == 1)
-        snprintf(report, size, Translate_Text("DataFile", "Loaded 1 value from %s into sample 0; samples 1–%d kept"), shown,
-                 SAMPLE_COUNT - 1);
+        snprintf(report, size, Translate_Text("DataFile", "Loaded 1 value from %s into sample 0; samples 1–%d kept"),
+                 shown, SAMPLE_COUNT - 1);
     else if (n == SAMPLE_COUNT - 1)
-        snprintf(report, size, Translate_Text("DataFile", "Loaded %d values from %s into samples 0–%d; sample %d kept"), n, shown, n - 1,
-                 SAMPLE_COUNT - 1);
+        snprintf(report, size, Translate_Text("DataFile", "Loaded %d values from %s into samples 0–%d; sample %d kept"),
+                 n, shown, n - 1, SAMPLE_COUNT - 1);
     else
-        snprintf(report, size, Translate_Text("DataFile", "Loaded %d values from %s into samples 0–%d; samples %d–%d kept"), n,
-                 shown, n - 1, n, SAMPLE_COUNT - 1);
+        snprintf(report, size,
+                 Translate_Text("DataFile", "Loaded %d values from %s into samples 0–%d; samples %d–%d kept"),
+                 n, shown, n - 1, n, SAMPLE_COUNT - 1);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -134,7 +140,8 @@ int SaveData(const char *filename)
     const char *reason = Platform_Save_File(filename, text, length, &how);
     if (reason)
         return Failed(Translate_Text("DataFile", "save"), filename, reason);
-    snprintf(dataFileReport, sizeof dataFileReport, Translate_Text("DataFile", "Saved %d samples to %s%s"), SAMPLE_COUNT, Shown(filename),
+    snprintf(dataFileReport, sizeof dataFileReport, Translate_Text("DataFile", "Saved %d samples to %s%s"),
+             SAMPLE_COUNT, Shown(filename),
              how == PLATFORM_WRITTEN_IN_PLACE ? Translate_Text("DataFile", " (written in place)") : "");
     return 1;
 }

@@ -73,7 +73,8 @@ int cmdOpen(int panel, int control, int event, void *callbackData, int eventData
 {
     char path[FILE_PATH_SIZE];
     if (event == EVENT_COMMIT) {
-        if (FileSelectPopup("", "*.dat", "*.dat", TranslateText("Program", "Load Data File"), FILE_BUTTON_LOAD, 0, 0, 1, 0, path)
+        if (FileSelectPopup("", "*.dat", "*.dat", TranslateText("Program", "Load Data File"), FILE_BUTTON_LOAD, 0, 0, 1,
+                            0, path)
             == FILE_EXISTING_SELECTED)
             Load_Data_File(path);
     }
@@ -84,7 +85,9 @@ int cmdSave(int panel, int control, int event, void *callbackData, int eventData
 {
     char path[FILE_PATH_SIZE];
     if (event == EVENT_COMMIT) {
-        if (FileSelectPopup("", "*.dat", "*.dat", TranslateText("Program", "Save Data File"), FILE_BUTTON_SAVE, 0, 0, 1, 0, path) > 0) {
+        if (FileSelectPopup("", "*.dat", "*.dat", TranslateText("Program", "Save Data File"), FILE_BUTTON_SAVE, 0, 0, 1,
+                            0, path)
+            > 0) {
             if (SaveData(path))
                 SetPanelFileName(panelHandle, path);
             SetPanelStatusText(panelHandle, dataFileReport);
@@ -157,11 +160,14 @@ void mnuAdd_noise(int menuBar, int menuItem, void *callbackData, int panel)
 void mnuExport_graph(int menuBar, int menuItem, void *callbackData, int panel)
 {
     char path[FILE_PATH_SIZE];
-    if (FileSelectPopup("", "*.png", "*.png;*.pdf;*.svg", TranslateText("Program", "Export Graph"), FILE_BUTTON_SAVE, 0, 0, 1, 0, path) > 0)
+    if (FileSelectPopup("", "*.png", "*.png;*.pdf;*.svg", TranslateText("Program", "Export Graph"), FILE_BUTTON_SAVE, 0,
+                        0, 1, 0, path)
+        > 0)
         ExportGraph(panelHandle, PANEL_GRAPH, path);
 }
 
 void mnuAbout(int menuBar, int menuItem, void *callbackData, int panel)
 {
-    AboutPopup(TranslateText("Application", APPLICATION_DESCRIPTION)); // the build's one description, as --help gives it
+    // The build's one description, as --help gives it.
+    AboutPopup(TranslateText("Application", APPLICATION_DESCRIPTION));
 }
