@@ -118,7 +118,8 @@ bool DisplayAnswers(const QByteArray &platform, QString *why)
     if (!path.startsWith('/')) {
         const QByteArray runtimeDir = qgetenv("XDG_RUNTIME_DIR");
         if (runtimeDir.isEmpty()) {
-            *why = Translated("DisplayProbe", "no Wayland display \"%1\" (XDG_RUNTIME_DIR is not set)").arg(QString::fromLocal8Bit(name));
+            *why = Translated("DisplayProbe", "no Wayland display \"%1\" (XDG_RUNTIME_DIR is not set)")
+                       .arg(QString::fromLocal8Bit(name));
             return false;
         }
         path = runtimeDir + '/' + name;

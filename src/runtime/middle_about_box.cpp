@@ -16,8 +16,8 @@ int AboutPopup(const char *description)
     const QString text = QCoreApplication::translate("AboutBox", "<h3>%1</h3><p>Version %2</p><p>%3</p>")
                              .arg(name.toHtmlEscaped(), QApplication::applicationVersion().toHtmlEscaped(),
                                   QString::fromUtf8(description ? description : "").toHtmlEscaped());
-    QMessageBox box(QMessageBox::NoIcon, QCoreApplication::translate("AboutBox", "About %1").arg(name), text, QMessageBox::Ok,
-                    QApplication::activeWindow());
+    QMessageBox box(QMessageBox::NoIcon, QCoreApplication::translate("AboutBox", "About %1").arg(name), text,
+                    QMessageBox::Ok, QApplication::activeWindow());
     box.setTextFormat(Qt::RichText);
     box.setIconPixmap(ApplicationIcon(LargestApplicationIcon()).pixmap(QSize(aboutBoxIcon, aboutBoxIcon), box.devicePixelRatioF()));
     box.exec();

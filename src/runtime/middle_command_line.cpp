@@ -88,9 +88,9 @@ bool ReadCommandLine(char **argv)
                 if (!std::strchr(name, '='))
                     i++;
             } else if (!listed(qtFlags, bare) && std::strncmp(name, "qmljsdebugger=", 14) != 0) {
-                std::fprintf(stderr, "%s: %s\n%s", APPLICATION_DESKTOP_NAME,
-                             Translated("CommandLine", "unknown option %1").arg(QString::fromLocal8Bit(arg)).toLocal8Bit().constData(),
-                             usage().constData());
+                const QByteArray unknown =
+                    Translated("CommandLine", "unknown option %1").arg(QString::fromLocal8Bit(arg)).toLocal8Bit();
+                std::fprintf(stderr, "%s: %s\n%s", APPLICATION_DESKTOP_NAME, unknown.constData(), usage().constData());
                 return false;
             }
         }

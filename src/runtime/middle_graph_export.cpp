@@ -229,7 +229,8 @@ int ExportGraph(int panelHandle, int control, const char *fileName)
     const QString shown = QDir::toNativeSeparators(path);
     const Writer writer = writerFor(path);
     if (!writer) {
-        report(panelHandle, QCoreApplication::translate("GraphExport", "Could not export the graph to %1: the name must end in .png, .pdf or .svg")
+        report(panelHandle, QCoreApplication::translate(
+                                "GraphExport", "Could not export the graph to %1: the name must end in .png, .pdf or .svg")
                                 .arg(shown));
         return RT_ERR_INVALID_ARGUMENT;
     }
@@ -240,7 +241,8 @@ int ExportGraph(int panelHandle, int control, const char *fileName)
     if (!file.open(QIODevice::WriteOnly) || !writer(graph, &file, &error) || !file.commit()) {
         if (error.isEmpty())
             error = file.errorString();
-        report(panelHandle, QCoreApplication::translate("GraphExport", "Could not export the graph to %1: %2").arg(shown, error));
+        report(panelHandle,
+               QCoreApplication::translate("GraphExport", "Could not export the graph to %1: %2").arg(shown, error));
         return RT_ERR_WRITE_FAILED;
     }
     report(panelHandle, QCoreApplication::translate("GraphExport", "Exported the graph to %1").arg(shown));
