@@ -1,20 +1,18 @@
 # The Debian package that scripts/package makes: cpack -G DEB in a Release build configured for /usr.
 # Its run-time dependencies are those dpkg-shlibdeps finds in the executable.
 
-# What Debian asks of every package beside the program: the copyright file, the changelog and a manual
-# page, the last two gzipped and reproducible (-n: no name or time stamp).
+# What Debian asks of every package beside the program: the copyright file and the changelog, gzipped
+# and reproducible (-n: no name or time stamp). The manual page is every install's (cmake/desktop.cmake).
 install(FILES ${PROJECT_SOURCE_DIR}/resources/debian/copyright DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/ondavel)
-foreach(file changelog ondavel.1)
-  set(gzipped ${PROJECT_BINARY_DIR}/${file}.gz)
-  add_custom_command(OUTPUT ${gzipped}
-    COMMAND gzip -9n -c ${PROJECT_SOURCE_DIR}/resources/debian/${file} > ${gzipped}
-    DEPENDS ${PROJECT_SOURCE_DIR}/resources/debian/${file} VERBATIM)
-  list(APPEND gzipped_files ${gzipped})
-endforeach()
-add_custom_target(ondavel_package_docs ALL DEPENDS ${gzipped_files})
-install(FILES ${PROJECT_BINARY_DIR}/changelog.gz DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/ondavel
-        RENAME changelog.Debian.gz)
-install(FILES ${PROJECT_BINARY_DIR}/ondavel.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+set(changelog ${PROJECT_BINARY_DIR}/changelog.gz)
+add_custom_command(OUTPUT ${changelog}
+  COMMAND gzip -9n -c ${PROJECT_SOURCE_DIR}/resources/debian/changelog > ${changelog}
+  DEPENDS ${PROJECT_SOURCE_DIR}/resources/debian/changelog VERBATIM)
+add_custom_target(ondavel_package_docs ALL DEPENDS ${changelog})
+install(FILES ${changelog} DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/ondavel RENAME changelog.Debian.gz)
+if(NOT HELP2MAN)
+  message(FATAL_ERROR "The package needs its manual page: install help2man")
+endif()
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME ondavel)
@@ -27,6 +25,9 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT) # ondavel_1.0-1_amd64.deb
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Without Qt's Wayland platform a Wayland-only session falls back on XWayland, or has no display at all;
+# without Qt's own translations its dialogs stay English beside the program's translated texts.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, qt6-translations-l10n")
 set(CPACK_STRIP_FILES ON)
 # Directories as Debian wants them, whatever the umask of the build.
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS

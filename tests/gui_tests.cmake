@@ -92,3 +92,29 @@ add_test_on_x(NAME installed_program_starts_from_anywhere SCREEN 1280x900 TOOLS 
 
 # The program under test looks for its panel beside the executable, as it does when installed.
 configure_file(${PROJECT_SOURCE_DIR}/resources/Ondavel.uir ${CMAKE_CURRENT_BINARY_DIR}/Ondavel.uir COPYONLY)
+
+# The real executable natively on Wayland, on a private headless weston, worked through AT-SPI.
+add_test_needing(NAME wayland_on_headless_weston TOOLS weston dbus-run-session
+  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/ui/wayland_session.sh $<TARGET_FILE:ondavel>)
+set_tests_properties(wayland_on_headless_weston PROPERTIES SKIP_RETURN_CODE 77)
+
+# The installed files the desktop reads, checked with its own tools.
+add_test_needing(NAME desktop_integration
+  TOOLS desktop-file-validate appstreamcli update-mime-database update-desktop-database gio xdg-mime man
+  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/install/desktop_integration.sh ${PROJECT_BINARY_DIR})
+# Both install into the build's own manifest for a moment.
+set_tests_properties(desktop_integration installed_program_starts_from_anywhere PROPERTIES RESOURCE_LOCK install_manifest)
+
+# The program in German, its numbers in a German locale: a process of its own, as the language is
+# chosen once when the run-time starts.
+add_executable(test_translation ui/test_translation.cpp $<TARGET_OBJECTS:ondavel_program_for_tests>)
+target_link_libraries(test_translation PRIVATE gui_test_support)
+add_dependencies(test_translation ondavel_translations)
+add_test(NAME german_translation COMMAND test_translation)
+set_tests_properties(german_translation PROPERTIES
+  ENVIRONMENT "${OFFSCREEN_PLATFORM};ONDAVEL_TEST_LANGUAGE=de;LC_ALL=de_DE.UTF-8;LANG=de_DE.UTF-8")
+
+# Every text translated, none left over, placeholders kept (the lupdate run of cmake/translations.cmake).
+add_test_needing(NAME translations_complete TOOLS python3
+  COMMAND python3 ${CMAKE_CURRENT_SOURCE_DIR}/translations_check.py $<TARGET_FILE:Qt6::lupdate> ${TRANSLATIONS}
+          ${LUPDATE_OPTIONS} ${LUPDATE_SOURCES})

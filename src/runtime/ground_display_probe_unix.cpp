@@ -15,6 +15,7 @@
 #include <xcb/xcb.h>
 
 #include "ground_display_probe.h"
+#include "ground_translation.h"
 
 namespace runtime {
 
@@ -98,15 +99,15 @@ bool DisplayAnswers(const QByteArray &platform, QString *why)
     if (platform == "xcb") {
         const QByteArray display = qgetenv("DISPLAY");
         if (display.isEmpty()) {
-            *why = QStringLiteral("no display (DISPLAY is not set)");
+            *why = Translated("DisplayProbe", "no display (DISPLAY is not set)");
             return false;
         }
         const Answer answer = xServerAnswers();
         if (answer == Answer::Silent)
-            *why = QStringLiteral("display \"%1\" did not answer within %2 seconds")
+            *why = Translated("DisplayProbe", "display \"%1\" did not answer within %2 seconds")
                        .arg(QString::fromLocal8Bit(display)).arg(displayAnswerLimit.count());
         else if (answer == Answer::Refused)
-            *why = QStringLiteral("cannot connect to display \"%1\"").arg(QString::fromLocal8Bit(display));
+            *why = Translated("DisplayProbe", "cannot connect to display \"%1\"").arg(QString::fromLocal8Bit(display));
         return answer == Answer::Yes;
     }
     // wayland, wayland-egl, ...
@@ -117,17 +118,18 @@ bool DisplayAnswers(const QByteArray &platform, QString *why)
     if (!path.startsWith('/')) {
         const QByteArray runtimeDir = qgetenv("XDG_RUNTIME_DIR");
         if (runtimeDir.isEmpty()) {
-            *why = QStringLiteral("no Wayland display \"%1\" (XDG_RUNTIME_DIR is not set)").arg(QString::fromLocal8Bit(name));
+            *why = Translated("DisplayProbe", "no Wayland display \"%1\" (XDG_RUNTIME_DIR is not set)")
+                       .arg(QString::fromLocal8Bit(name));
             return false;
         }
         path = runtimeDir + '/' + name;
     }
     const Answer answer = waylandAnswers(path);
     if (answer == Answer::Silent)
-        *why = QStringLiteral("Wayland display \"%1\" did not answer within %2 seconds")
+        *why = Translated("DisplayProbe", "Wayland display \"%1\" did not answer within %2 seconds")
                    .arg(QString::fromLocal8Bit(path)).arg(displayAnswerLimit.count());
     else if (answer == Answer::Refused)
-        *why = QStringLiteral("cannot connect to Wayland display \"%1\"").arg(QString::fromLocal8Bit(path));
+        *why = Translated("DisplayProbe", "cannot connect to Wayland display \"%1\"").arg(QString::fromLocal8Bit(path));
     return answer == Answer::Yes;
 }
 

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "ground_panel_table.h"
+#include "ground_translation.h"
 #include "middle_command_line.h"
 #include "middle_control_events.h"
 
@@ -19,14 +20,20 @@ namespace {
 // The file named on the command line, delivered once the event loop runs.
 QString commandLineFile;
 
-const char usage[] = "Usage: " APPLICATION_DESKTOP_NAME " [FILE]\n"
-                     APPLICATION_DESCRIPTION "\n"
-                     "\n"
-                     "  FILE        a data file to load once the signal is shown, as File > Open does\n"
-                     "  --help      show this help and exit\n"
-                     "  --version   show the version and exit\n"
-                     "\n"
-                     "Qt's own options (-platform NAME, -display NAME, -style NAME, ...) are taken as well.\n";
+// The usage, in the user's language.
+QByteArray usage()
+{
+    return (Translated("CommandLine", "Usage: %1 [FILE]").arg(QStringLiteral(APPLICATION_DESKTOP_NAME)) + u'\n'
+            + Translated("Application", APPLICATION_DESCRIPTION) + u'\n'
+            + Translated("CommandLine",
+                         "\n"
+                         "  FILE        a data file to load once the signal is shown, as File > Open does\n"
+                         "  --help      show this help and exit\n"
+                         "  --version   show the version and exit\n"
+                         "\n"
+                         "Qt's own options (-platform NAME, -display NAME, -style NAME, ...) are taken as well.\n"))
+        .toLocal8Bit();
+}
 
 // Qt's own options, which QApplication takes out of the arguments later; those in the first list take
 // a value.
@@ -56,7 +63,7 @@ bool ReadCommandLine(char **argv)
         const char *arg = argv[i];
         if (optionsEnded || arg[0] != '-' || arg[1] == '\0') {
             if (file) {
-                std::fputs(usage, stderr);
+                std::fputs(usage().constData(), stderr);
                 return false; // one file at most
             }
             file = arg;
@@ -65,7 +72,7 @@ bool ReadCommandLine(char **argv)
         if (std::strcmp(arg, "--") == 0) {
             optionsEnded = true;
         } else if (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0) {
-            std::fputs(usage, stdout);
+            std::fputs(usage().constData(), stdout);
             std::fflush(stdout);
             std::exit(0);
         } else if (std::strcmp(arg, "--version") == 0) {
@@ -81,7 +88,9 @@ bool ReadCommandLine(char **argv)
                 if (!std::strchr(name, '='))
                     i++;
             } else if (!listed(qtFlags, bare) && std::strncmp(name, "qmljsdebugger=", 14) != 0) {
-                std::fprintf(stderr, "%s: unknown option %s\n%s", APPLICATION_DESKTOP_NAME, arg, usage);
+                const QByteArray unknown =
+                    Translated("CommandLine", "unknown option %1").arg(QString::fromLocal8Bit(arg)).toLocal8Bit();
+                std::fprintf(stderr, "%s: %s\n%s", APPLICATION_DESKTOP_NAME, unknown.constData(), usage().constData());
                 return false;
             }
         }

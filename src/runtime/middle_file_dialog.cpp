@@ -1,5 +1,6 @@
 // The file dialog. The names of the kinds of files it offers are the panel's (its fileTypeNames
 // property: "*.dat=Data files"), else those of the formats everyone knows.
+#include <QCoreApplication>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -34,16 +35,16 @@ QStringList nameFilters(const QString &fileTypeList, const QWidget *window)
     QStringList filters;
     for (const QString &pattern : fileTypeList.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
         const QString extension = pattern.section(QLatin1Char('.'), -1).toLower();
-        QString kind = extension.toUpper() + QStringLiteral(" files");
+        QString kind = QCoreApplication::translate("FileDialog", "%1 files").arg(extension.toUpper());
         if (const QString name = named.value(pattern.trimmed().toLower()); !name.isEmpty())
             kind = name;
         else if (extension == QLatin1String("png") || extension == QLatin1String("svg"))
-            kind = extension.toUpper() + QStringLiteral(" images");
+            kind = QCoreApplication::translate("FileDialog", "%1 images").arg(extension.toUpper());
         else if (extension == QLatin1String("pdf"))
-            kind = QStringLiteral("PDF documents");
+            kind = QCoreApplication::translate("FileDialog", "PDF documents");
         filters << QStringLiteral("%1 (%2)").arg(kind, pattern.trimmed());
     }
-    filters << QStringLiteral("All files (*)");
+    filters << QCoreApplication::translate("FileDialog", "All files (*)");
     return filters;
 }
 
@@ -71,7 +72,7 @@ int CopyPathForProgram(QWidget *window, const QString &path, char pathName[FILE_
     const QByteArray bytes = QFile::encodeName(native);
     // A longer path cut to fit would name another file.
     if (bytes.size() >= FILE_PATH_SIZE) {
-        ShowStatusMessage(window, QStringLiteral("The path is too long (%1 bytes, at most %2): %3")
+        ShowStatusMessage(window, QCoreApplication::translate("FileDialog", "The path is too long (%1 bytes, at most %2): %3")
                                       .arg(bytes.size())
                                       .arg(FILE_PATH_SIZE - 1)
                                       .arg(native));
@@ -135,7 +136,7 @@ int FileSelectPopup(const char *defaultDirectory, const char *defaultFileSpec, c
     if (buttonCode == FILE_BUTTON_SAVE) {
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
-        dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Save"));
+        dialog.setLabelText(QFileDialog::Accept, QCoreApplication::translate("FileDialog", "Save"));
         // A name typed without an extension gets the usual one; choosing another kind of file changes it.
         if (!extension.isEmpty())
             dialog.setDefaultSuffix(extension);
@@ -148,7 +149,8 @@ int FileSelectPopup(const char *defaultDirectory, const char *defaultFileSpec, c
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode(QFileDialog::ExistingFile);
         dialog.setLabelText(QFileDialog::Accept,
-                            buttonCode == FILE_BUTTON_LOAD ? QStringLiteral("Load") : QStringLiteral("OK"));
+                            buttonCode == FILE_BUTTON_LOAD ? QCoreApplication::translate("FileDialog", "Load")
+                                                           : QCoreApplication::translate("FileDialog", "OK"));
     }
 
     if (!allowMakeDirectory) {

@@ -1,4 +1,5 @@
 // The graph control: its plots, the view the user zooms and pans, and the readout under the cursor.
+#include <QCoreApplication>
 #include <QLabel>
 #include <QMainWindow>
 #include <QPainter>

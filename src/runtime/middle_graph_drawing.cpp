@@ -1,4 +1,5 @@
 // Drawing the graph control.
+#include <QCoreApplication>
 #include <QPainter>
 
 #include <algorithm>
@@ -170,7 +171,7 @@ void PaintFocusFrame(QPainter &painter, QRect all, const QColor &highlight)
 QString ReadoutText(int sample, double value, QLocale locale)
 {
     locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    return QStringLiteral("sample %1: %2").arg(sample).arg(TypesetNumber(locale.toString(value, 'g', 6), locale));
+    return QCoreApplication::translate("GraphControl", "sample %1: %2").arg(sample).arg(TypesetNumber(locale.toString(value, 'g', 6), locale));
 }
 
 QString WidestReadout(int samples, QLocale locale)

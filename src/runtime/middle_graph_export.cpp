@@ -170,7 +170,7 @@ bool writePdf(GraphControl *graph, QIODevice *file, QString *error)
     pdf.setResolution(dpi);
     const QPageSize page(QSizeF(size) * 72.0 / dpi, QPageSize::Point, QString(), QPageSize::ExactMatch);
     if (!pdf.setPageLayout(QPageLayout(page, QPageLayout::Portrait, QMarginsF())) || !paintVectors(graph, &pdf, size)) {
-        *error = QStringLiteral("the PDF could not be drawn");
+        *error = QCoreApplication::translate("GraphExport", "the PDF could not be drawn");
         return false;
     }
     return true;
@@ -187,7 +187,7 @@ bool writeSvg(GraphControl *graph, QIODevice *file, QString *error)
     svg.setTitle(graph->pictureTitle());
     svg.setDescription(QStringLiteral("Drawn by %1").arg(creator()));
     if (!paintVectors(graph, &svg, size)) {
-        *error = QStringLiteral("the SVG could not be drawn");
+        *error = QCoreApplication::translate("GraphExport", "the SVG could not be drawn");
         return false;
     }
     return true;
@@ -229,7 +229,8 @@ int ExportGraph(int panelHandle, int control, const char *fileName)
     const QString shown = QDir::toNativeSeparators(path);
     const Writer writer = writerFor(path);
     if (!writer) {
-        report(panelHandle, QStringLiteral("Could not export the graph to %1: the name must end in .png, .pdf or .svg")
+        report(panelHandle, QCoreApplication::translate(
+                                "GraphExport", "Could not export the graph to %1: the name must end in .png, .pdf or .svg")
                                 .arg(shown));
         return RT_ERR_INVALID_ARGUMENT;
     }
@@ -240,9 +241,10 @@ int ExportGraph(int panelHandle, int control, const char *fileName)
     if (!file.open(QIODevice::WriteOnly) || !writer(graph, &file, &error) || !file.commit()) {
         if (error.isEmpty())
             error = file.errorString();
-        report(panelHandle, QStringLiteral("Could not export the graph to %1: %2").arg(shown, error));
+        report(panelHandle,
+               QCoreApplication::translate("GraphExport", "Could not export the graph to %1: %2").arg(shown, error));
         return RT_ERR_WRITE_FAILED;
     }
-    report(panelHandle, QStringLiteral("Exported the graph to %1").arg(shown));
+    report(panelHandle, QCoreApplication::translate("GraphExport", "Exported the graph to %1").arg(shown));
     return 0;
 }

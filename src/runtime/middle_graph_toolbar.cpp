@@ -2,6 +2,7 @@
 // through the views the user chose, Pan and Zoom to Rectangle as modes, and the panel's own actions
 // that ask for a place on it (Export). The View menu lists the same actions and hides the toolbar.
 // The run-time's own actions, their shortcuts and their status tips are the table below.
+#include <QCoreApplication>
 #include <QAction>
 #include <QImageReader>
 #include <QMainWindow>
@@ -73,29 +74,36 @@ enum Action { Home, Back, Forward, Pan, Zoom, LeaveMode, ToolBarShown, ActionCou
 constexpr QKeyCombination none = QKeyCombination(Qt::Key_unknown);
 
 const ActionEntry actionTable[ActionCount] = {
-    {"homeAction", "&Home", "go-home", "Show all the data",
+    {"homeAction", QT_TRANSLATE_NOOP("GraphToolbar", "&Home"), "go-home",
+     QT_TRANSLATE_NOOP("GraphToolbar", "Show all the data"),
      {Qt::ALT | Qt::Key_Home, QKeyCombination(Qt::Key_Home)}, false, Everywhere, true},
-    {"backAction", "&Back", "go-previous", "Go back to the previous view",
+    {"backAction", QT_TRANSLATE_NOOP("GraphToolbar", "&Back"), "go-previous",
+     QT_TRANSLATE_NOOP("GraphToolbar", "Go back to the previous view"),
      {Qt::ALT | Qt::Key_Left, QKeyCombination(Qt::Key_Back)}, false, Everywhere, false},
-    {"forwardAction", "&Forward", "go-next", "Go forward to the next view",
+    {"forwardAction", QT_TRANSLATE_NOOP("GraphToolbar", "&Forward"), "go-next",
+     QT_TRANSLATE_NOOP("GraphToolbar", "Go forward to the next view"),
      {Qt::ALT | Qt::Key_Right, QKeyCombination(Qt::Key_Forward)}, false, Everywhere, false},
-    {"panAction", "&Pan", "transform-move", "Drag to move the view (Esc: leave the mode)",
+    {"panAction", QT_TRANSLATE_NOOP("GraphToolbar", "&Pan"), "transform-move",
+     QT_TRANSLATE_NOOP("GraphToolbar", "Drag to move the view (Esc: leave the mode)"),
      {QKeyCombination(Qt::Key_P), none}, true, Everywhere, true},
-    {"zoomAction", "&Zoom to Rectangle", "zoom-select", "Drag a rectangle to zoom to it (Esc: leave the mode)",
+    {"zoomAction", QT_TRANSLATE_NOOP("GraphToolbar", "&Zoom to Rectangle"), "zoom-select",
+     QT_TRANSLATE_NOOP("GraphToolbar", "Drag a rectangle to zoom to it (Esc: leave the mode)"),
      {QKeyCombination(Qt::Key_Z), none}, true, Everywhere, false},
     // Esc leaves a mode; while there is none, Esc stays with whatever has the focus.
     {"leaveModeAction", "", nullptr, "", {QKeyCombination(Qt::Key_Escape), none}, false, Nowhere, false},
-    {"toolBarAction", "&Toolbar", nullptr, "Show or hide the navigation toolbar", {none, none}, true, Nowhere, false},
+    {"toolBarAction", QT_TRANSLATE_NOOP("GraphToolbar", "&Toolbar"), nullptr,
+     QT_TRANSLATE_NOOP("GraphToolbar", "Show or hide the navigation toolbar"),
+     {none, none}, true, Nowhere, false},
 };
 
 QAction *makeAction(QMainWindow *window, const ActionEntry &entry)
 {
-    auto *action = new QAction(QString::fromUtf8(entry.text), window);
+    auto *action = new QAction(QCoreApplication::translate("GraphToolbar", entry.text), window);
     if (entry.icon)
         action->setIcon(toolBarIcon(QLatin1String(entry.icon)));
     action->setObjectName(QLatin1String(entry.name));
     if (*entry.statusTip)
-        action->setStatusTip(QString::fromUtf8(entry.statusTip));
+        action->setStatusTip(QCoreApplication::translate("GraphToolbar", entry.statusTip));
     QList<QKeySequence> shortcuts;
     for (QKeyCombination key : entry.keys)
         if (key != none)
@@ -167,7 +175,7 @@ void AttachGraphToolBar(Panel &panel)
     QObject::connect(graph, &GraphControl::navigationChanged, window, showState);
     showState();
 
-    auto *toolBar = new QToolBar(QStringLiteral("Navigation"), window);
+    auto *toolBar = new QToolBar(QCoreApplication::translate("GraphToolbar", "Navigation"), window);
     toolBar->setObjectName(QStringLiteral("graphToolBar"));
     toolBar->setMovable(false);
     toolBar->setContextMenuPolicy(Qt::PreventContextMenu); // View > Toolbar shows and hides it

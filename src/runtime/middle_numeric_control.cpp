@@ -1,5 +1,6 @@
 // The numeric control: a spin box that commits once per user action and takes numbers as people
 // write them.
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
@@ -195,7 +196,7 @@ void NumericControl::refuse(const QString &text)
     auto write = [&numbers](double v) { return numbers.toString(v, 'g', 15); };
     QString name = property(property::valueName).toString();
     if (name.isEmpty())
-        name = accessibleName().isEmpty() ? QStringLiteral("The value") : accessibleName();
+        name = accessibleName().isEmpty() ? QCoreApplication::translate("NumericControl", "The value") : accessibleName();
     QString unit = property(property::unit).toString();
     if (!unit.isEmpty())
         unit.prepend(QLatin1Char(' '));

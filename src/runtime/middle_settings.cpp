@@ -1,4 +1,5 @@
 // What is remembered between runs, and the one way to the settings file.
+#include <QCoreApplication>
 #include <QAction>
 #include <QDateTime>
 #include <QFileInfo>
@@ -57,10 +58,10 @@ void fillRecentMenu(QMenu *menu, int panelHandle)
         QObject::connect(item, &QAction::triggered, menu, [panelHandle, file] { DeliverFileToPanel(panelHandle, file); });
     }
     if (files.isEmpty())
-        menu->addAction(QStringLiteral("No recent files"))->setEnabled(false);
+        menu->addAction(QCoreApplication::translate("RecentFiles", "No recent files"))->setEnabled(false);
     menu->addSeparator();
-    QAction *clear = menu->addAction(QStringLiteral("&Clear Menu"));
-    clear->setStatusTip(QStringLiteral("Forget the files listed here"));
+    QAction *clear = menu->addAction(QCoreApplication::translate("RecentFiles", "&Clear Menu"));
+    clear->setStatusTip(QCoreApplication::translate("RecentFiles", "Forget the files listed here"));
     clear->setEnabled(!files.isEmpty());
     QObject::connect(clear, &QAction::triggered, menu, [] {
         WriteSetting(recentFilesKey, QStringList());

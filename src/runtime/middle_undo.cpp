@@ -1,4 +1,5 @@
 // Undo and Redo: each step takes the panel from one recorded state to the next, and back.
+#include <QCoreApplication>
 #include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
@@ -221,7 +222,8 @@ void AttachUndo(Panel &panel)
                          &QAction::setEnabled);
         QObject::connect(stack, undo ? &QUndoStack::undoTextChanged : &QUndoStack::redoTextChanged, action,
                          [action, label](const QString &text) {
-                             action->setText(text.isEmpty() ? label : label + QLatin1Char(' ') + text);
+                             action->setText(text.isEmpty() ? label
+                                                           : QCoreApplication::translate("Undo", "%1 %2", "Undo and the step it takes back").arg(label, text));
                          });
     }
 }

@@ -117,3 +117,12 @@ int FileSelectPopup(const char *defaultDirectory, const char *defaultFileSpec, c
 
 // The About box: the application's name, version and icon, and the description given. Modal.
 int AboutPopup(const char *description);
+
+// The user's language: `text` as the program's translation catalogue has it for `context` (UTF-8),
+// else `text` itself; valid for the whole run. A printf format's translation is used only when it
+// keeps the format's conversions. The translation tools find the program's texts in these calls.
+const char *TranslateText(const char *context, const char *text)
+#ifdef __GNUC__
+    __attribute__((format_arg(2))) // formats' arguments are checked against the English text
+#endif
+    ;

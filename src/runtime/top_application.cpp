@@ -27,6 +27,7 @@
 #include "ground_application.h"
 #include "ground_display_probe.h"
 #include "ground_first_frame.h"
+#include "ground_translation.h"
 #include "middle_command_line.h"
 #include "middle_graph_control.h"
 
@@ -109,7 +110,7 @@ bool platformReady(char **argv, QString *why)
             continue;
         QStringList lookedIn;
         if (!platformPluginInstalled(QString::fromLocal8Bit(platform), argv, &lookedIn)) {
-            reasons << QStringLiteral("Qt platform plug-in \"%1\" is not installed (looked in: %2)")
+            reasons << Translated("Application", "Qt platform plug-in \"%1\" is not installed (looked in: %2)")
                            .arg(QString::fromLocal8Bit(platform), lookedIn.join(QStringLiteral(", ")));
             continue;
         }
@@ -121,7 +122,7 @@ bool platformReady(char **argv, QString *why)
         return true;
     }
     if (reasons.isEmpty())
-        reasons << QStringLiteral("no Qt platform plug-in named");
+        reasons << Translated("Application", "no Qt platform plug-in named");
     *why = reasons.join(QStringLiteral("; "));
     return false;
 }
@@ -246,6 +247,7 @@ int InitRunTime(void *module, char **argv, int reserved)
     QApplication::setDesktopFileName(QStringLiteral(APPLICATION_DESKTOP_NAME));
     application = new QApplication(applicationArgc, argv); // takes the environment's locale, as C does
     oneLocaleForNumbers();
+    InstallTranslations();
     endOnSignals();
     MarkRunTimeReady();
     if (FirstFrameProbeWanted())

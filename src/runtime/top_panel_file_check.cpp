@@ -2,6 +2,7 @@
 // layout only: it may make only the classes the run-time binds and set only their properties listed
 // here, and nothing in it may name a file, a URL or a function (no icons, pixmaps, style sheets, rich
 // text, text sources, resource files, signal connections, DTDs or entities).
+#include <QCoreApplication>
 #include <QFile>
 #include <QTextDocument>
 #include <QXmlStreamReader>
@@ -135,20 +136,20 @@ int ReadPanelFile(QFile &file, QByteArray *text, QString *why)
     const QString name = file.fileName();
     *text = file.read(largestFile + 1); // enough to tell a file that is too large
     if (file.error() != QFileDevice::NoError) {
-        *why = QStringLiteral("cannot read panel file \"%1\": %2").arg(name, file.errorString());
+        *why = QCoreApplication::translate("PanelFile", "cannot read panel file \"%1\": %2").arg(name, file.errorString());
         return RT_ERR_FILE_NOT_FOUND;
     }
     if (text->size() > largestFile) {
-        *why = QStringLiteral("%1 is larger than %2 MiB").arg(name).arg(largestFile / (1024 * 1024));
+        *why = QCoreApplication::translate("PanelFile", "%1 is larger than %2 MiB").arg(name).arg(largestFile / (1024 * 1024));
         return RT_ERR_BAD_PANEL_FILE;
     }
 
     QXmlStreamReader xml(*text);
     auto refuse = [&](const QString &what) {
-        *why = QStringLiteral("%1 line %2: %3").arg(name).arg(xml.lineNumber()).arg(what);
+        *why = QCoreApplication::translate("PanelFile", "%1 line %2: %3").arg(name).arg(xml.lineNumber()).arg(what);
         return RT_ERR_BAD_PANEL_FILE;
     };
-    const QString tooLong = QStringLiteral("a text is longer than %1 characters").arg(longestText);
+    const QString tooLong = QCoreApplication::translate("PanelFile", "a text is longer than %1 characters").arg(longestText);
     std::vector<OpenElement> open;
     int elements = 0;
     qsizetype textLength = 0; // of the text in the element open now
@@ -156,17 +157,17 @@ int ReadPanelFile(QFile &file, QByteArray *text, QString *why)
     while (!xml.atEnd()) {
         switch (xml.readNext()) {
         case QXmlStreamReader::DTD:
-            return refuse(QStringLiteral("a DTD is not allowed"));
+            return refuse(QCoreApplication::translate("PanelFile", "a DTD is not allowed"));
         case QXmlStreamReader::EntityReference:
-            return refuse(QStringLiteral("the entity \"&%1;\" is not allowed").arg(xml.name()));
+            return refuse(QCoreApplication::translate("PanelFile", "the entity \"&%1;\" is not allowed").arg(xml.name()));
         case QXmlStreamReader::StartElement: {
             if (++elements > mostElements)
-                return refuse(QStringLiteral("more than %1 elements").arg(mostElements));
+                return refuse(QCoreApplication::translate("PanelFile", "more than %1 elements").arg(mostElements));
             if (open.size() >= deepestNesting)
-                return refuse(QStringLiteral("elements nest deeper than %1").arg(deepestNesting));
+                return refuse(QCoreApplication::translate("PanelFile", "elements nest deeper than %1").arg(deepestNesting));
             OpenElement entry{xml.name().toString(), QString(), QString()};
             if (!elementAllowed(open.empty() ? QString() : open.back().element, entry.element))
-                return refuse(QStringLiteral("element \"%1\" is not allowed here").arg(entry.element));
+                return refuse(QCoreApplication::translate("PanelFile", "element \"%1\" is not allowed here").arg(entry.element));
             for (const QXmlStreamAttribute &attribute : xml.attributes())
                 if (attribute.value().size() > longestText)
                     return refuse(tooLong);
@@ -174,14 +175,14 @@ int ReadPanelFile(QFile &file, QByteArray *text, QString *why)
             if (entry.element == QLatin1String("widget") || entry.element == QLatin1String("layout")) {
                 entry.className = xml.attributes().value(QLatin1String("class")).toString();
                 if (!allowedObject(entry.element, entry.className))
-                    return refuse(QStringLiteral("%1 class \"%2\" is not allowed").arg(entry.element, entry.className));
+                    return refuse(QCoreApplication::translate("PanelFile", "%1 class \"%2\" is not allowed").arg(entry.element, entry.className));
             } else if (entry.element == QLatin1String("property")) {
                 const OpenElement &owner = open.back();
                 const AllowedObject *object = allowedObject(owner.element, owner.className);
                 const bool allowed = object && (among(object->properties, attributeName)
                                                 || (owner.element == QLatin1String("widget") && among(everyWidget, attributeName)));
                 if (!allowed)
-                    return refuse(QStringLiteral("property \"%1\" is not allowed").arg(attributeName));
+                    return refuse(QCoreApplication::translate("PanelFile", "property \"%1\" is not allowed").arg(attributeName));
                 entry.className = owner.className;
                 entry.property = attributeName;
                 shownText.clear();
@@ -194,7 +195,7 @@ int ReadPanelFile(QFile &file, QByteArray *text, QString *why)
             const OpenElement &closing = open.back();
             if (closing.element == QLatin1String("property") && shownAsRichText(closing.className, closing.property)
                 && Qt::mightBeRichText(shownText))
-                return refuse(QStringLiteral("property \"%1\" holds rich text, which is not allowed").arg(closing.property));
+                return refuse(QCoreApplication::translate("PanelFile", "property \"%1\" holds rich text, which is not allowed").arg(closing.property));
             open.pop_back();
             textLength = 0;
             break;

@@ -90,7 +90,7 @@ void keepLoaderWarning(QtMsgType, const QMessageLogContext &, const QString &mes
 // A callback's name that is not one of the program's callbacks of that kind.
 QString unknownCallback(const QString &name, const QObject *object, const char *kind)
 {
-    return QStringLiteral("callback \"%1\" of \"%2\" is not one of the program's %3 callbacks")
+    return QCoreApplication::translate("PanelFile", "callback \"%1\" of \"%2\" is not one of the program's %3 callbacks")
         .arg(name, object->objectName(), QLatin1String(kind));
 }
 
@@ -125,11 +125,11 @@ int bindPanel(Panel &panel, QString *why)
         bool ok = false;
         const int control = number.toInt(&ok);
         if (!ok || control <= 0) {
-            *why = QStringLiteral("the control number of \"%1\" is not a whole number above 0").arg(widget->objectName());
+            *why = QCoreApplication::translate("PanelFile", "the control number of \"%1\" is not a whole number above 0").arg(widget->objectName());
             return RT_ERR_BAD_PANEL_FILE;
         }
         if (panel.controls.count(control)) {
-            *why = QStringLiteral("control number %1 is given to both \"%2\" and \"%3\"")
+            *why = QCoreApplication::translate("PanelFile", "control number %1 is given to both \"%2\" and \"%3\"")
                        .arg(control).arg(panel.controls[control]->objectName(), widget->objectName());
             return RT_ERR_DUPLICATE_CONTROL;
         }
@@ -175,24 +175,24 @@ int bindPanel(Panel &panel, QString *why)
 int loadPanel(int parent, const char *fileName, int panelNumber, QString *why)
 {
     if (!RunTimeReady()) {
-        *why = QStringLiteral("a panel cannot be loaded before the run-time is initialised");
+        *why = QCoreApplication::translate("PanelFile", "a panel cannot be loaded before the run-time is initialised");
         return RT_ERR_NOT_INITIALISED;
     }
     if (parent != 0 || !fileName) {
-        *why = QStringLiteral("a panel is loaded as a top-level panel from a named file");
+        *why = QCoreApplication::translate("PanelFile", "a panel is loaded as a top-level panel from a named file");
         return RT_ERR_INVALID_ARGUMENT;
     }
     QStringList lookedIn;
     const QString path = locatePanelFile(QString::fromUtf8(fileName), &lookedIn);
     if (path.isEmpty() || !QFileInfo::exists(path)) {
-        *why = QStringLiteral("panel file \"%1\" not found").arg(QString::fromUtf8(fileName));
+        *why = QCoreApplication::translate("PanelFile", "panel file \"%1\" not found").arg(QString::fromUtf8(fileName));
         if (!lookedIn.isEmpty())
-            *why += QStringLiteral(" (looked in: %1)").arg(lookedIn.join(QStringLiteral(", ")));
+            *why += QCoreApplication::translate("PanelFile", " (looked in: %1)").arg(lookedIn.join(QStringLiteral(", ")));
         return RT_ERR_FILE_NOT_FOUND;
     }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        *why = QStringLiteral("cannot open panel file \"%1\": %2").arg(path, file.errorString());
+        *why = QCoreApplication::translate("PanelFile", "cannot open panel file \"%1\": %2").arg(path, file.errorString());
         return RT_ERR_FILE_NOT_FOUND;
     }
     // The loader sees only the bytes that were checked.
@@ -224,14 +224,14 @@ int loadPanel(int parent, const char *fileName, int panelNumber, QString *why)
     if (!window) {
         const QString reason = !loaderError.isEmpty() ? loaderError
                                : !loaderWarnings().isEmpty() ? loaderWarnings().first()
-                                                             : QStringLiteral("it holds no panel");
-        *why = QStringLiteral("cannot load panel file \"%1\": %2").arg(path, reason);
+                                                             : QCoreApplication::translate("PanelFile", "it holds no panel");
+        *why = QCoreApplication::translate("PanelFile", "cannot load panel file \"%1\": %2").arg(path, reason);
         return RT_ERR_BAD_PANEL_FILE;
     }
     for (const QString &warning : std::as_const(loaderWarnings()))
         qWarning("%s", qPrintable(warning));
     if (window->property(property::panelNumber).toInt() != panelNumber) {
-        *why = QStringLiteral("panel file \"%1\" holds no panel number %2").arg(path).arg(panelNumber);
+        *why = QCoreApplication::translate("PanelFile", "panel file \"%1\" holds no panel number %2").arg(path).arg(panelNumber);
         return RT_ERR_NO_SUCH_PANEL;
     }
 

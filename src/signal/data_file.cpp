@@ -11,6 +11,13 @@
 char dataFileReport[DATA_FILE_REPORT_SIZE];
 int dataFileValuesLoaded;
 
+static const char *English(const char *context, const char *text)
+{
+    (void)context;
+    return text;
+}
+const char *(*Translate_Text)(const char *context, const char *text) = English;
+
 // Bytes of a bad token quoted back to the user.
 #define QUOTE_MAX 20
 // Longest path shown whole in a report; a longer one loses its middle, so the reason after it stays.
@@ -23,7 +30,6 @@ int dataFileValuesLoaded;
 
 static const char BYTE_ORDER_MARK[] = "\xEF\xBB\xBF";
 static const char ELLIPSIS[] = "\xE2\x80\xA6";
-#define EN_DASH "\xE2\x80\x93"
 
 // filename as the reports show it: whole, or its first and last bytes around an ellipsis, cut
 // between UTF-8 characters.
@@ -45,7 +51,8 @@ static const char *Shown(const char *filename)
 
 static int Failed(const char *verb, const char *filename, const char *reason)
 {
-    snprintf(dataFileReport, sizeof dataFileReport, "Could not %s %s: %s", verb, Shown(filename), reason);
+    snprintf(dataFileReport, sizeof dataFileReport, Translate_Text("DataFile", "Could not %s %s: %s"),
+             verb, Shown(filename), reason);
     return 0;
 }
 
@@ -71,9 +78,9 @@ void Format_Bad_Token_Report(char *report, size_t size, const char *filename, lo
     Quote_Token(token, length, quote);
     char over[48] = "";
     if (length > DATA_FILE_TOKEN_MAX)
-        snprintf(over, sizeof over, " (over %d characters)", DATA_FILE_TOKEN_MAX);
-    snprintf(report, size, "Could not load %s: line %ld is not a number: \"%s\"%s", Shown(filename), line, quote,
-             over);
+        snprintf(over, sizeof over, Translate_Text("DataFile", " (over %d characters)"), DATA_FILE_TOKEN_MAX);
+    snprintf(report, size, Translate_Text("DataFile", "Could not load %s: line %ld is not a number: \"%s\"%s"),
+             Shown(filename), line, quote, over);
 }
 
 // Says where the values went, and what of the file was left.
@@ -82,26 +89,31 @@ void Format_Load_Report(char *report, size_t size, const char *filename, const s
     const char *shown = Shown(filename);
     const int n = found->count;
     if (n == 0)
-        snprintf(report, size, "No numbers in %s; nothing changed", shown);
+        snprintf(report, size, Translate_Text("DataFile", "No numbers in %s; nothing changed"), shown);
     else if (found->badLine)
-        snprintf(report, size, "Loaded the first %d values from %s; the rest, from line %ld, is not numbers and was ignored",
+        snprintf(report, size,
+                 Translate_Text("DataFile", "Loaded the first %d values from %s; the rest, from line %ld, is not numbers and was ignored"),
                  n, shown, found->badLine);
     else if (found->restUnread)
-        snprintf(report, size, "Loaded the first %d values from %s; the rest, more than %d MiB, was not read", n, shown,
-                 DATA_FILE_REST_READ_MAX / (1024 * 1024));
+        snprintf(report, size,
+                 Translate_Text("DataFile", "Loaded the first %d values from %s; the rest, more than %d MiB, was not read"),
+                 n, shown, DATA_FILE_REST_READ_MAX / (1024 * 1024));
     else if (found->beyond > 0)
-        snprintf(report, size, "Loaded the first %d of %lld values from %s", n, SAMPLE_COUNT + found->beyond, shown);
+        snprintf(report, size, Translate_Text("DataFile", "Loaded the first %d of %lld values from %s"),
+                 n, SAMPLE_COUNT + found->beyond, shown);
     else if (n == SAMPLE_COUNT)
-        snprintf(report, size, "Loaded %d values from %s into samples 0" EN_DASH "%d", n, shown, SAMPLE_COUNT - 1);
+        snprintf(report, size, Translate_Text("DataFile", "Loaded %d values from %s into samples 0–%d"),
+                 n, shown, SAMPLE_COUNT - 1);
     else if (n == 1)
-        snprintf(report, size, "Loaded 1 value from %s into sample 0; samples 1" EN_DASH "%d kept", shown,
-                 SAMPLE_COUNT - 1);
+        snprintf(report, size, Translate_Text("DataFile", "Loaded 1 value from %s into sample 0; samples 1–%d kept"),
+                 shown, SAMPLE_COUNT - 1);
     else if (n == SAMPLE_COUNT - 1)
-        snprintf(report, size, "Loaded %d values from %s into samples 0" EN_DASH "%d; sample %d kept", n, shown, n - 1,
-                 SAMPLE_COUNT - 1);
+        snprintf(report, size, Translate_Text("DataFile", "Loaded %d values from %s into samples 0–%d; sample %d kept"),
+                 n, shown, n - 1, SAMPLE_COUNT - 1);
     else
-        snprintf(report, size, "Loaded %d values from %s into samples 0" EN_DASH "%d; samples %d" EN_DASH "%d kept", n,
-                 shown, n - 1, n, SAMPLE_COUNT - 1);
+        snprintf(report, size,
+                 Translate_Text("DataFile", "Loaded %d values from %s into samples 0–%d; samples %d–%d kept"),
+                 n, shown, n - 1, n, SAMPLE_COUNT - 1);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -127,9 +139,10 @@ int SaveData(const char *filename)
     Platform_Save_Way how;
     const char *reason = Platform_Save_File(filename, text, length, &how);
     if (reason)
-        return Failed("save", filename, reason);
-    snprintf(dataFileReport, sizeof dataFileReport, "Saved %d samples to %s%s", SAMPLE_COUNT, Shown(filename),
-             how == PLATFORM_WRITTEN_IN_PLACE ? " (written in place)" : "");
+        return Failed(Translate_Text("DataFile", "save"), filename, reason);
+    snprintf(dataFileReport, sizeof dataFileReport, Translate_Text("DataFile", "Saved %d samples to %s%s"),
+             SAMPLE_COUNT, Shown(filename),
+             how == PLATFORM_WRITTEN_IN_PLACE ? Translate_Text("DataFile", " (written in place)") : "");
     return 1;
 }
 
@@ -278,7 +291,7 @@ static int Read_Values(Platform_File file, const char *filename, struct Reading 
         n = Read_At_Least(file, chunk, sizeof chunk, 1, &reason);
     }
     if (n < 0)
-        return Failed("load", filename, reason) - 1;
+        return Failed(Translate_Text("DataFile", "load"), filename, reason) - 1;
     if (r->length > 0 && Take_Token(r, filename) < 0)
         return -1;
     return 0;
@@ -290,7 +303,7 @@ int OpenData(const char *filename)
     Platform_File file;
     const char *reason = Platform_Open_File(filename, &file);
     if (reason)
-        return Failed("load", filename, reason);
+        return Failed(Translate_Text("DataFile", "load"), filename, reason);
     // Read aside, so that a file that turns out not to be a data file leaves every sample as it was.
     static struct Reading reading;
     int result = Read_Values(file, filename, &reading);

@@ -20,6 +20,16 @@ extern int dataFileValuesLoaded;
 #define DATA_FILE_REPORT_SIZE 1024
 extern char dataFileReport[DATA_FILE_REPORT_SIZE];
 
+// The reports' wording in the user's language: the program points this at its translation (context
+// and English text in, the text to use out); until then the reports are in English. A translated
+// format keeps the English one's conversions.
+#ifdef __GNUC__
+// The compiler checks each format's arguments against the English text given.
+extern const char *(*Translate_Text)(const char *context, const char *text) __attribute__((format_arg(2)));
+#else
+extern const char *(*Translate_Text)(const char *context, const char *text);
+#endif
+
 // Longest token read as a number; a file with a longer one among its first SAMPLE_COUNT is no data file.
 #define DATA_FILE_TOKEN_MAX 1024
 // Bytes read past the last sample, only to count the values there: a longer rest is not read, so

@@ -31,7 +31,7 @@ static void Load_Data_File(const char *path)
         SetPanelFileName(panelHandle, path);
     SetPanelStatusText(panelHandle, dataFileReport);
     Refresh_Graph();
-    RecordUndoStep(panelHandle, "Load File");
+    RecordUndoStep(panelHandle, TranslateText("Program", "Load File"));
 }
 
 // After a change of the parameters: the whole buffer generated anew, drawn, told on the status line,
@@ -73,7 +73,8 @@ int cmdOpen(int panel, int control, int event, void *callbackData, int eventData
 {
     char path[FILE_PATH_SIZE];
     if (event == EVENT_COMMIT) {
-        if (FileSelectPopup("", "*.dat", "*.dat", "Load Data File", FILE_BUTTON_LOAD, 0, 0, 1, 0, path)
+        if (FileSelectPopup("", "*.dat", "*.dat", TranslateText("Program", "Load Data File"), FILE_BUTTON_LOAD, 0, 0, 1,
+                            0, path)
             == FILE_EXISTING_SELECTED)
             Load_Data_File(path);
     }
@@ -84,7 +85,9 @@ int cmdSave(int panel, int control, int event, void *callbackData, int eventData
 {
     char path[FILE_PATH_SIZE];
     if (event == EVENT_COMMIT) {
-        if (FileSelectPopup("", "*.dat", "*.dat", "Save Data File", FILE_BUTTON_SAVE, 0, 0, 1, 0, path) > 0) {
+        if (FileSelectPopup("", "*.dat", "*.dat", TranslateText("Program", "Save Data File"), FILE_BUTTON_SAVE, 0, 0, 1,
+                            0, path)
+            > 0) {
             if (SaveData(path))
                 SetPanelFileName(panelHandle, path);
             SetPanelStatusText(panelHandle, dataFileReport);
@@ -104,7 +107,7 @@ int numT(int panel, int control, int event, void *callbackData, int eventData1, 
 {
     if (event == EVENT_COMMIT) {
         GetCtrlVal(panelHandle, PANEL_NUMT, &T);
-        Regenerate("Change Period");
+        Regenerate(TranslateText("Program", "Change Period"));
     }
     return 0;
 }
@@ -113,7 +116,7 @@ int numAmplitude(int panel, int control, int event, void *callbackData, int even
 {
     if (event == EVENT_COMMIT) {
         GetCtrlVal(panelHandle, PANEL_NUMAMPLITUDE, &Amp);
-        Regenerate("Change Amplitude");
+        Regenerate(TranslateText("Program", "Change Amplitude"));
     }
     return 0;
 }
@@ -122,7 +125,7 @@ int chkAddNoise(int panel, int control, int event, void *callbackData, int event
 {
     if (event == EVENT_COMMIT) {
         GetCtrlVal(panelHandle, PANEL_CHKNOISE, &chkNoise);
-        Regenerate("Noise");
+        Regenerate(TranslateText("Program", "Noise"));
     }
     return 0;
 }
@@ -145,7 +148,7 @@ void mnuExit(int menuBar, int menuItem, void *callbackData, int panel)
 // The sister items each forward to a control or quit; this one regenerates and redraws.
 void mnuGen_sig(int menuBar, int menuItem, void *callbackData, int panel)
 {
-    Regenerate("Generate Signal");
+    Regenerate(TranslateText("Program", "Generate Signal"));
 }
 
 void mnuAdd_noise(int menuBar, int menuItem, void *callbackData, int panel)
@@ -157,11 +160,14 @@ void mnuAdd_noise(int menuBar, int menuItem, void *callbackData, int panel)
 void mnuExport_graph(int menuBar, int menuItem, void *callbackData, int panel)
 {
     char path[FILE_PATH_SIZE];
-    if (FileSelectPopup("", "*.png", "*.png;*.pdf;*.svg", "Export Graph", FILE_BUTTON_SAVE, 0, 0, 1, 0, path) > 0)
+    if (FileSelectPopup("", "*.png", "*.png;*.pdf;*.svg", TranslateText("Program", "Export Graph"), FILE_BUTTON_SAVE, 0,
+                        0, 1, 0, path)
+        > 0)
         ExportGraph(panelHandle, PANEL_GRAPH, path);
 }
 
 void mnuAbout(int menuBar, int menuItem, void *callbackData, int panel)
 {
-    AboutPopup(APPLICATION_DESCRIPTION); // the build's one description, as --help gives it
+    // The build's one description, as --help gives it.
+    AboutPopup(TranslateText("Application", APPLICATION_DESCRIPTION));
 }

@@ -1,6 +1,7 @@
 // The program's entry, the graph refresh and the status line's account of the signal.
 #include <stdio.h>
 
+#include "data_file.h"
 #include "panel_runtime.h"
 #include "waveform.h"
 
@@ -12,6 +13,7 @@ int plotHandle;
 int main(int argc, char *argv[])
 {
     (void)argc;
+    Translate_Text = TranslateText; // the data files' reports in the user's language too
     if (InitRunTime(0, argv, 0) == 0)
         return -1;
     panelHandle = LoadPanel(0, "Ondavel.uir", PANEL);
@@ -43,6 +45,7 @@ void Refresh_Graph(void)
 void Describe_Signal(void)
 {
     char text[128];
-    snprintf(text, sizeof text, "Sine: period %g, amplitude %g, noise %s", T, Amp, chkNoise ? "on" : "off");
+    snprintf(text, sizeof text, TranslateText("Program", "Sine: period %g, amplitude %g, noise %s"), T, Amp,
+             chkNoise ? TranslateText("Program", "on") : TranslateText("Program", "off"));
     SetPanelStatusText(panelHandle, text);
 }

@@ -8,14 +8,10 @@ set -uo pipefail
 build=${1:?usage: $0 BUILD_DIR}
 source "$(dirname "$0")/../support/program_window.sh"
 
+source "$(dirname "$0")/../support/install_prefix.sh"
+
 prefix=$work/prefix
-# cmake --install lists what it installed in the build's install_manifest.txt: keep the user's own list.
-manifest=$build/install_manifest.txt
-[ -e "$manifest" ] && cp -p "$manifest" "$work/manifest"
-cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1
-installed=$?
-if [ -e "$work/manifest" ]; then mv "$work/manifest" "$manifest"; else rm -f "$manifest"; fi
-[ "$installed" -eq 0 ] || { cat "$work/install.log" >&2; fail "cmake --install failed"; }
+install_into "$build" "$prefix"
 
 [ -x "$prefix/bin/ondavel" ] || fail "no executable bin/ondavel"
 for file in share/ondavel/Ondavel.uir share/applications/ondavel.desktop share/icons/hicolor/scalable/apps/ondavel.svg; do

@@ -399,6 +399,10 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The tests read the program's English texts whatever the user's language, unless a test run asks
+    // for another; numbers still follow the locale.
+    const QByteArray language = qgetenv("ONDAVEL_TEST_LANGUAGE");
+    qputenv("LANGUAGE", language.isEmpty() ? QByteArray("en") : language);
     // The settings of this run only, in a folder of its own.
     QTemporaryDir settingsHome;
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(settingsHome.path()));

@@ -7,6 +7,8 @@ pid=
 trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$work"' EXIT
 # Settings of this run only: nothing remembered from the user's own, nothing written over them.
 export XDG_CONFIG_HOME=$work/config
+# The program's English texts, whatever the user's language.
+export LANGUAGE=en
 
 fail() {
   echo "FAIL: $*" >&2

@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# Installs the build into a fresh prefix and asks the desktop's own tools about it, each in a private
+# XDG_DATA_DIRS and HOME: the desktop entry and the software-centre metadata are valid; a .dat file is
+# the program's own MIME type, a sub-class of text/plain, opened by default with Ondavel, while plain
+# text stays with whatever handled it; the manual page names the command line, the exit codes and the
+# settings file; the program finds its installed German translation.
+# Usage: desktop_integration.sh BUILD_DIR
+set -uo pipefail
+build=${1:?usage: $0 BUILD_DIR}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "$0")/../support/install_prefix.sh"
+
+prefix=$work/prefix
+install_into "$build" "$prefix"
+share=$prefix/share
+type=text/x-ondavel-data
+for file in applications/ondavel.desktop mime/packages/ondavel.xml metainfo/example.ondavel.Ondavel.metainfo.xml \
+    man/man1/ondavel.1.gz; do
+  [ -s "$share/$file" ] || fail "share/$file is not installed"
+done
+
+desktop-file-validate "$share/applications/ondavel.desktop" || fail "desktop-file-validate finds fault with the entry"
+grep -qx "MimeType=$type;text/csv;" "$share/applications/ondavel.desktop" ||
+  fail "the desktop entry offers other types than its own and CSV: $(grep MimeType "$share/applications/ondavel.desktop")"
+appstreamcli validate --no-net "$share/metainfo/example.ondavel.Ondavel.metainfo.xml" ||
+  fail "appstreamcli does not pass the metainfo"
+
+export HOME=$work/home XDG_DATA_HOME=$work/home/.local/share XDG_CONFIG_HOME=$work/home/.config
+export XDG_DATA_DIRS=$share:/usr/share XDG_CONFIG_DIRS=$work/etc
+mkdir -p "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" "$XDG_CONFIG_DIRS"
+# The databases the system's triggers build, built here for this prefix alone.
+update-mime-database "$share/mime" || fail "update-mime-database failed"
+update-desktop-database "$share/applications" || fail "update-desktop-database failed"
+grep -qx "$type text/plain" "$share/mime/subclasses" || fail "$type is not a sub-class of text/plain"
+printf '0.5\n' >"$work/wave.dat"
+printf 'milk\neggs\n' >"$work/notes.txt"
+# gio reads the MIME database of XDG_DATA_DIRS; xdg-mime asks gio under GNOME.
+[ "$(gio info -a standard::content-type "$work/wave.dat" | sed -n 's/^ *standard::content-type: //p')" = "$type" ] ||
+  fail "gio does not take wave.dat for $type: $(gio info -a standard::content-type "$work/wave.dat")"
+[ "$(XDG_CURRENT_DESKTOP=GNOME xdg-mime query filetype "$work/notes.txt")" = text/plain ] ||
+  fail "notes.txt is no longer text/plain"
+dat_default=$(xdg-mime query default "$type")
+txt_default=$(xdg-mime query default text/plain)
+echo "xdg-mime query default: $type -> '$dat_default', text/csv -> '$(xdg-mime query default text/csv)'," \
+  "text/plain -> '$txt_default'"
+[ "$dat_default" = ondavel.desktop ] || fail "a .dat file opens with '$dat_default', not ondavel.desktop"
+[ "$txt_default" != ondavel.desktop ] || fail "plain text opens with Ondavel"
+
+# The manual page, as man shows it.
+page=$(MANWIDTH=100 man -l "$share/man/man1/ondavel.1.gz" 2>/dev/null) || fail "man cannot show the page"
+for text in 'ondavel [FILE]' '--help' '--version' 'EXIT STATUS' '255' '~/.config/Ondavel/Ondavel.conf' 'Ondavel.uir'; do
+  grep -qF -- "$text" <<<"$page" || fail "the manual page does not say '$text'"
+done
+# The installed program finds its German catalogue in the prefix: its --help in German.
+[ -s "$share/ondavel/translations/ondavel_de.qm" ] || fail "the German translation is not installed"
+LANGUAGE=de "$prefix/bin/ondavel" --help >"$work/help.txt" 2>&1 || fail "ondavel --help failed: $(cat "$work/help.txt")"
+grep -q '^Aufruf: ondavel \[DATEI\]' "$work/help.txt" || fail "the installed program's --help is not German: $(head -n 1 "$work/help.txt")"
+echo "PASSED: desktop entry, metainfo, MIME type, manual page and translation"

@@ -1,0 +1,61 @@
+// The program in German (this test runs with ONDAVEL_TEST_LANGUAGE=de): the panel's words, the
+// program's and the run-time's, Qt's own dialogs; a data file saved is byte for byte the same.
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QMenuBar>
+
+#include "gui_test_support.h"
+#include "waveform.h"
+
+class German : public ProgramInDirectoryTest
+{
+};
+
+TEST_F(German, MenusStatusLineAndReportsSpeakGerman)
+{
+    const QString loaded = path("three.dat");
+    writeFile(loaded, "5\n6\n7\n");
+    run(
+        [&] {
+            QStringList menus;
+            for (QAction *menu : panelWindow(panelHandle)->menuBar()->actions())
+                menus << menu->text();
+            EXPECT_EQ(menus, QStringList({"&Datei", "&Bearbeiten", "&Ansicht", "&Signal", "&Hilfe"}));
+            EXPECT_EQ(statusText(panelHandle), "3 Werte aus " + loaded
+                                                   + " in die Abtastwerte 0–2 geladen; Abtastwerte 3–499 behalten");
+            EXPECT_EQ(menuAction(panelHandle, "undoAction")->text(), "&Rückgängig: Datei laden");
+
+            chooseMenuItem("signalMenu", "generateAction");
+            EXPECT_EQ(statusText(panelHandle), "Sinus: Periode 250, Amplitude 1, Rauschen aus");
+
+            const QString saved = path("wave.dat");
+            QString title, button;
+            answerFileDialog(saved, true, &title, &button);
+            waysToSave().front().ask();
+            EXPECT_EQ(title, "Datendatei speichern");
+            EXPECT_EQ(button, "Speichern");
+            EXPECT_EQ(statusText(panelHandle), "500 Abtastwerte in " + saved + " gespeichert");
+            expectKnownSamples(buffer(), startingWaveform);
+            EXPECT_EQ(readFile(saved), dataFileText(buffer())); // "%lg" in the C locale, as in English
+        },
+        {loaded.toStdString()});
+}
+
+TEST_F(German, TheFileDialogSpeaksGermanQtsOwnWordsToo)
+{
+    run([&] {
+        QString cancel;
+        QStringList filters;
+        whenFileDialogOpens([&](QFileDialog *dialog) {
+            filters = dialog->nameFilters();
+            if (auto *buttons = dialog->findChild<QDialogButtonBox *>())
+                if (QPushButton *button = buttons->button(QDialogButtonBox::Cancel))
+                    cancel = button->text();
+            answerFileDialog(QString());
+        });
+        waysToOpen().front().ask();
+        EXPECT_EQ(cancel, "Abbrechen");
+        // The panel's name for its files, and the run-time's for any file.
+        EXPECT_EQ(filters, QStringList({"Datendateien (*.dat)", "Alle Dateien (*)"}));
+    });
+}

@@ -1,0 +1,656 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de_DE">
+<context>
+    <name>AboutBox</name>
+    <message>
+        <source>&lt;h3&gt;%1&lt;/h3&gt;&lt;p&gt;Version %2&lt;/p&gt;&lt;p&gt;%3&lt;/p&gt;</source>
+        <translation>&lt;h3&gt;%1&lt;/h3&gt;&lt;p&gt;Version %2&lt;/p&gt;&lt;p&gt;%3&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>About %1</source>
+        <translation>Über %1</translation>
+    </message>
+</context>
+<context>
+    <name>Application</name>
+    <message>
+        <source>Qt platform plug-in &quot;%1&quot; is not installed (looked in: %2)</source>
+        <translation>Das Qt-Plattform-Plug-in „%1“ ist nicht installiert (gesucht in: %2)</translation>
+    </message>
+    <message>
+        <source>no Qt platform plug-in named</source>
+        <translation>kein Qt-Plattform-Plug-in angegeben</translation>
+    </message>
+    <message>
+        <source>Makes a 500-sample sine test signal, shows it, and saves it to or loads it from a data file.</source>
+        <translation>Erzeugt ein Sinus-Testsignal aus 500 Abtastwerten, zeigt es an und speichert es in einer Datendatei oder lädt es daraus.</translation>
+    </message>
+</context>
+<context>
+    <name>CommandLine</name>
+    <message>
+        <source>Usage: %1 [FILE]</source>
+        <translation>Aufruf: %1 [DATEI]</translation>
+    </message>
+    <message>
+        <source>
+  FILE        a data file to load once the signal is shown, as File &gt; Open does
+  --help      show this help and exit
+  --version   show the version and exit
+
+Qt&apos;s own options (-platform NAME, -display NAME, -style NAME, ...) are taken as well.
+</source>
+        <translation>
+  DATEI       eine Datendatei, die geladen wird, sobald das Signal angezeigt ist, wie mit Datei &gt; Öffnen
+  --help      diese Hilfe zeigen und beenden
+  --version   die Version zeigen und beenden
+
+Qts eigene Optionen (-platform NAME, -display NAME, -style NAME, ...) werden ebenfalls angenommen.
+</translation>
+    </message>
+    <message>
+        <source>unknown option %1</source>
+        <translation>unbekannte Option %1</translation>
+    </message>
+</context>
+<context>
+    <name>DataFile</name>
+    <message>
+        <source>Could not %s %s: %s</source>
+        <translation>Fehler beim %s von %s: %s</translation>
+    </message>
+    <message>
+        <source> (over %d characters)</source>
+        <translation> (über %d Zeichen)</translation>
+    </message>
+    <message>
+        <source>Could not load %s: line %ld is not a number: &quot;%s&quot;%s</source>
+        <translation>%s konnte nicht geladen werden: Zeile %ld ist keine Zahl: „%s“%s</translation>
+    </message>
+    <message>
+        <source>No numbers in %s; nothing changed</source>
+        <translation>Keine Zahlen in %s; nichts geändert</translation>
+    </message>
+    <message>
+        <source>Loaded the first %d values from %s; the rest, from line %ld, is not numbers and was ignored</source>
+        <translation>Die ersten %d Werte aus %s geladen; der Rest ab Zeile %ld sind keine Zahlen und wurde übergangen</translation>
+    </message>
+    <message>
+        <source>Loaded the first %d values from %s; the rest, more than %d MiB, was not read</source>
+        <translation>Die ersten %d Werte aus %s geladen; der Rest, mehr als %d MiB, wurde nicht gelesen</translation>
+    </message>
+    <message>
+        <source>Loaded the first %d of %lld values from %s</source>
+        <translation>Die ersten %d von %lld Werten aus %s geladen</translation>
+    </message>
+    <message>
+        <source>Loaded %d values from %s into samples 0–%d</source>
+        <translation>%d Werte aus %s in die Abtastwerte 0–%d geladen</translation>
+    </message>
+    <message>
+        <source>Loaded 1 value from %s into sample 0; samples 1–%d kept</source>
+        <translation>1 Wert aus %s in Abtastwert 0 geladen; Abtastwerte 1–%d behalten</translation>
+    </message>
+    <message>
+        <source>Loaded %d values from %s into samples 0–%d; sample %d kept</source>
+        <translation>%d Werte aus %s in die Abtastwerte 0–%d geladen; Abtastwert %d behalten</translation>
+    </message>
+    <message>
+        <source>Loaded %d values from %s into samples 0–%d; samples %d–%d kept</source>
+        <translation>%d Werte aus %s in die Abtastwerte 0–%d geladen; Abtastwerte %d–%d behalten</translation>
+    </message>
+    <message>
+        <source>save</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>Saved %d samples to %s%s</source>
+        <translation>%d Abtastwerte in %s gespeichert%s</translation>
+    </message>
+    <message>
+        <source> (written in place)</source>
+        <translation> (an Ort und Stelle geschrieben)</translation>
+    </message>
+    <message>
+        <source>load</source>
+        <translation>Laden</translation>
+    </message>
+</context>
+<context>
+    <name>DisplayProbe</name>
+    <message>
+        <source>no display (DISPLAY is not set)</source>
+        <translation>kein Bildschirm (DISPLAY ist nicht gesetzt)</translation>
+    </message>
+    <message>
+        <source>display &quot;%1&quot; did not answer within %2 seconds</source>
+        <translation>Bildschirm „%1“ hat nicht innerhalb von %2 Sekunden geantwortet</translation>
+    </message>
+    <message>
+        <source>cannot connect to display &quot;%1&quot;</source>
+        <translation>keine Verbindung zum Bildschirm „%1“</translation>
+    </message>
+    <message>
+        <source>no Wayland display &quot;%1&quot; (XDG_RUNTIME_DIR is not set)</source>
+        <translation>kein Wayland-Bildschirm „%1“ (XDG_RUNTIME_DIR ist nicht gesetzt)</translation>
+    </message>
+    <message>
+        <source>Wayland display &quot;%1&quot; did not answer within %2 seconds</source>
+        <translation>Wayland-Bildschirm „%1“ hat nicht innerhalb von %2 Sekunden geantwortet</translation>
+    </message>
+    <message>
+        <source>cannot connect to Wayland display &quot;%1&quot;</source>
+        <translation>keine Verbindung zum Wayland-Bildschirm „%1“</translation>
+    </message>
+</context>
+<context>
+    <name>FileDialog</name>
+    <message>
+        <source>%1 files</source>
+        <translation>%1-Dateien</translation>
+    </message>
+    <message>
+        <source>%1 images</source>
+        <translation>%1-Bilder</translation>
+    </message>
+    <message>
+        <source>PDF documents</source>
+        <translation>PDF-Dokumente</translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <translation>Alle Dateien (*)</translation>
+    </message>
+    <message>
+        <source>The path is too long (%1 bytes, at most %2): %3</source>
+        <translation>Der Pfad ist zu lang (%1 Bytes, höchstens %2): %3</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>Load</source>
+        <translation>Laden</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>GraphControl</name>
+    <message>
+        <source>sample %1: %2</source>
+        <translation>Abtastwert %1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>GraphExport</name>
+    <message>
+        <source>the PDF could not be drawn</source>
+        <translation>das PDF konnte nicht gezeichnet werden</translation>
+    </message>
+    <message>
+        <source>the SVG could not be drawn</source>
+        <translation>das SVG konnte nicht gezeichnet werden</translation>
+    </message>
+    <message>
+        <source>Could not export the graph to %1: the name must end in .png, .pdf or .svg</source>
+        <translation>Der Graph konnte nicht nach %1 exportiert werden: der Name muss auf .png, .pdf oder .svg enden</translation>
+    </message>
+    <message>
+        <source>Could not export the graph to %1: %2</source>
+        <translation>Der Graph konnte nicht nach %1 exportiert werden: %2</translation>
+    </message>
+    <message>
+        <source>Exported the graph to %1</source>
+        <translation>Graph nach %1 exportiert</translation>
+    </message>
+</context>
+<context>
+    <name>GraphToolbar</name>
+    <message>
+        <source>&amp;Home</source>
+        <translation>&amp;Alles zeigen</translation>
+    </message>
+    <message>
+        <source>Show all the data</source>
+        <translation>Alle Daten zeigen</translation>
+    </message>
+    <message>
+        <source>&amp;Back</source>
+        <translation>&amp;Zurück</translation>
+    </message>
+    <message>
+        <source>Go back to the previous view</source>
+        <translation>Zur vorigen Ansicht zurückgehen</translation>
+    </message>
+    <message>
+        <source>&amp;Forward</source>
+        <translation>&amp;Weiter</translation>
+    </message>
+    <message>
+        <source>Go forward to the next view</source>
+        <translation>Zur nächsten Ansicht weitergehen</translation>
+    </message>
+    <message>
+        <source>&amp;Pan</source>
+        <translation>&amp;Verschieben</translation>
+    </message>
+    <message>
+        <source>Drag to move the view (Esc: leave the mode)</source>
+        <translation>Ziehen verschiebt die Ansicht (Esc: den Modus verlassen)</translation>
+    </message>
+    <message>
+        <source>&amp;Zoom to Rectangle</source>
+        <translation>Auf &amp;Rechteck zoomen</translation>
+    </message>
+    <message>
+        <source>Drag a rectangle to zoom to it (Esc: leave the mode)</source>
+        <translation>Ein Rechteck aufziehen, um darauf zu zoomen (Esc: den Modus verlassen)</translation>
+    </message>
+    <message>
+        <source>&amp;Toolbar</source>
+        <translation>Werkzeug&amp;leiste</translation>
+    </message>
+    <message>
+        <source>Show or hide the navigation toolbar</source>
+        <translation>Die Navigationsleiste zeigen oder ausblenden</translation>
+    </message>
+    <message>
+        <source>Navigation</source>
+        <translation>Navigation</translation>
+    </message>
+</context>
+<context>
+    <name>NumericControl</name>
+    <message>
+        <source>The value</source>
+        <translation>Der Wert</translation>
+    </message>
+</context>
+<context>
+    <name>OndavelPanel</name>
+    <message>
+        <source>*.dat=Data files</source>
+        <translation>*.dat=Datendateien</translation>
+    </message>
+    <message>
+        <source>Waveform graph</source>
+        <translation>Graph des Signals</translation>
+    </message>
+    <message>
+        <source>Sample</source>
+        <translation>Abtastwert</translation>
+    </message>
+    <message>
+        <source>Amplitude</source>
+        <translation>Amplitude</translation>
+    </message>
+    <message>
+        <source>Waveform</source>
+        <translation>Signal</translation>
+    </message>
+    <message>
+        <source>&amp;Period (samples):</source>
+        <translation>&amp;Periode (Abtastwerte):</translation>
+    </message>
+    <message>
+        <source>Period in samples</source>
+        <translation>Periode in Abtastwerten</translation>
+    </message>
+    <message>
+        <source>Period</source>
+        <translation>Periode</translation>
+    </message>
+    <message>
+        <source>samples</source>
+        <translation>Abtastwerte</translation>
+    </message>
+    <message>
+        <source>&amp;Amplitude:</source>
+        <translation>A&amp;mplitude:</translation>
+    </message>
+    <message>
+        <source>Add &amp;noise</source>
+        <translation>&amp;Rauschen hinzufügen</translation>
+    </message>
+    <message>
+        <source>Add noise</source>
+        <translation>Rauschen hinzufügen</translation>
+    </message>
+    <message>
+        <source>Open…</source>
+        <translation>Öffnen…</translation>
+    </message>
+    <message>
+        <source>Open a data file</source>
+        <translation>Eine Datendatei öffnen</translation>
+    </message>
+    <message>
+        <source>Save…</source>
+        <translation>Speichern…</translation>
+    </message>
+    <message>
+        <source>Save a data file</source>
+        <translation>Eine Datendatei speichern</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Datei</translation>
+    </message>
+    <message>
+        <source>Open &amp;Recent</source>
+        <translation>&amp;Zuletzt geöffnet</translation>
+    </message>
+    <message>
+        <source>&amp;Edit</source>
+        <translation>&amp;Bearbeiten</translation>
+    </message>
+    <message>
+        <source>&amp;View</source>
+        <translation>&amp;Ansicht</translation>
+    </message>
+    <message>
+        <source>&amp;Signal</source>
+        <translation>&amp;Signal</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Hilfe</translation>
+    </message>
+    <message>
+        <source>&amp;Open…</source>
+        <translation>&amp;Öffnen…</translation>
+    </message>
+    <message>
+        <source>Load samples from a data file</source>
+        <translation>Abtastwerte aus einer Datendatei laden</translation>
+    </message>
+    <message>
+        <source>&amp;Save…</source>
+        <translation>&amp;Speichern…</translation>
+    </message>
+    <message>
+        <source>Save the 500 samples to a data file</source>
+        <translation>Die 500 Abtastwerte in einer Datendatei speichern</translation>
+    </message>
+    <message>
+        <source>&amp;Export Graph…</source>
+        <translation>Graph e&amp;xportieren…</translation>
+    </message>
+    <message>
+        <source>Save the graph as it is shown, zoom included, as a PNG, PDF or SVG picture</source>
+        <translation>Den Graphen, wie er angezeigt wird (mit Zoom), als PNG-, PDF- oder SVG-Bild speichern</translation>
+    </message>
+    <message>
+        <source>E&amp;xit</source>
+        <translation>&amp;Beenden</translation>
+    </message>
+    <message>
+        <source>Quit Ondavel</source>
+        <translation>Ondavel beenden</translation>
+    </message>
+    <message>
+        <source>&amp;Undo</source>
+        <translation>&amp;Rückgängig</translation>
+    </message>
+    <message>
+        <source>Take back the last change to the signal: its samples, the controls and the title as they were</source>
+        <translation>Die letzte Änderung am Signal zurücknehmen: seine Abtastwerte, die Regler und den Titel wie zuvor</translation>
+    </message>
+    <message>
+        <source>&amp;Redo</source>
+        <translation>&amp;Wiederholen</translation>
+    </message>
+    <message>
+        <source>Make the change taken back by Undo again, exactly as it was</source>
+        <translation>Die mit Rückgängig zurückgenommene Änderung genau so wiederholen, wie sie war</translation>
+    </message>
+    <message>
+        <source>&amp;Generate Signal</source>
+        <translation>Signal &amp;erzeugen</translation>
+    </message>
+    <message>
+        <source>Generate the waveform anew from the period, amplitude and noise setting</source>
+        <translation>Das Signal aus Periode, Amplitude und Rauscheinstellung neu erzeugen</translation>
+    </message>
+    <message>
+        <source>New &amp;Noise</source>
+        <translation>Neues &amp;Rauschen</translation>
+    </message>
+    <message>
+        <source>Generate again with the noise setting as it is: a fresh noise pattern when noise is on</source>
+        <translation>Mit der Rauscheinstellung, wie sie ist, neu erzeugen: ein frisches Rauschmuster, wenn Rauschen an ist</translation>
+    </message>
+    <message>
+        <source>&amp;About Ondavel</source>
+        <translation>Ü&amp;ber Ondavel</translation>
+    </message>
+    <message>
+        <source>Show the program&apos;s name, version and icon</source>
+        <translation>Name, Version und Symbol des Programms zeigen</translation>
+    </message>
+</context>
+<context>
+    <name>PanelFile</name>
+    <message>
+        <source>cannot read panel file &quot;%1&quot;: %2</source>
+        <translation>Panel-Datei „%1“ kann nicht gelesen werden: %2</translation>
+    </message>
+    <message>
+        <source>%1 is larger than %2 MiB</source>
+        <translation>%1 ist größer als %2 MiB</translation>
+    </message>
+    <message>
+        <source>%1 line %2: %3</source>
+        <translation>%1 Zeile %2: %3</translation>
+    </message>
+    <message>
+        <source>a text is longer than %1 characters</source>
+        <translation>ein Text ist länger als %1 Zeichen</translation>
+    </message>
+    <message>
+        <source>a DTD is not allowed</source>
+        <translation>eine DTD ist nicht erlaubt</translation>
+    </message>
+    <message>
+        <source>the entity &quot;&amp;%1;&quot; is not allowed</source>
+        <translation>die Entität „&amp;%1;“ ist nicht erlaubt</translation>
+    </message>
+    <message>
+        <source>more than %1 elements</source>
+        <translation>mehr als %1 Elemente</translation>
+    </message>
+    <message>
+        <source>elements nest deeper than %1</source>
+        <translation>Elemente sind tiefer als %1 verschachtelt</translation>
+    </message>
+    <message>
+        <source>element &quot;%1&quot; is not allowed here</source>
+        <translation>Element „%1“ ist hier nicht erlaubt</translation>
+    </message>
+    <message>
+        <source>%1 class &quot;%2&quot; is not allowed</source>
+        <translation>%1-Klasse „%2“ ist nicht erlaubt</translation>
+    </message>
+    <message>
+        <source>property &quot;%1&quot; is not allowed</source>
+        <translation>Eigenschaft „%1“ ist nicht erlaubt</translation>
+    </message>
+    <message>
+        <source>property &quot;%1&quot; holds rich text, which is not allowed</source>
+        <translation>Eigenschaft „%1“ enthält formatierten Text, der nicht erlaubt ist</translation>
+    </message>
+    <message>
+        <source>callback &quot;%1&quot; of &quot;%2&quot; is not one of the program&apos;s %3 callbacks</source>
+        <translation>Callback „%1“ von „%2“ ist keiner der %3-Callbacks des Programms</translation>
+    </message>
+    <message>
+        <source>the control number of &quot;%1&quot; is not a whole number above 0</source>
+        <translation>die Reglernummer von „%1“ ist keine ganze Zahl über 0</translation>
+    </message>
+    <message>
+        <source>control number %1 is given to both &quot;%2&quot; and &quot;%3&quot;</source>
+        <translation>Reglernummer %1 ist sowohl „%2“ als auch „%3“ gegeben</translation>
+    </message>
+    <message>
+        <source>a panel cannot be loaded before the run-time is initialised</source>
+        <translation>ein Panel kann nicht geladen werden, bevor die Laufzeit initialisiert ist</translation>
+    </message>
+    <message>
+        <source>a panel is loaded as a top-level panel from a named file</source>
+        <translation>ein Panel wird als oberstes Panel aus einer benannten Datei geladen</translation>
+    </message>
+    <message>
+        <source>panel file &quot;%1&quot; not found</source>
+        <translation>Panel-Datei „%1“ nicht gefunden</translation>
+    </message>
+    <message>
+        <source> (looked in: %1)</source>
+        <translation> (gesucht in: %1)</translation>
+    </message>
+    <message>
+        <source>cannot open panel file &quot;%1&quot;: %2</source>
+        <translation>Panel-Datei „%1“ kann nicht geöffnet werden: %2</translation>
+    </message>
+    <message>
+        <source>it holds no panel</source>
+        <translation>sie enthält kein Panel</translation>
+    </message>
+    <message>
+        <source>cannot load panel file &quot;%1&quot;: %2</source>
+        <translation>Panel-Datei „%1“ kann nicht geladen werden: %2</translation>
+    </message>
+    <message>
+        <source>panel file &quot;%1&quot; holds no panel number %2</source>
+        <translation>Panel-Datei „%1“ enthält kein Panel mit der Nummer %2</translation>
+    </message>
+</context>
+<context>
+    <name>Program</name>
+    <message>
+        <source>Load File</source>
+        <translation>Datei laden</translation>
+    </message>
+    <message>
+        <source>Load Data File</source>
+        <translation>Datendatei laden</translation>
+    </message>
+    <message>
+        <source>Save Data File</source>
+        <translation>Datendatei speichern</translation>
+    </message>
+    <message>
+        <source>Change Period</source>
+        <translation>Periode ändern</translation>
+    </message>
+    <message>
+        <source>Change Amplitude</source>
+        <translation>Amplitude ändern</translation>
+    </message>
+    <message>
+        <source>Noise</source>
+        <translation>Rauschen</translation>
+    </message>
+    <message>
+        <source>Generate Signal</source>
+        <translation>Signal erzeugen</translation>
+    </message>
+    <message>
+        <source>Export Graph</source>
+        <translation>Graph exportieren</translation>
+    </message>
+    <message>
+        <source>Sine: period %g, amplitude %g, noise %s</source>
+        <translation>Sinus: Periode %g, Amplitude %g, Rauschen %s</translation>
+    </message>
+    <message>
+        <source>on</source>
+        <translation>an</translation>
+    </message>
+    <message>
+        <source>off</source>
+        <translation>aus</translation>
+    </message>
+</context>
+<context>
+    <name>RecentFiles</name>
+    <message>
+        <source>No recent files</source>
+        <translation>Keine zuletzt geöffneten Dateien</translation>
+    </message>
+    <message>
+        <source>&amp;Clear Menu</source>
+        <translation>&amp;Liste leeren</translation>
+    </message>
+    <message>
+        <source>Forget the files listed here</source>
+        <translation>Die hier aufgeführten Dateien vergessen</translation>
+    </message>
+</context>
+<context>
+    <name>Undo</name>
+    <message>
+        <source>%1 %2</source>
+        <comment>Undo and the step it takes back</comment>
+        <translation>%1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>runtime::GraphControl</name>
+    <message>
+        <source>No data.</source>
+        <translation>Keine Daten.</translation>
+    </message>
+    <message>
+        <source>%1 samples, values from %2 to %3.</source>
+        <translation>%1 Werte, von %2 bis %3.</translation>
+    </message>
+    <message>
+        <source>%1 samples, none of them a number.</source>
+        <translation>%1 Werte, keiner davon eine Zahl.</translation>
+    </message>
+    <message>
+        <source>Shift+Left and Shift+Right: read the samples one by one (Shift+Home, Shift+End: the first and last shown). Wheel or + and -: zoom (the wheel over an axis: that axis alone). Drag or arrow keys: pan. Shift+drag or right-drag: zoom to a rectangle. Double-click or Home: all the data. Alt+Left and Alt+Right: the previous and next view.</source>
+        <translation>Umschalt+Links und Umschalt+Rechts: die Werte einzeln lesen (Umschalt+Pos1, Umschalt+Ende: der erste und der letzte gezeigte). Mausrad oder + und -: zoomen (das Mausrad über einer Achse: nur diese Achse). Ziehen oder Pfeiltasten: verschieben. Umschalt+Ziehen oder Ziehen mit der rechten Taste: auf ein Rechteck zoomen. Doppelklick oder Pos1: alle Daten. Alt+Links und Alt+Rechts: die vorige und die nächste Ansicht.</translation>
+    </message>
+    <message>
+        <source>No sample read out</source>
+        <translation>Kein Wert abgelesen</translation>
+    </message>
+</context>
+<context>
+    <name>runtime::NumericControl</name>
+    <message>
+        <source>%1 must be %2 to %3%4; kept %5</source>
+        <translation>%1 muss %2 bis %3%4 sein; %5 behalten</translation>
+    </message>
+    <message>
+        <source>%1 takes whole numbers only, not %2; kept %3</source>
+        <translation>%1 nimmt nur ganze Zahlen, nicht %2; %3 behalten</translation>
+    </message>
+    <message>
+        <source>%1 takes at most one decimal, not %2; kept %3</source>
+        <translation>%1 nimmt höchstens eine Nachkommastelle, nicht %2; %3 behalten</translation>
+    </message>
+    <message>
+        <source>%1 takes at most %2 decimals, not %3; kept %4</source>
+        <translation>%1 nimmt höchstens %2 Nachkommastellen, nicht %3; %4 behalten</translation>
+    </message>
+    <message>
+        <source>%1 must be a number; kept %2</source>
+        <translation>%1 muss eine Zahl sein; %2 behalten</translation>
+    </message>
+    <message>
+        <source>%1 must be a number, not “%2”; kept %3</source>
+        <translation>%1 muss eine Zahl sein, nicht „%2“; %3 behalten</translation>
+    </message>
+</context>
+</TS>
