@@ -145,11 +145,13 @@ struct OpenElement {
     QString className;
 };
 
-// What a property's one value must satisfy beyond its kind, checked as the property closes.
-QString propertyFault(const PanelNode &property)
+// What a property's one value must satisfy beyond its kind, checked as the property closes; `line` is
+// set to the line of the value at fault.
+QString propertyFault(const PanelNode &property, int *line)
 {
     const std::vector<PanelNode> &values = property.children;
     const QString name = property.attribute("name");
+    *line = values.size() > 1 ? values[1].line : values.empty() ? property.line : values.front().line;
     if (values.size() != 1)
         return values.empty() ? QStringLiteral("property \"%1\" holds no value").arg(name)
                               : QStringLiteral("property \"%1\" holds more than one value").arg(name);
@@ -168,8 +170,8 @@ QString propertyFault(const PanelNode &property)
 int CheckPanelText(const QByteArray &text, const QString &name, PanelNode *ui, QString *why)
 {
     QXmlStreamReader xml(text);
-    auto refuse = [&](const QString &what) {
-        *why = QStringLiteral("%1 line %2: %3").arg(name).arg(xml.lineNumber()).arg(what);
+    auto refuse = [&](const QString &what, qint64 line = 0) {
+        *why = QStringLiteral("%1 line %2: %3").arg(name).arg(line ? line : xml.lineNumber()).arg(what);
         return RT_ERR_BAD_PANEL_FILE;
     };
     const QString tooLong = QStringLiteral("a text is longer than %1 characters").arg(longestText);
@@ -235,8 +237,9 @@ int CheckPanelText(const QByteArray &text, const QString &name, PanelNode *ui, Q
             OpenElement closing = std::move(open.back());
             open.pop_back();
             if (closing.node.element == QLatin1String("property")) {
-                if (const QString fault = propertyFault(closing.node); !fault.isEmpty())
-                    return refuse(fault);
+                int line = 0;
+                if (const QString fault = propertyFault(closing.node, &line); !fault.isEmpty())
+                    return refuse(fault, line);
             }
             open.back().node.children.push_back(std::move(closing.node));
             break;
