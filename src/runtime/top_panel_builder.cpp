@@ -113,7 +113,6 @@ private:
     QString context; // of the texts' translations: the form's class
     int defaultSpacing = -1, defaultMargin = -1;
     QWidget *top = nullptr;
-    QWidget *central = nullptr;
     // Resolved once every object exists, since a file may name one before it is made.
     std::vector<std::pair<QWidget *, const PanelNode *>> addedActions, raised;
     std::vector<std::pair<QLabel *, const PanelNode *>> buddies;
