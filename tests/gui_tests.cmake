@@ -38,6 +38,17 @@ foreach(form ${UIC_FORMS})
 endforeach()
 add_gui_test(test_uic_forms runtime/test_uic_forms.cpp ${UIC_HEADERS})
 target_include_directories(test_uic_forms PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/uic)
+# A translation of some of the panel's texts, made by Qt's lrelease (qt6-l10n-tools) where it is installed.
+find_package(Qt6 QUIET COMPONENTS LinguistTools)
+set(PANEL_TRANSLATION "")
+if(TARGET Qt6::lrelease)
+  set(PANEL_TRANSLATION ${CMAKE_CURRENT_BINARY_DIR}/panel_de.qm)
+  add_custom_command(OUTPUT ${PANEL_TRANSLATION}
+    COMMAND Qt6::lrelease -silent ${CMAKE_CURRENT_SOURCE_DIR}/runtime/fixtures/panel_de.ts -qm ${PANEL_TRANSLATION}
+    DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/runtime/fixtures/panel_de.ts VERBATIM)
+  target_sources(test_uic_forms PRIVATE ${PANEL_TRANSLATION})
+endif()
+target_compile_definitions(test_uic_forms PRIVATE PANEL_TRANSLATION="${PANEL_TRANSLATION}")
 # The graph's history of views alone, with no widgets.
 add_executable(test_view_history runtime/test_view_history.cpp)
 target_link_libraries(test_view_history PRIVATE ondavel_runtime GTest::gtest_main)

@@ -7,7 +7,7 @@ ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 # qt6-svg-dev the graph's SVG export; uic, which the tests run on the panel file, comes with qt6-base-dev. The tests drive the installed program with xdotool and look at
 # exported PDFs through poppler-utils' pdftoppm.
 BUILD_PACKAGES="g++ cmake ninja-build pkg-config qt6-base-dev qt6-tools-dev qt6-svg-dev libqcustomplot-dev libxcb1-dev"
-TEST_PACKAGES="libgtest-dev xvfb xauth locales fonts-dejavu-core xdotool poppler-utils"
+TEST_PACKAGES="libgtest-dev xvfb xauth locales fonts-dejavu-core xdotool poppler-utils qt6-l10n-tools"
 BENCH_PACKAGES="libbenchmark-dev xvfb xauth gnuplot-x11 python3-matplotlib python3-pyqt6 python3-numpy valgrind"
 # CPack's DEB generator finds the run-time dependencies with dpkg-shlibdeps (dpkg-dev), which it hands
 # the files that file(1) says are executables; lintian checks the package.

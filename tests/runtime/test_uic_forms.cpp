@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QMetaProperty>
 #include <QSpacerItem>
+#include <QTranslator>
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include <memory>
 
 #include "gui_test_support.h"
+#include "needed_tool.h"
 #include "top_panel_tree.h"
 #include "ui_Ondavel.h"
 #include "ui_designer_saved.h"
@@ -156,6 +158,30 @@ TEST(PanelFileAsUicReadsIt, WhatDesignerWritesForFontsAndRichTextIsMadeAsUicMake
     EXPECT_EQ(label->font().family(), "DejaVu Sans") << "from the window";
     EXPECT_EQ(label->font().pointSize(), 11);
     EXPECT_TRUE(ours->findChild<QWidget *>("openButton")->toolTip().contains("font-weight:700"));
+}
+
+// Translated as uic translates: the form's class is the context; names the run-time binds never are,
+// and a translation is shown only when it passes the rules its text did.
+TEST(PanelFileAsUicReadsIt, TextsAreTranslatedAsUicTranslatesThemNamesNever)
+{
+    NEED(QFile::exists(QStringLiteral(PANEL_TRANSLATION)), "Qt's lrelease (qt6-l10n-tools) made no translation");
+    QTranslator translator;
+    ASSERT_TRUE(translator.load(QStringLiteral(PANEL_TRANSLATION)));
+    QCoreApplication::installTranslator(&translator);
+    QMainWindow theirs;
+    Ui::OndavelPanel form;
+    form.setupUi(&theirs);
+    const std::unique_ptr<QWidget> ours = built(PANEL_FILE);
+    QCoreApplication::removeTranslator(&translator);
+    ASSERT_NE(ours, nullptr);
+
+    EXPECT_EQ(ours->findChild<QAction *>("openAction")->text(), "Ö&ffnen…");
+    EXPECT_EQ(ours->findChild<QAction *>("openAction")->text(), theirs.findChild<QAction *>("openAction")->text());
+    EXPECT_EQ(ours->findChild<QCheckBox *>("noise")->text(), "&Rauschen hinzufügen");
+    EXPECT_EQ(ours->property("callback").toString(), "Panel_Proc");
+    EXPECT_EQ(ours->findChild<QAction *>("exportAction")->property("toolBarIcon").toString(), "document-export");
+    EXPECT_EQ(ours->findChild<QAction *>("openAction")->statusTip(), "Load samples from a data file")
+        << "a translation with an image is not shown";
 }
 
 } // namespace
