@@ -153,7 +153,6 @@ int Builder::build(const PanelNode &ui, std::unique_ptr<QWidget> *window)
     std::unique_ptr<QWidget> made(buildWidget(*topNode, nullptr));
     if (!made)
         return RT_ERR_BAD_PANEL_FILE;
-    top = made.get();
     if (!finish())
         return RT_ERR_BAD_PANEL_FILE;
     *window = std::move(made);

@@ -289,6 +289,7 @@ const PanelCase panelCases[] = {
                                           "<underline>true</underline><strikeout>true</strikeout><kerning>false</kerning></font>");
      },
      nullptr, nullptr},
+    {"DesignerSave", [] { return readFile(FIXTURE_DIR "/designer_saved.uir"); }, nullptr, nullptr},
     {"DesignerRichToolTip",
      [] {
          return control("QPushButton", "toolTip",
