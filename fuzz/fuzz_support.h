@@ -11,6 +11,7 @@
 #include <string>
 
 #include "data_file.h"
+#include "fuzz_check.h"
 #include "temp_files.h"
 #include "waveform.h"
 
@@ -42,14 +43,3 @@ inline bool SameBits(double a, double b)
 {
     return memcmp(&a, &b, sizeof a) == 0;
 }
-
-// Stops the run with the input saved by libFuzzer as a crash.
-#define FUZZ_CHECK(condition, ...)                                                                    \
-    do {                                                                                              \
-        if (!(condition)) {                                                                           \
-            fprintf(stderr, "Check failed: %s\n  ", #condition);                                      \
-            fprintf(stderr, __VA_ARGS__);                                                             \
-            fprintf(stderr, "\n");                                                                    \
-            abort();                                                                                  \
-        }                                                                                             \
-    } while (0)

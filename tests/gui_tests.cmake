@@ -24,6 +24,31 @@ endfunction()
 
 add_gui_test(test_runtime runtime/test_panels.cpp runtime/test_controls.cpp runtime/test_graph.cpp
   runtime/test_file_dialog.cpp runtime/test_settings.cpp)
+
+# The code uic writes for the panel files, compiled against the custom widget header, beside the
+# run-time's own reading of the same files.
+set(UIC_FORMS ${PROJECT_SOURCE_DIR}/resources/Ondavel.uir ${CMAKE_CURRENT_SOURCE_DIR}/runtime/fixtures/designer_saved.uir)
+set(UIC_HEADERS)
+foreach(form ${UIC_FORMS})
+  get_filename_component(form_name ${form} NAME_WE)
+  set(header ${CMAKE_CURRENT_BINARY_DIR}/uic/ui_${form_name}.h)
+  add_custom_command(OUTPUT ${header} COMMAND $<TARGET_FILE:Qt6::uic> ${form} -o ${header} DEPENDS ${form} Qt6::uic
+    COMMENT "uic ${form_name}" VERBATIM)
+  list(APPEND UIC_HEADERS ${header})
+endforeach()
+add_gui_test(test_uic_forms runtime/test_uic_forms.cpp ${UIC_HEADERS})
+target_include_directories(test_uic_forms PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/uic)
+# A translation of some of the panel's texts, made by Qt's lrelease (qt6-l10n-tools) where it is installed.
+find_package(Qt6 QUIET COMPONENTS LinguistTools)
+set(PANEL_TRANSLATION "")
+if(TARGET Qt6::lrelease)
+  set(PANEL_TRANSLATION ${CMAKE_CURRENT_BINARY_DIR}/panel_de.qm)
+  add_custom_command(OUTPUT ${PANEL_TRANSLATION}
+    COMMAND Qt6::lrelease -silent ${CMAKE_CURRENT_SOURCE_DIR}/runtime/fixtures/panel_de.ts -qm ${PANEL_TRANSLATION}
+    DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/runtime/fixtures/panel_de.ts VERBATIM)
+  target_sources(test_uic_forms PRIVATE ${PANEL_TRANSLATION})
+endif()
+target_compile_definitions(test_uic_forms PRIVATE PANEL_TRANSLATION="${PANEL_TRANSLATION}")
 # The graph's history of views alone, with no widgets.
 add_executable(test_view_history runtime/test_view_history.cpp)
 target_link_libraries(test_view_history PRIVATE ondavel_runtime GTest::gtest_main)

@@ -485,10 +485,6 @@ Qts eigene Optionen (-platform NAME, -display NAME, -style NAME, ...) werden ebe
         <translation>Eigenschaft „%1“ ist nicht erlaubt</translation>
     </message>
     <message>
-        <source>property &quot;%1&quot; holds rich text, which is not allowed</source>
-        <translation>Eigenschaft „%1“ enthält formatierten Text, der nicht erlaubt ist</translation>
-    </message>
-    <message>
         <source>callback &quot;%1&quot; of &quot;%2&quot; is not one of the program&apos;s %3 callbacks</source>
         <translation>Callback „%1“ von „%2“ ist keiner der %3-Callbacks des Programms</translation>
     </message>
@@ -525,12 +521,140 @@ Qts eigene Optionen (-platform NAME, -display NAME, -style NAME, ...) werden ebe
         <translation>sie enthält kein Panel</translation>
     </message>
     <message>
-        <source>cannot load panel file &quot;%1&quot;: %2</source>
-        <translation>Panel-Datei „%1“ kann nicht geladen werden: %2</translation>
-    </message>
-    <message>
         <source>panel file &quot;%1&quot; holds no panel number %2</source>
         <translation>Panel-Datei „%1“ enthält kein Panel mit der Nummer %2</translation>
+    </message>
+    <message>
+        <source>a panel file holds one top widget</source>
+        <translation>eine Panel-Datei enthält ein oberstes Widget</translation>
+    </message>
+    <message>
+        <source>%1: it holds no panel</source>
+        <translation>%1: sie enthält kein Panel</translation>
+    </message>
+    <message>
+        <source>the panel is a QMainWindow or a QWidget, not a %1</source>
+        <translation>das Panel ist ein QMainWindow oder ein QWidget, kein %1</translation>
+    </message>
+    <message>
+        <source>widget class &quot;%1&quot; is not allowed</source>
+        <translation>Widget-Klasse „%1“ ist nicht erlaubt</translation>
+    </message>
+    <message>
+        <source>a %1 cannot be inside a %2</source>
+        <translation>ein %1 kann nicht in einem %2 stehen</translation>
+    </message>
+    <message>
+        <source>a main window holds one central widget</source>
+        <translation>ein Hauptfenster enthält ein zentrales Widget</translation>
+    </message>
+    <message>
+        <source>a %1 cannot hold this layout</source>
+        <translation>ein %1 kann dieses Layout nicht enthalten</translation>
+    </message>
+    <message>
+        <source>layout class &quot;%1&quot; is not allowed</source>
+        <translation>Layout-Klasse „%1“ ist nicht erlaubt</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; holds more than %2 values</source>
+        <translation>„%1“ enthält mehr als %2 Werte</translation>
+    </message>
+    <message>
+        <source>a %1 cannot be in a layout</source>
+        <translation>ein %1 kann nicht in einem Layout stehen</translation>
+    </message>
+    <message>
+        <source>property &quot;%1&quot; of a spacer cannot hold a %2</source>
+        <translation>Eigenschaft „%1“ eines Abstandshalters kann kein %2 enthalten</translation>
+    </message>
+    <message>
+        <source>property &quot;%1&quot; cannot hold a %2</source>
+        <translation>Eigenschaft „%1“ kann kein %2 enthalten</translation>
+    </message>
+    <message>
+        <source>property &quot;geometry&quot; cannot hold a %1</source>
+        <translation>Eigenschaft „geometry“ kann kein %1 enthalten</translation>
+    </message>
+    <message>
+        <source>property &quot;%1&quot; cannot hold the %2 &quot;%3&quot;</source>
+        <translation>Eigenschaft „%1“ kann %2 „%3“ nicht enthalten</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a number</source>
+        <translation>„%1“ ist keine Zahl</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a whole number from %2 to %3</source>
+        <translation>„%1“ ist keine ganze Zahl von %2 bis %3</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is neither true nor false</source>
+        <translation>„%1“ ist weder true noch false</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a value of %2</source>
+        <translation>„%1“ ist kein Wert von %2</translation>
+    </message>
+    <message>
+        <source>a font family is longer than %1 characters</source>
+        <translation>eine Schriftfamilie ist länger als %1 Zeichen</translation>
+    </message>
+    <message>
+        <source>there is no action or menu &quot;%1&quot;</source>
+        <translation>es gibt keine Aktion und kein Menü „%1“</translation>
+    </message>
+    <message>
+        <source>there is no widget &quot;%1&quot; to be the buddy</source>
+        <translation>es gibt kein Widget „%1“ als Partner</translation>
+    </message>
+    <message>
+        <source>there is no widget &quot;%1&quot; in the tab order</source>
+        <translation>es gibt kein Widget „%1“ in der Tab-Reihenfolge</translation>
+    </message>
+    <message>
+        <source>property &quot;%1&quot; holds no value</source>
+        <translation>Eigenschaft „%1“ enthält keinen Wert</translation>
+    </message>
+    <message>
+        <source>property &quot;%1&quot; holds more than one value</source>
+        <translation>Eigenschaft „%1“ enthält mehr als einen Wert</translation>
+    </message>
+    <message>
+        <source>property &quot;%1&quot; holds rich text with %2, which is not allowed</source>
+        <translation>Eigenschaft „%1“ enthält formatierten Text mit %2, was nicht erlaubt ist</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not one of the toolbar&apos;s icons</source>
+        <translation>„%1“ ist keines der Symbole der Werkzeugleiste</translation>
+    </message>
+    <message>
+        <source>namespaces are not allowed</source>
+        <translation>Namensräume sind nicht erlaubt</translation>
+    </message>
+    <message>
+        <source>attribute &quot;%1&quot; of &quot;%2&quot; is not allowed</source>
+        <translation>Attribut „%1“ von „%2“ ist nicht erlaubt</translation>
+    </message>
+    <message>
+        <source>notr is &quot;true&quot; or &quot;false&quot;, not &quot;%1&quot;</source>
+        <translation>notr ist „true“ oder „false“, nicht „%1“</translation>
+    </message>
+    <message>
+        <source>text is not allowed in &quot;%1&quot;</source>
+        <translation>Text ist in „%1“ nicht erlaubt</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>the style &quot;%1&quot;</source>
+        <translation>dem Stil „%1“</translation>
+    </message>
+    <message>
+        <source>the attribute &quot;%1&quot; of &lt;%2&gt;</source>
+        <translation>dem Attribut „%1“ von &lt;%2&gt;</translation>
     </message>
 </context>
 <context>

@@ -23,6 +23,15 @@ inline constexpr char pictureTitle[] = "pictureTitle";
 inline constexpr char role[] = "role";
 inline constexpr char toolBarIcon[] = "toolBarIcon";
 
+// The icons a toolBarIcon may name: the program's own (resources/toolbar), or the icon theme's of the
+// same name. A name from this list, never a path.
+inline constexpr const char *toolBarIcons[] = {"document-export", "go-home",        "go-next",
+                                               "go-previous",     "transform-move", "zoom-select"};
+
+// Properties whose values are names the run-time binds or looks up, never texts a user reads: they
+// are never translated.
+inline constexpr const char *names[] = {callback, role, toolBarIcon};
+
 } // namespace runtime::property
 
 namespace runtime::role {

@@ -1,15 +1,12 @@
-// The panel loader: a panel definition (Qt Designer XML) read and checked, its window made, and its
-// callbacks bound by name. Binding calls each room to wire what it owns; no room calls back here.
+// The panel loader: a panel definition (Qt Designer XML) found, read and checked, its window made from
+// the checked tree, and its callbacks bound by name. Binding calls each room to wire what it owns; no room calls back here.
 #include <QAction>
 #include <QApplication>
-#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMainWindow>
-#include <QStatusBar>
-#include <QUiLoader>
 
 #include <vector>
 
@@ -23,35 +20,11 @@
 #include "middle_undo.h"
 #include "panel_properties.h"
 #include "top_panel_loader.h"
+#include "top_panel_tree.h"
 
 namespace runtime {
 
 namespace {
-
-// Creates the run-time's own controls where the definition names the standard classes they extend.
-class PanelLoader : public QUiLoader
-{
-public:
-    PanelLoader()
-    {
-        // No Qt Designer plug-ins later either (LoadPanel keeps the base constructor from loading
-        // them): a panel uses only the run-time's controls.
-        clearPluginPaths();
-    }
-
-    QWidget *createWidget(const QString &className, QWidget *parent, const QString &name) override
-    {
-        QWidget *widget = nullptr;
-        if (className == QLatin1String("QDoubleSpinBox"))
-            widget = new NumericControl(parent);
-        else if (className == QLatin1String("GraphControl"))
-            widget = new GraphControl(parent);
-        else
-            return QUiLoader::createWidget(className, parent, name);
-        widget->setObjectName(name);
-        return widget;
-    }
-};
 
 // A bare name is looked up beside the executable, then in the installed data directory; never in
 // the current directory, so a stray file there cannot replace the program's panel.
@@ -72,19 +45,6 @@ QString locatePanelFile(const QString &fileName, QStringList *lookedIn)
             return candidate;
     }
     return QString();
-}
-
-// The loader's warnings while it reads a panel: kept, so that a panel it cannot load is told in one
-// line, and passed on once it has loaded one.
-QStringList &loaderWarnings()
-{
-    static QStringList warnings;
-    return warnings;
-}
-
-void keepLoaderWarning(QtMsgType, const QMessageLogContext &, const QString &message)
-{
-    loaderWarnings().append(message);
 }
 
 // A callback's name that is not one of the program's callbacks of that kind.
@@ -195,18 +155,14 @@ int loadPanel(int parent, const char *fileName, int panelNumber, QString *why)
         *why = QCoreApplication::translate("PanelFile", "cannot open panel file \"%1\": %2").arg(path, file.errorString());
         return RT_ERR_FILE_NOT_FOUND;
     }
-    // The loader sees only the bytes that were checked.
-    QByteArray definition;
-    if (int status = ReadPanelFile(file, &definition, why); status < 0)
+    // The window is made from the checked tree alone, never from the file's bytes.
+    PanelNode ui;
+    if (int status = ReadPanelFile(file, &ui, why); status < 0)
         return status;
-    QBuffer checked(&definition);
-    checked.open(QIODevice::ReadOnly);
 
-    // Built with no plug-ins in reach: QUiLoader's constructor loads every Qt Designer plug-in, and
-    // one of them brings in all of Qt Quick; and the menu bar reads an icon of Qt's own. A panel has
-    // only the run-time's controls and Qt's own images.
+    // Built with no plug-ins in reach: the menu bar reads an icon of Qt's own. A panel has only the
+    // run-time's controls and Qt's own images.
     std::unique_ptr<QWidget> window;
-    QString loaderError;
     {
         const PluginsOutOfReach builtInOnly;
         // With the first panel, every window gets the application's icon in the sizes a window
@@ -214,22 +170,9 @@ int loadPanel(int parent, const char *fileName, int panelNumber, QString *why)
         // decoded and sent to the display before the first frame.
         if (QApplication::windowIcon().isNull())
             QApplication::setWindowIcon(ApplicationIcon(largestWindowIcon));
-        PanelLoader loader;
-        loaderWarnings().clear();
-        const QtMessageHandler previous = qInstallMessageHandler(keepLoaderWarning);
-        window.reset(loader.load(&checked));
-        qInstallMessageHandler(previous);
-        loaderError = loader.errorString();
+        if (int status = BuildPanel(ui, path, &window, why); status < 0)
+            return status;
     }
-    if (!window) {
-        const QString reason = !loaderError.isEmpty() ? loaderError
-                               : !loaderWarnings().isEmpty() ? loaderWarnings().first()
-                                                             : QCoreApplication::translate("PanelFile", "it holds no panel");
-        *why = QCoreApplication::translate("PanelFile", "cannot load panel file \"%1\": %2").arg(path, reason);
-        return RT_ERR_BAD_PANEL_FILE;
-    }
-    for (const QString &warning : std::as_const(loaderWarnings()))
-        qWarning("%s", qPrintable(warning));
     if (window->property(property::panelNumber).toInt() != panelNumber) {
         *why = QCoreApplication::translate("PanelFile", "panel file \"%1\" holds no panel number %2").arg(path).arg(panelNumber);
         return RT_ERR_NO_SUCH_PANEL;
@@ -240,7 +183,7 @@ int loadPanel(int parent, const char *fileName, int panelNumber, QString *why)
     panel->handle = NextPanelHandle();
     panel->window = std::move(window);
     if (int status = bindPanel(*panel, why); status < 0) {
-        *why = QStringLiteral("%1: %2").arg(path, *why);
+        *why = QCoreApplication::translate("PanelFile", "%1: %2").arg(path, *why);
         return status;
     }
     return AddPanel(std::move(panel));

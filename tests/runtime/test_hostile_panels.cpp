@@ -3,11 +3,9 @@
 // it names, the canary beside it, is never opened.
 #include <gtest/gtest.h>
 
-#include <QTemporaryDir>
-
 #include <algorithm>
 #include <chrono>
-#include <optional>
+#include <memory>
 #include <string>
 
 #include <fcntl.h>
@@ -193,9 +191,78 @@ const PanelCase panelCases[] = {
      },
      "name=\"styleSheet\"", "property \"styleSheet\" is not allowed"},
     {"RichTextImage", [] { return control("QLabel", "text", richImage); }, "name=\"hostile\"",
-     "property \"text\" holds rich text, which is not allowed"},
+     "property \"text\" holds rich text with <img>, which is not allowed"},
     {"RichToolTip", [] { return control("QPushButton", "toolTip", richImage); }, "name=\"hostile\"",
-     "property \"toolTip\" holds rich text, which is not allowed"},
+     "property \"toolTip\" holds rich text with <img>, which is not allowed"},
+    {"RichTextLink",
+     [] { return control("QLabel", "text", "<string>&lt;p&gt;&lt;a href=\"file://CANARY\"&gt;notes&lt;/a&gt;&lt;/p&gt;</string>"); },
+     "name=\"hostile\"", "property \"text\" holds rich text with <a>, which is not allowed"},
+    {"RichTextStyleUrl",
+     [] {
+         return control("QLabel", "toolTip",
+                        "<string>&lt;p&gt;&lt;span style=\" background-image:url(CANARY);\"&gt;x&lt;/span&gt;&lt;/p&gt;</string>");
+     },
+     "name=\"hostile\"", "property \"toolTip\" holds rich text with the style \"background-image:url(CANARY)\", which is not allowed"},
+    {"RichTextDoctype",
+     [] { return control("QLabel", "whatsThis", "<string>&lt;!DOCTYPE html SYSTEM \"CANARY\"&gt;&lt;p&gt;x&lt;/p&gt;</string>"); },
+     "name=\"hostile\"", "property \"whatsThis\" holds rich text with \"<!DOCTYPE htm\", which is not allowed"},
+    // Every kind of string, wherever it is shown, goes through the same rules.
+    {"CStringRichImage", [] { return control("QLabel", "text", "<cstring>&lt;img src=\"CANARY\"&gt;</cstring>"); },
+     "name=\"hostile\"", "property \"text\" holds rich text with <img>, which is not allowed"},
+    {"TwoStrings", [] { return control("QLabel", "text", "<string>plain\n</string>" + richImage); }, "</string><string>",
+     "property \"text\" holds more than one value"},
+    {"NoValue", [] { return control("QLabel", "text", ""); }, "name=\"hostile\"", "property \"text\" holds no value"},
+    {"IdBasedTranslation", [] { return shippedReplacing("<ui version=\"4.0\">", "<ui version=\"4.0\" idbasedtr=\"true\">"); },
+     "idbasedtr", "attribute \"idbasedtr\" of \"ui\" is not allowed"},
+    {"TranslationId",
+     [] { return control("QLabel", "text", "<string id=\"hostile_text\">&lt;img src=\"CANARY\"&gt;</string>"); },
+     "name=\"hostile\"", "attribute \"id\" of \"string\" is not allowed"},
+    {"ActionTextImage",
+     [] {
+         return onWindow("<action name=\"hostileAction\"><property name=\"text\"><string>&lt;img src=\"CANARY\"&gt;"
+                         "</string></property><property name=\"toolBarIcon\" stdset=\"0\"><string>go-home</string>"
+                         "</property></action>");
+     },
+     "hostileAction", "property \"text\" holds rich text with <img>, which is not allowed"},
+    {"ToolBarIconClimbsOut", [] { return shippedReplacing(">document-export<", ">../../../CANARY<"); }, "../../../",
+     "\"../../../CANARY\" is not one of the toolbar's icons"},
+    {"ToolBarIconNotOfTheList", [] { return shippedReplacing(">document-export<", ">document-open<"); }, "document-open",
+     "\"document-open\" is not one of the toolbar's icons"},
+    // Names are read as written: a prefix or a namespace never hides a class or a property's name.
+    {"NamespacedClass",
+     [] { return inControls("<widget class=\"QLabel\" x:class=\"QTextBrowser\" xmlns:x=\"urn:x\" name=\"hostile\"/>"); },
+     "name=\"hostile\"", "namespaces are not allowed"},
+    {"NamespacedPropertyName",
+     [] {
+         return inControls("<widget class=\"QLabel\" name=\"hostile\"><property xmlns:x=\"urn:x\" name=\"statusTip\" "
+                           "x:name=\"source\"><string>CANARY</string></property></widget>");
+     },
+     "name=\"hostile\"", "namespaces are not allowed"},
+    {"NamespacedStyleSheet",
+     [] {
+         return inControls("<widget class=\"QLabel\" name=\"hostile\"><property name=\"toolTip\" xmlns:x=\"urn:x\" "
+                           "x:name=\"styleSheet\"><string>QLabel { background: url(CANARY) }</string></property></widget>");
+     },
+     "name=\"hostile\"", "namespaces are not allowed"},
+    {"DefaultNamespace", [] { return shippedReplacing("<ui version=\"4.0\">", "<ui version=\"4.0\" xmlns=\"urn:x\">"); },
+     "<ui version", "namespaces are not allowed"},
+    {"OpenExternalLinks", [] { return control("QLabel", "openExternalLinks", "<bool>true</bool>"); }, "name=\"hostile\"",
+     "property \"openExternalLinks\" is not allowed"},
+    {"TextOutsideAValue", [] { return onWindow("source CANARY<!---->"); }, "source /",
+     "text is not allowed in \"widget\""},
+    // Fonts, within bounds; a value must fit the property it is given to.
+    {"HugeFont", [] { return control("QLabel", "font", "<font><pointsize>100000</pointsize></font>"); }, "name=\"hostile\"",
+     "\"100000\" is not a whole number from 1 to 100"},
+    {"FontOnAText", [] { return control("QLabel", "text", "<font><bold>true</bold></font>"); }, "name=\"hostile\"",
+     "property \"text\" cannot hold a font"},
+    {"HugeGridRow",
+     [] {
+         return inControls("<widget class=\"QWidget\" name=\"hostile\"><layout class=\"QGridLayout\" name=\"g\"><item "
+                           "row=\"2000000000\" column=\"0\"><widget class=\"QLabel\" name=\"l\"/></item></layout></widget>");
+     },
+     "name=\"hostile\"", "\"2000000000\" is not a whole number from 0 to 255"},
+    {"UnknownMenuEntry", [] { return shippedReplacing("<addaction name=\"aboutAction\"/>", "<addaction name=\"nothing\"/>"); },
+     "name=\"nothing\"", "there is no action or menu \"nothing\""},
     {"UrlValue", [] { return control("QLabel", "text", url); }, "name=\"hostile\"",
      "element \"url\" is not allowed here"},
     {"PixmapValue", [] { return control("QLabel", "text", "<pixmap>CANARY</pixmap>"); }, "name=\"hostile\"",
@@ -213,6 +280,26 @@ const PanelCase panelCases[] = {
     // What works: the shipped panel, and a file's name in a plain text.
     {"Shipped", [] { return shipped(); }, nullptr, nullptr},
     {"PlainTextNamingAFile", [] { return control("QLabel", "text", "<string>CANARY</string>"); }, nullptr, nullptr},
+    // What Qt Designer writes for common formatting: a bold label, a font, a tooltip from its rich-text
+    // editor.
+    {"BoldLabel", [] { return control("QLabel", "font", "<font><bold>true</bold></font>"); }, nullptr, nullptr},
+    {"LabelFont",
+     [] {
+         return control("QLabel", "font", "<font><family>DejaVu Sans</family><pointsize>14</pointsize><italic>true</italic>"
+                                          "<underline>true</underline><strikeout>true</strikeout><kerning>false</kerning></font>");
+     },
+     nullptr, nullptr},
+    {"DesignerSave", [] { return readFile(FIXTURE_DIR "/designer_saved.uir"); }, nullptr, nullptr},
+    {"DesignerRichToolTip",
+     [] {
+         return control("QPushButton", "toolTip",
+                        "<string>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Some &lt;span style=&quot; font-weight:700;&quot;"
+                        "&gt;bold&lt;/span&gt; &lt;span style=&quot; font-style:italic;&quot;&gt;it&lt;/span&gt; &lt;span "
+                        "style=&quot; text-decoration: underline;&quot;&gt;u&lt;/span&gt; &lt;span style=&quot; "
+                        "font-size:14pt; color:#ff0000;&quot;&gt;red&lt;/span&gt;&lt;br/&gt;CANARY&lt;/p&gt;&lt;/body&gt;"
+                        "&lt;/html&gt;</string>");
+     },
+     nullptr, nullptr},
 };
 
 int lineOf(const std::string &text, const std::string &what)
@@ -256,34 +343,33 @@ class HostilePanel : public testing::TestWithParam<PanelCase>
 TEST_P(HostilePanel, IsRefusedAtOnceSayingWhereOrWorksAndNeverOpensAFileItNames)
 {
     const PanelCase &c = GetParam();
-    QTemporaryDir root;
-    ASSERT_TRUE(root.isValid());
-    const std::string canary = root.filePath("bin/canary.png").toStdString();
+    InstalledCopy copy;
+    const std::string canary = copy.path("bin/canary.png");
     std::string text = c.text();
     replaceAll(text, "CANARY", canary);
-    const std::string binary = installCopy(root, text);
-    ASSERT_FALSE(binary.empty());
-    const std::string panel = root.filePath("bin/Ondavel.uir").toStdString();
+    ASSERT_TRUE(copy.install(text));
+    const std::string panel = copy.panelFile();
     if (c.sparseSize)
         ASSERT_EQ(truncate(panel.c_str(), c.sparseSize), 0);
     writeFile(canary, "not an image\n");
 
     OpenWatch canaryOpens(canary);
     ASSERT_TRUE(canaryOpens.watching) << "inotify";
-    const std::string errorFile = root.filePath("stderr.txt").toStdString();
-    ChildProcess run({binary}, environmentWith({"QT_QPA_PLATFORM=offscreen", runtimeDirectoryIn(root)}), errorFile, {},
-                     root.filePath("work").toStdString());
-    ASSERT_TRUE(run.started()) << binary;
+    const std::unique_ptr<ChildProcess> started = copy.start({"QT_QPA_PLATFORM=offscreen"});
+    ASSERT_TRUE(started->started());
+    ChildProcess &run = *started;
     // A refused panel ends the program at once; the limit only keeps a failing run from hanging.
     const bool ended = run.waitFor(c.says ? 10s : 2s);
     if (c.says) {
         EXPECT_TRUE(ended) << "still running after 10 s";
         EXPECT_TRUE(ended && WIFEXITED(run.status) && WEXITSTATUS(run.status) == 255) << run.describe();
         const std::string where = c.at ? " line " + std::to_string(lineOf(text, c.at)) + ": " : " ";
-        EXPECT_EQ(readFile(errorFile), "ondavel: " + panel + where + c.says + "\n");
+        std::string says = c.says;
+        replaceAll(says, "CANARY", canary);
+        EXPECT_EQ(copy.errors(), "ondavel: " + panel + where + says + "\n");
     } else {
         EXPECT_FALSE(ended) << "ended by itself: " << run.describe();
-        EXPECT_EQ(readFile(errorFile).find("ondavel:"), std::string::npos) << readFile(errorFile);
+        EXPECT_EQ(copy.errors().find("ondavel:"), std::string::npos) << copy.errors();
     }
     EXPECT_FALSE(canaryOpens.opened()) << "the program opened " << canary;
 }
