@@ -36,6 +36,8 @@ struct Load_Summary {
 
 // The report of a load of filename that found summary.
 void Format_Load_Report(char *report, size_t size, const char *filename, const struct Load_Summary *summary);
+// The report of a load of filename refused for the NUL byte at offset (from 0) in it: no text file.
+void Format_Not_Text_Report(char *report, size_t size, const char *filename, long long offset);
 // The report of a load of filename refused for the token of length bytes on line line: no number.
 void Format_Bad_Token_Report(char *report, size_t size, const char *filename, long line, const char *token,
                              size_t length);
