@@ -26,6 +26,7 @@
 #include "ground_first_frame.h"
 #include "middle_command_line.h"
 #include "middle_graph_control.h"
+#include "middle_settings.h"
 
 namespace runtime {
 
@@ -226,6 +227,7 @@ int InitRunTime(void *module, char **argv, int reserved)
     QApplication::setApplicationVersion(QStringLiteral(APPLICATION_VERSION));
     QApplication::setDesktopFileName(QStringLiteral(APPLICATION_DESKTOP_NAME));
     application = new QApplication(applicationArgc, argv);
+    ChooseSettingsPlace();
     endOnSignals();
     MarkRunTimeReady();
     if (FirstFrameProbeWanted())
