@@ -65,6 +65,8 @@ add_test_on_x(NAME real_window SCREEN 1280x900 COMMAND $<TARGET_FILE:test_real_w
 add_test(NAME command_line_options COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/ui/command_line.sh $<TARGET_FILE:ondavel> options)
 add_test_on_x(NAME command_line_file SCREEN 1280x900 TOOLS xdotool
   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/ui/command_line.sh $<TARGET_FILE:ondavel> file)
+add_test_on_x(NAME settings_kept_in_a_sound_place_only SCREEN 1280x900 TOOLS xdotool
+  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/ui/settings_place.sh $<TARGET_FILE:ondavel>)
 add_test_on_x(NAME first_window_fits_a_small_screen_at_scale_2 SCREEN 1600x1000 TOOLS xdotool
   ENVIRONMENT QT_SCALE_FACTOR=2
   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/ui/command_line.sh $<TARGET_FILE:ondavel> fits)
