@@ -2,6 +2,7 @@
 // shortcut, a drop on the window, File > Open Recent, and the command line. Each splices the file's
 // numbers onto the waveform, shows the splice, reports it on the status line and names the file in the
 // title.
+#include <QFile>
 #include <QUrl>
 
 #include <cctype>
@@ -117,5 +118,35 @@ std::string routeName(const testing::TestParamInfo<Route> &info)
 }
 
 INSTANTIATE_TEST_SUITE_P(Program, LoadRoute, testing::ValuesIn(routes()), routeName);
+
+// A name that is not UTF-8 names the file by its bytes all the way to the system; the window shows
+// it with replacement characters.
+TEST_F(ProgramInDirectoryTest, ANameThatIsNotUtf8LoadsFromTheCommandLineAndFromADrop)
+{
+    const std::string name = "bad\xff\xfename.dat";
+    const std::string file = QFile::encodeName(directory.path()).toStdString() + "/" + name;
+    writeFile(file, "5\n6\n7\n");
+    const QString report = QString::fromUtf8(file + " into samples 0\u2013" "2; samples 3\u2013" "499 kept");
+    const QString title = QString::fromUtf8(name) + QString::fromUtf8(" \u2014 Ondavel");
+    ASSERT_TRUE(title.contains(QChar::ReplacementCharacter));
+    const auto expectLoaded = [&](const char *route) {
+        EXPECT_EQ(buffer()[0], 5) << route;
+        EXPECT_EQ(buffer()[2], 7) << route;
+        EXPECT_EQ(statusText(panelHandle), "Loaded 3 values from " + report) << route;
+        EXPECT_EQ(shownTitle(panelHandle), title) << route;
+    };
+    run(
+        [&] {
+            ASSERT_TRUE(QTest::qWaitFor([] { return shownTitle(panelHandle) != "Ondavel"; }));
+            expectLoaded("the command line");
+            QTest::keyClick(panelWindow(panelHandle), Qt::Key_G, Qt::ControlModifier);
+            ASSERT_NE(buffer()[0], 5);
+            const QUrl url = QUrl::fromEncoded("file://" + QByteArray(file.c_str()).toPercentEncoding("/"));
+            ASSERT_TRUE(dropOnPanel({url}, centreOf(panelGraph(panelHandle))));
+            ASSERT_TRUE(QTest::qWaitFor([] { return buffer()[0] == 5; }));
+            expectLoaded("a drop");
+        },
+        {name});
+}
 
 } // namespace
