@@ -39,6 +39,11 @@ add_test(NAME decimal_comma_under_de_DE
   COMMAND $<TARGET_FILE:test_session> --gtest_filter=Session.EitherDecimalMark*:Session.ATypedValueOutOfRange*)
 set_tests_properties(decimal_comma_under_de_DE PROPERTIES
   ENVIRONMENT "${OFFSCREEN_PLATFORM};LC_ALL=de_DE.UTF-8;LANG=de_DE.UTF-8")
+# Qt knows every locale, the C library only those installed: numbers in one locale all the same.
+add_test(NAME one_locale_under_a_locale_not_installed
+  COMMAND $<TARGET_FILE:test_session> --gtest_filter=Session.TheFieldsAndTheStatusLineWriteNumbersInOneLocale)
+set_tests_properties(one_locale_under_a_locale_not_installed PROPERTIES
+  ENVIRONMENT "${OFFSCREEN_PLATFORM};LC_ALL=fr_FR.UTF-8;LANG=fr_FR.UTF-8")
 target_link_libraries(test_plot_window PRIVATE Qt6::Svg) # to look at the exported SVG
 # The graph on a screen of twice the density.
 add_test(NAME graph_at_scale_2

@@ -6,10 +6,12 @@
 #include <QJsonObject>
 #include <QLibrary>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QPluginLoader>
 #include <QSet>
 #include <QTimer>
 
+#include <clocale>
 #include <cstring>
 
 #ifdef Q_OS_UNIX
@@ -199,6 +201,26 @@ static void endOnSignals()
 
 } // namespace runtime
 
+namespace {
+
+// The fields and the graph write numbers in the locale the C library has, in which the program writes
+// its status line. Qt knows every locale; where the C library lacks the one the environment names
+// (not installed), it stays "C", and without this the fields would show "0,500" beside "0.5".
+void useTheCLibrarysNumbers()
+{
+    const char *name = std::setlocale(LC_NUMERIC, nullptr);
+    if (!name)
+        return;
+    const QLocale cLibrarys = std::strcmp(name, "C") == 0 || std::strcmp(name, "POSIX") == 0
+                                  ? QLocale::c()
+                                  : QLocale(QString::fromLatin1(name).section(QLatin1Char('.'), 0, 0));
+    const char *point = std::localeconv()->decimal_point;
+    if (QLocale().decimalPoint() != QString::fromLatin1(point) && cLibrarys.decimalPoint() == QString::fromLatin1(point))
+        QLocale::setDefault(cLibrarys);
+}
+
+} // namespace
+
 using namespace runtime;
 
 int InitRunTime(void *module, char **argv, int reserved)
@@ -227,6 +249,7 @@ int InitRunTime(void *module, char **argv, int reserved)
     QApplication::setApplicationVersion(QStringLiteral(APPLICATION_VERSION));
     QApplication::setDesktopFileName(QStringLiteral(APPLICATION_DESKTOP_NAME));
     application = new QApplication(applicationArgc, argv);
+    useTheCLibrarysNumbers();
     ChooseSettingsPlace();
     endOnSignals();
     MarkRunTimeReady();
