@@ -10,6 +10,7 @@
 
 char dataFileReport[DATA_FILE_REPORT_SIZE];
 int dataFileValuesLoaded;
+Data_File_Progress dataFileProgress;
 
 // Bytes of a bad token quoted back to the user.
 #define QUOTE_MAX 20
@@ -285,6 +286,10 @@ static int Read_Values(Platform_File file, const char *filename, struct Reading 
         }
         if (nul) {
             Format_Not_Text_Report(dataFileReport, sizeof dataFileReport, filename, r->bytesRead - n + (nul - chunk));
+            return -1;
+        }
+        if (dataFileProgress && dataFileProgress(r->bytesRead, Platform_File_Size(file)) != 0) {
+            snprintf(dataFileReport, sizeof dataFileReport, "Loading %s was cancelled; nothing changed", Shown(filename));
             return -1;
         }
         start = 0;

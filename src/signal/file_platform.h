@@ -36,6 +36,9 @@ const char *Platform_Open_File(const char *path, Platform_File *file);
 // Reads up to size bytes into buffer: the count, 0 at the end of the file, or -1 with *reason set.
 long long Platform_Read_File(Platform_File file, char *buffer, size_t size, const char **reason);
 
+// The open file's size in bytes, -1 when it cannot be told.
+long long Platform_File_Size(Platform_File file);
+
 void Platform_Close_File(Platform_File file);
 
 // The whole of the length bytes of token (followed by a '\0'; a '\0' within makes it no number) as a

@@ -461,6 +461,12 @@ long long Platform_Read_File(Platform_File file, char *buffer, size_t size, cons
     }
 }
 
+long long Platform_File_Size(Platform_File file)
+{
+    struct stat st;
+    return fstat((int)file, &st) == 0 ? (long long)st.st_size : -1;
+}
+
 void Platform_Close_File(Platform_File file)
 {
     close((int)file);
