@@ -24,6 +24,11 @@ endfunction()
 
 add_gui_test(test_runtime runtime/test_panels.cpp runtime/test_controls.cpp runtime/test_graph.cpp
   runtime/test_file_dialog.cpp runtime/test_settings.cpp runtime/test_graph_export.cpp)
+# Another run adding recent files, for test_runtime's test of two runs at once.
+add_executable(recent_files_writer runtime/recent_files_writer.cpp)
+target_link_libraries(recent_files_writer PRIVATE ondavel_runtime)
+add_dependencies(test_runtime recent_files_writer)
+target_compile_definitions(test_runtime PRIVATE RECENT_FILES_WRITER="$<TARGET_FILE:recent_files_writer>")
 # The graph's history of views alone, with no widgets.
 add_executable(test_view_history runtime/test_view_history.cpp)
 target_link_libraries(test_view_history PRIVATE ondavel_runtime GTest::gtest_main)

@@ -5,11 +5,15 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProcess>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QToolBar>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include <sys/stat.h>
@@ -184,6 +188,40 @@ TEST_F(SettingsFile, APipeADeviceOrAnotherUsersFileIsLeftAloneAndTheSettingsLast
             EXPECT_EQ(readFile(dir + "/theirs.conf"), others);
         for (const char *name : {"pipe", "null", "theirs.conf"})
             unlink((dir + "/" + name).c_str());
+    }
+}
+
+// Two runs that each put files first in the recent files at the same moment: each reads the list
+// afresh under the lock, so none of the names is lost.
+TEST(RecentFiles, TwoRunsAddingAtOnceLoseNone)
+{
+    QTemporaryDir work;
+    ASSERT_TRUE(work.isValid());
+    for (int round = 0; round < 10; round++) {
+        SCOPED_TRACE(round);
+        QSettings(settingsFile(), QSettings::IniFormat).clear();
+        const QString go = work.filePath(QStringLiteral("go%1").arg(round));
+        QStringList expected;
+        std::vector<std::unique_ptr<QProcess>> runs;
+        for (const char *run : {"a", "b"}) {
+            QStringList arguments{go};
+            for (int k = 0; k < 4; k++)
+                arguments << work.filePath(QStringLiteral("%1%2-%3.dat").arg(run).arg(round).arg(k));
+            expected << arguments.mid(1);
+            runs.push_back(std::make_unique<QProcess>());
+            runs.back()->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            runs.back()->start(QStringLiteral(RECENT_FILES_WRITER), arguments);
+            ASSERT_TRUE(runs.back()->waitForStarted());
+        }
+        writeFile(go.toStdString(), "");
+        for (const auto &run : runs) {
+            ASSERT_TRUE(run->waitForFinished(60000));
+            ASSERT_EQ(run->exitCode(), 0);
+        }
+        QStringList recent = QSettings(settingsFile(), QSettings::IniFormat).value("recentFiles").toStringList();
+        recent.sort();
+        expected.sort();
+        EXPECT_EQ(recent, expected);
     }
 }
 
