@@ -283,8 +283,9 @@ int ExportGraph(int panelHandle, int control, const char *fileName)
                QStringLiteral("Could not export the graph to %1: %2").arg(shown, QString::fromLocal8Bit(reason)));
         return RT_ERR_WRITE_FAILED;
     }
-    report(panelHandle, how == PLATFORM_WRITTEN_IN_PLACE
-                            ? QStringLiteral("Exported the graph to %1 (written in place)").arg(shown)
-                            : QStringLiteral("Exported the graph to %1").arg(shown));
+    report(panelHandle,
+           how == PLATFORM_WRITTEN_IN_PLACE
+               ? QCoreApplication::translate("ExportGraph", "Exported the graph to %1 (written in place)").arg(shown)
+               : QStringLiteral("Exported the graph to %1").arg(shown));
     return 0;
 }
