@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
+#include <QScreen>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QToolBar>
@@ -189,6 +190,26 @@ TEST_F(SettingsFile, APipeADeviceOrAnotherUsersFileIsLeftAloneAndTheSettingsLast
         for (const char *name : {"pipe", "null", "theirs.conf"})
             unlink((dir + "/" + name).c_str());
     }
+}
+
+// A size no screen has (a damaged or hostile file's: 30000×30000) is not restored, nor saved back.
+TEST_F(SettingsFile, ASavedSizeNoScreenHasIsNotRestored)
+{
+    QWidget huge;
+    huge.resize(30000, 30000);
+    QSettings().setValue("panel1/geometry", huge.saveGeometry());
+    panel = LoadPanel(0, PANEL_FILE, PANEL);
+    ASSERT_GE(panel, 1);
+    DisplayPanel(panel);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(panelWindow(panel)));
+    const QSize room = panelWindow(panel)->screen()->availableGeometry().size();
+    EXPECT_LE(panelWindow(panel)->width(), room.width());
+    EXPECT_LE(panelWindow(panel)->height(), room.height());
+    DiscardPanel(panel);
+    panel = 0;
+    QWidget saved;
+    ASSERT_TRUE(saved.restoreGeometry(QSettings().value("panel1/geometry").toByteArray()));
+    EXPECT_LE(saved.width(), room.width()) << "saved back";
 }
 
 // Two runs that each put files first in the recent files at the same moment: each reads the list
