@@ -11,6 +11,7 @@
 #include <errno.h>
 #include <string.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -70,29 +71,46 @@ void fill(const std::string &dir)
     close(fd);
 }
 
+// On a small file system of its own, filled up; where the system allows no mount, a file-size limit
+// stands in for the full disk (the write fails with EFBIG instead of ENOSPC).
 TEST_F(Export, OnAFullDiskSaysSoAndLeavesTheOldPictureWhole)
 {
-    const std::string disk = smallFileSystem(file("disk"));
-    NEED(!disk.empty(), "a tmpfs mount of its own (root, and a system that lets it unshare its mounts)");
+    std::string disk = smallFileSystem(file("disk"));
+    const bool mounted = !disk.empty();
+    if (!mounted) {
+        disk = file("limited");
+        ASSERT_EQ(mkdir(disk.c_str(), 0700), 0);
+    }
     for (const char *name : {"keep.pdf", "keep.svg", "keep.png"}) {
         SCOPED_TRACE(name);
         const std::string keep = disk + "/" + name;
         ASSERT_EQ(exportTo(keep), 0);
         const std::string old = readFile(keep);
         ASSERT_GT(old.size(), 1000u);
-        fill(disk);
         plotPeriod(50); // another picture
+        struct rlimit unlimited;
+        getrlimit(RLIMIT_FSIZE, &unlimited);
+        if (mounted)
+            fill(disk);
+        else {
+            const struct rlimit small = {1000, unlimited.rlim_max};
+            ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+        }
 
         EXPECT_EQ(exportTo(keep), RT_ERR_WRITE_FAILED);
 
+        setrlimit(RLIMIT_FSIZE, &unlimited);
         EXPECT_EQ(statusText(panelHandle).toStdString(),
-                  "Could not export the graph to " + keep + ": " + strerror(ENOSPC));
+                  "Could not export the graph to " + keep + ": " + strerror(mounted ? ENOSPC : EFBIG));
         EXPECT_EQ(readFile(keep), old);
-        EXPECT_EQ(listing(disk), (std::vector<std::string>{"filler", name}));
-        ASSERT_EQ(unlink((disk + "/filler").c_str()), 0);
+        EXPECT_EQ(listing(disk), mounted ? (std::vector<std::string>{"filler", name}) : std::vector<std::string>{name});
+        if (mounted)
+            ASSERT_EQ(unlink((disk + "/filler").c_str()), 0);
         ASSERT_EQ(unlink(keep.c_str()), 0);
+        plotPeriod(250);
     }
-    umount2(disk.c_str(), MNT_DETACH);
+    if (mounted)
+        umount2(disk.c_str(), MNT_DETACH);
 }
 
 // What a save does to what is there, an export does too.
