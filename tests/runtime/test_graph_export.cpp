@@ -12,7 +12,9 @@
 #include <string.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
+#include <grp.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <sched.h>
@@ -131,6 +133,32 @@ TEST_F(Export, OverAPipeOrAHardLinkedFileDoesWhatASaveDoes)
     EXPECT_EQ(statusText(panelHandle).toStdString(), "Exported the graph to " + linked + " (written in place)");
     EXPECT_NE(readFile(linked).find("<svg"), std::string::npos);
     EXPECT_EQ(readFile(other), readFile(linked)) << "the hard link was split";
+}
+
+// Another user's `ln -s ~victim/notes.txt /tmp/graph.png`, then the victim exporting to /tmp/graph.png.
+TEST_F(Export, ThroughAnotherUsersLinkInASharedFolderIsRefused)
+{
+    NEED(geteuid() == 0, "root, to make a link as the user nobody");
+    const std::string shared = file("shared"), notes = file("notes.txt"), link = shared + "/graph.png";
+    ASSERT_EQ(chmod(folder.path().toLocal8Bit().constData(), 0755), 0);
+    ASSERT_EQ(mkdir(shared.c_str(), 0700), 0);
+    ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
+    writeFile(notes, "the victim's notes\n");
+    const pid_t child = fork();
+    if (child == 0)
+        _exit(setgroups(0, nullptr) == 0 && setgid(65534) == 0 && setuid(65534) == 0 &&
+                      symlink(notes.c_str(), link.c_str()) == 0
+                  ? 0
+                  : 1);
+    int status = -1;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the link could not be made";
+
+    EXPECT_EQ(exportTo(link), RT_ERR_WRITE_FAILED);
+    EXPECT_EQ(statusText(panelHandle).toStdString(),
+              "Could not export the graph to " + link + ": it is another user's link in a shared folder");
+    EXPECT_EQ(readFile(notes), "the victim's notes\n");
+    EXPECT_EQ(listing(shared), std::vector<std::string>{"graph.png@"});
 }
 
 // The picture's colour at its top left corner, outside the plot: the background.
