@@ -23,7 +23,7 @@ function(add_gui_test name)
 endfunction()
 
 add_gui_test(test_runtime runtime/test_panels.cpp runtime/test_controls.cpp runtime/test_graph.cpp
-  runtime/test_file_dialog.cpp runtime/test_settings.cpp)
+  runtime/test_file_dialog.cpp runtime/test_settings.cpp runtime/test_graph_export.cpp)
 
 # The code uic writes for the panel files, compiled against the custom widget header, beside the
 # run-time's own reading of the same files.
@@ -49,6 +49,11 @@ if(TARGET Qt6::lrelease)
   target_sources(test_uic_forms PRIVATE ${PANEL_TRANSLATION})
 endif()
 target_compile_definitions(test_uic_forms PRIVATE PANEL_TRANSLATION="${PANEL_TRANSLATION}")
+# Another run adding recent files, for test_runtime's test of two runs at once.
+add_executable(recent_files_writer runtime/recent_files_writer.cpp)
+target_link_libraries(recent_files_writer PRIVATE ondavel_runtime)
+add_dependencies(test_runtime recent_files_writer)
+target_compile_definitions(test_runtime PRIVATE RECENT_FILES_WRITER="$<TARGET_FILE:recent_files_writer>")
 # The graph's history of views alone, with no widgets.
 add_executable(test_view_history runtime/test_view_history.cpp)
 target_link_libraries(test_view_history PRIVATE ondavel_runtime GTest::gtest_main)
@@ -69,6 +74,11 @@ add_test(NAME one_locale_when_the_C_library_lacks_it
   COMMAND $<TARGET_FILE:test_session> --gtest_filter=ControlRoutes.TheFieldsAndTheStatusLine*)
 set_tests_properties(one_locale_when_the_C_library_lacks_it PROPERTIES
   ENVIRONMENT "${OFFSCREEN_PLATFORM};LC_ALL=nl_NL.UTF-8;LANG=nl_NL.UTF-8")
+# Qt knows every locale, the C library only those installed: numbers in one locale all the same.
+add_test(NAME one_locale_under_a_locale_not_installed
+  COMMAND $<TARGET_FILE:test_session> --gtest_filter=Session.TheFieldsAndTheStatusLineWriteNumbersInOneLocale)
+set_tests_properties(one_locale_under_a_locale_not_installed PROPERTIES
+  ENVIRONMENT "${OFFSCREEN_PLATFORM};LC_ALL=fr_FR.UTF-8;LANG=fr_FR.UTF-8")
 target_link_libraries(test_plot_window PRIVATE Qt6::Svg) # to look at the exported SVG
 # The graph on a screen of twice the density.
 add_test(NAME graph_at_scale_2
@@ -107,6 +117,8 @@ add_test_on_x(NAME assistive_tools_over_at_spi SCREEN 1280x900 TOOLS xdotool dbu
 add_test(NAME command_line_options COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/ui/command_line.sh $<TARGET_FILE:ondavel> options)
 add_test_on_x(NAME command_line_file SCREEN 1280x900 TOOLS xdotool
   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/ui/command_line.sh $<TARGET_FILE:ondavel> file)
+add_test_on_x(NAME settings_kept_in_a_sound_place_only SCREEN 1280x900 TOOLS xdotool
+  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/ui/settings_place.sh $<TARGET_FILE:ondavel>)
 add_test_on_x(NAME first_window_fits_a_small_screen_at_scale_2 SCREEN 1600x1000 TOOLS xdotool
   ENVIRONMENT QT_SCALE_FACTOR=2
   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/ui/command_line.sh $<TARGET_FILE:ondavel> fits)

@@ -116,6 +116,14 @@ Qts eigene Optionen (-platform NAME, -display NAME, -style NAME, ...) werden ebe
         <source>load</source>
         <translation>Laden</translation>
     </message>
+    <message>
+        <source>Could not load %s: it is not a text file (a NUL byte at offset %lld)</source>
+        <translation>%s konnte nicht geladen werden: es ist keine Textdatei (ein NUL-Byte an Stelle %lld)</translation>
+    </message>
+    <message>
+        <source>Loading %s was cancelled; nothing changed</source>
+        <translation>Das Laden von %s wurde abgebrochen; nichts geändert</translation>
+    </message>
 </context>
 <context>
     <name>DisplayProbe</name>
@@ -207,6 +215,10 @@ Qts eigene Optionen (-platform NAME, -display NAME, -style NAME, ...) werden ebe
     <message>
         <source>Exported the graph to %1</source>
         <translation>Graph nach %1 exportiert</translation>
+    </message>
+    <message>
+        <source>Exported the graph to %1 (written in place)</source>
+        <translation>Graph nach %1 exportiert (an Ort und Stelle geschrieben)</translation>
     </message>
 </context>
 <context>
@@ -703,6 +715,17 @@ Qts eigene Optionen (-platform NAME, -display NAME, -style NAME, ...) werden ebe
         <source>off</source>
         <translation>aus</translation>
     </message>
+    <message>
+        <source>Loading the data file…</source>
+        <translation>Die Datendatei wird geladen…</translation>
+    </message>
+</context>
+<context>
+    <name>Progress</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
 </context>
 <context>
     <name>RecentFiles</name>
@@ -717,6 +740,25 @@ Qts eigene Optionen (-platform NAME, -display NAME, -style NAME, ...) werden ebe
     <message>
         <source>Forget the files listed here</source>
         <translation>Die hier aufgeführten Dateien vergessen</translation>
+    </message>
+</context>
+<context>
+    <name>Settings</name>
+    <message>
+        <source>HOME is not set</source>
+        <translation>HOME ist nicht gesetzt</translation>
+    </message>
+    <message>
+        <source>HOME is not an absolute path</source>
+        <translation>HOME ist kein absoluter Pfad</translation>
+    </message>
+    <message>
+        <source>HOME (%1) is not a folder that exists</source>
+        <translation>HOME (%1) ist kein vorhandener Ordner</translation>
+    </message>
+    <message>
+        <source>settings are kept for this run only: %1</source>
+        <translation>die Einstellungen gelten nur für diesen Lauf: %1</translation>
     </message>
 </context>
 <context>

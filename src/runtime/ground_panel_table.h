@@ -37,7 +37,7 @@ struct Panel {
     std::unique_ptr<QWidget> window;
     PanelCallbackPtr callback = nullptr;
     std::map<int, QPointer<QWidget>> controls; // control number -> widget
-    QString droppedFile; // while EVENT_FILES_DROPPED is being delivered
+    QByteArray droppedFile; // the system's bytes of its name, while EVENT_FILES_DROPPED is being delivered
     bool shown = false;  // once displayed: placed on the screen, and remembered when discarded
 };
 

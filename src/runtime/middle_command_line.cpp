@@ -1,5 +1,6 @@
 // The command line: `ondavel [FILE]`, --help and --version. Read before any display is reached, so
 // that --help and --version work without one.
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QString>
@@ -18,7 +19,7 @@ namespace runtime {
 namespace {
 
 // The file named on the command line, delivered once the event loop runs.
-QString commandLineFile;
+QByteArray commandLineFile; // the system's bytes: a name that is not UTF-8 keeps them
 
 // The usage, in the user's language.
 QByteArray usage()
@@ -96,7 +97,9 @@ bool ReadCommandLine(char **argv)
         }
     }
     if (file)
-        commandLineFile = QFileInfo(QFile::decodeName(file)).absoluteFilePath();
+        commandLineFile = QDir::isAbsolutePath(QFile::decodeName(file))
+                              ? QByteArray(file)
+                              : QFile::encodeName(QDir::currentPath()) + '/' + QByteArray(file);
     return true;
 }
 
@@ -104,7 +107,7 @@ void DeliverCommandLineFile()
 {
     if (commandLineFile.isEmpty())
         return;
-    const QString file = commandLineFile;
+    const QByteArray file = commandLineFile;
     commandLineFile.clear();
     if (Panel *panel = FirstShownPanel())
         DeliverFileToPanel(panel->handle, file);

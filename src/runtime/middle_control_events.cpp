@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QDropEvent>
 #include <QEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -12,6 +13,10 @@
 #include <QTimer>
 #include <QUrl>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
 #include "middle_control_events.h"
 #include "middle_numeric_control.h"
 
@@ -19,18 +24,26 @@ namespace runtime {
 
 namespace {
 
-// The one local file that a drag carries, or nothing: several files, a folder or a web address are
-// not for a panel.
-QString draggedFile(const QDropEvent *drag)
+// The one local file that a drag carries, as the system names it (bytes that need not be UTF-8), or
+// nothing: several files, a folder or a web address are not for a panel.
+QByteArray draggedFile(const QDropEvent *drag)
 {
     const QMimeData *mime = drag->mimeData();
     if (!mime || !mime->hasUrls() || !(drag->possibleActions() & Qt::CopyAction))
-        return QString();
+        return QByteArray();
     const QList<QUrl> urls = mime->urls();
     if (urls.size() != 1 || !urls.constFirst().isLocalFile())
-        return QString();
+        return QByteArray();
+#ifdef Q_OS_UNIX
+    // The address's own bytes: toLocalFile would turn those of a name that is not UTF-8 into others.
+    const QUrl &url = urls.constFirst();
+    const QByteArray path = QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
+    struct stat st;
+    return url.host().isEmpty() && stat(path.constData(), &st) == 0 && S_ISREG(st.st_mode) ? path : QByteArray();
+#else
     const QString path = urls.constFirst().toLocalFile();
-    return QFileInfo(path).isFile() ? path : QString();
+    return QFileInfo(path).isFile() ? QFile::encodeName(path) : QByteArray();
+#endif
 }
 
 // The panel's close box, activation and files dropped on it, delivered to the panel callback. The
@@ -70,7 +83,7 @@ public:
         }
         case QEvent::Drop: {
             auto *drop = static_cast<QDropEvent *>(event);
-            const QString file = draggedFile(drop);
+            const QByteArray file = draggedFile(drop);
             if (!callback || file.isEmpty())
                 return false;
             drop->setDropAction(Qt::CopyAction);
@@ -94,7 +107,7 @@ private:
             callback(panelHandle, event, nullptr, 0, 0);
     }
 
-    void deliverDrop(const QString &file) { DeliverFileToPanel(panelHandle, file); }
+    void deliverDrop(const QByteArray &file) { DeliverFileToPanel(panelHandle, file); }
 
     int panelHandle;
     PanelCallbackPtr callback;
@@ -128,6 +141,11 @@ private:
 } // namespace
 
 void DeliverFileToPanel(int panelHandle, const QString &file)
+{
+    DeliverFileToPanel(panelHandle, QFile::encodeName(file));
+}
+
+void DeliverFileToPanel(int panelHandle, const QByteArray &file)
 {
     Panel *panel = FindPanel(panelHandle);
     if (!panel || !panel->callback)

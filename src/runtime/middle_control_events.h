@@ -2,6 +2,7 @@
 // callbacks. The panel loader wires a bound panel with these; files given to the panel arrive here.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include "ground_panel_table.h"
@@ -16,7 +17,9 @@ void ConnectPanelEvents(Panel &panel);
 void ConnectControlEvents(Panel &panel, int control, QWidget *widget, CtrlCallbackPtr callback);
 // A menu item's trigger to its callback, as item number menuItem.
 void ConnectMenuItem(Panel &panel, int menuItem, QAction *action, MenuCallbackPtr callback);
-// Delivers a file to the panel callback as EVENT_FILES_DROPPED.
+// Delivers a file to the panel callback as EVENT_FILES_DROPPED: by the system's bytes of its name
+// (which need not be UTF-8), or by its name as Qt has it.
+void DeliverFileToPanel(int panelHandle, const QByteArray &file);
 void DeliverFileToPanel(int panelHandle, const QString &file);
 
 } // namespace runtime

@@ -68,14 +68,17 @@ QString folderKey(const QString &fileTypeList)
 
 int CopyPathForProgram(QWidget *window, const QString &path, char pathName[FILE_PATH_SIZE])
 {
-    const QString native = QDir::toNativeSeparators(path);
-    const QByteArray bytes = QFile::encodeName(native);
+    return CopyPathForProgram(window, QFile::encodeName(QDir::toNativeSeparators(path)), pathName);
+}
+
+int CopyPathForProgram(QWidget *window, const QByteArray &bytes, char pathName[FILE_PATH_SIZE])
+{
     // A longer path cut to fit would name another file.
     if (bytes.size() >= FILE_PATH_SIZE) {
         ShowStatusMessage(window, QCoreApplication::translate("FileDialog", "The path is too long (%1 bytes, at most %2): %3")
                                       .arg(bytes.size())
                                       .arg(FILE_PATH_SIZE - 1)
-                                      .arg(native));
+                                      .arg(QFile::decodeName(bytes)));
         return RT_ERR_PATH_TOO_LONG;
     }
     std::memcpy(pathName, bytes.constData(), size_t(bytes.size()) + 1);

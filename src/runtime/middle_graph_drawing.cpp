@@ -123,7 +123,12 @@ QString TypesetNumber(QString written, const QLocale &locale)
 
 void ApplyGraphPalette(QCustomPlot *graph, const QList<QSharedPointer<QCPAbstractPaintBuffer>> &buffers)
 {
-    const QPalette colours = graph->palette();
+    ApplyGraphPalette(graph, buffers, graph->palette(), 0);
+}
+
+void ApplyGraphPalette(QCustomPlot *graph, const QList<QSharedPointer<QCPAbstractPaintBuffer>> &buffers,
+                       const QPalette &colours, double lineWidth)
+{
     const QColor ground = colours.color(QPalette::Base);
     const QColor ink = colours.color(QPalette::Text);
     graph->setBackground(QBrush(ground));
@@ -131,13 +136,13 @@ void ApplyGraphPalette(QCustomPlot *graph, const QList<QSharedPointer<QCPAbstrac
         if (auto *opaque = dynamic_cast<OpaquePaintBuffer *>(buffer.data()))
             opaque->setBackground(ground);
     for (QCPAxis *axis : graph->axisRect()->axes()) {
-        axis->setBasePen(QPen(ink, 0));
-        axis->setTickPen(QPen(ink, 0));
-        axis->setSubTickPen(QPen(ink, 0));
+        axis->setBasePen(QPen(ink, lineWidth));
+        axis->setTickPen(QPen(ink, lineWidth));
+        axis->setSubTickPen(QPen(ink, lineWidth));
         axis->setLabelColor(ink);
         axis->setTickLabelColor(ink);
-        axis->grid()->setPen(QPen(blend(ground, ink, gridStrength), 0));
-        axis->grid()->setZeroLinePen(QPen(blend(ground, ink, zeroLineStrength), 0));
+        axis->grid()->setPen(QPen(blend(ground, ink, gridStrength), lineWidth));
+        axis->grid()->setZeroLinePen(QPen(blend(ground, ink, zeroLineStrength), lineWidth));
     }
     const QColor highlight = colours.color(QPalette::Highlight);
     graph->selectionRect()->setPen(QPen(highlight, 1, Qt::DashLine));

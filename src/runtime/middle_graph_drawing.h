@@ -24,6 +24,10 @@ QString TypesetNumber(QString written, const QLocale &locale);
 // The background, the frame, the grid, the text and the zoom rectangle in the palette's colours (a
 // dark palette gives a dark graph), the opaque buffers among `buffers` included. Plots keep their own.
 void ApplyGraphPalette(QCustomPlot *graph, const QList<QSharedPointer<QCPAbstractPaintBuffer>> &buffers);
+// The same in `colours`, the frame and the grid drawn lineWidth logical pixels wide (0: one device
+// pixel, as on the screen; a picture to print wants a real width).
+void ApplyGraphPalette(QCustomPlot *graph, const QList<QSharedPointer<QCPAbstractPaintBuffer>> &buffers,
+                       const QPalette &colours, double lineWidth);
 
 // The marker of the sample read out, centred there: where it is drawn, and drawing it.
 QRect MarkerRect(QPointF centre);

@@ -1,5 +1,9 @@
 // Exporting what a graph shows: PNG, PDF or SVG, chosen by the file name's extension, titled as the
-// graph's pictureTitle says.
+// graph's pictureTitle says. A picture is for a report: on white with black text, whatever the
+// window's theme, unless the setting export/windowColours asks for the window's own colours; its
+// frame and grid are lines of a real width in a PDF or an SVG, not hairlines a viewer may draw at
+// one device dot. It is drawn in memory whole and then saved as a data file is saved.
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -7,7 +11,6 @@
 #include <QImage>
 #include <QImageWriter>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QSvgGenerator>
 
 #include <algorithm>
@@ -15,9 +18,12 @@
 #include <utility>
 #include <vector>
 
+#include "file_platform.h"
 #include "ground_panel_table.h"
 #include "ground_window_texts.h"
 #include "middle_graph_control.h"
+#include "middle_graph_drawing.h"
+#include "middle_settings.h"
 
 namespace runtime {
 
@@ -25,6 +31,9 @@ namespace {
 
 // Sharp on a high-DPI screen: at least twice the size the graph has on the screen.
 constexpr double smallestRasterScale = 2.0;
+// The frame's and the grid's width in a vector picture, in the graph's logical pixels.
+constexpr double vectorLineWidth = 1.0;
+const QString windowColoursKey = QStringLiteral("export/windowColours");
 
 using Writer = bool (*)(GraphControl *graph, QIODevice *file, QString *error);
 
@@ -193,6 +202,27 @@ bool writeSvg(GraphControl *graph, QIODevice *file, QString *error)
     return true;
 }
 
+// For as long as a picture is drawn, the graph in the picture's colours and line widths; as on the
+// screen again afterwards. The screen's own buffer is left alone, so the window does not flicker.
+class PictureColours
+{
+public:
+    PictureColours(GraphControl *graph, bool vector) : graph(graph)
+    {
+        QPalette colours = graph->palette();
+        if (!ReadSetting(windowColoursKey, false).toBool()) {
+            colours.setColor(QPalette::Base, Qt::white);
+            colours.setColor(QPalette::Text, Qt::black);
+        }
+        ApplyGraphPalette(graph, {}, colours, vector ? vectorLineWidth : 0);
+    }
+    ~PictureColours() { ApplyGraphPalette(graph, {}, graph->palette(), 0); }
+    Q_DISABLE_COPY_MOVE(PictureColours)
+
+private:
+    GraphControl *graph;
+};
+
 Writer writerFor(const QString &path)
 {
     const QString extension = QFileInfo(path).suffix().toLower();
@@ -235,16 +265,28 @@ int ExportGraph(int panelHandle, int control, const char *fileName)
         return RT_ERR_INVALID_ARGUMENT;
     }
 
-    // Written beside the target and put in its place only when complete: a failure leaves the old file.
-    QSaveFile file(path);
+    // Drawn whole in memory first: a failure to draw leaves the file as it was, and the file is then
+    // written as a data file is, never harming the old one.
+    QByteArray picture;
     QString error;
-    if (!file.open(QIODevice::WriteOnly) || !writer(graph, &file, &error) || !file.commit()) {
-        if (error.isEmpty())
-            error = file.errorString();
+    {
+        QBuffer memory(&picture);
+        memory.open(QIODevice::WriteOnly);
+        const PictureColours colours(graph, writer != writePng);
+        if (!writer(graph, &memory, &error)) {
+            report(panelHandle, QCoreApplication::translate("GraphExport", "Could not export the graph to %1: %2").arg(shown, error));
+            return RT_ERR_WRITE_FAILED;
+        }
+    }
+    Platform_Save_Way how;
+    if (const char *reason = Platform_Save_File(fileName, picture.constData(), size_t(picture.size()), &how)) {
         report(panelHandle,
-               QCoreApplication::translate("GraphExport", "Could not export the graph to %1: %2").arg(shown, error));
+               QCoreApplication::translate("GraphExport", "Could not export the graph to %1: %2").arg(shown, QString::fromLocal8Bit(reason)));
         return RT_ERR_WRITE_FAILED;
     }
-    report(panelHandle, QCoreApplication::translate("GraphExport", "Exported the graph to %1").arg(shown));
+    report(panelHandle,
+           how == PLATFORM_WRITTEN_IN_PLACE
+               ? QCoreApplication::translate("GraphExport", "Exported the graph to %1 (written in place)").arg(shown)
+               : QCoreApplication::translate("GraphExport", "Exported the graph to %1").arg(shown));
     return 0;
 }

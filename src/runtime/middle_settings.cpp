@@ -2,15 +2,26 @@
 #include <QCoreApplication>
 #include <QAction>
 #include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLockFile>
 #include <QMenu>
 #include <QScreen>
 #include <QSettings>
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+#include "ground_application.h"
 #include "middle_control_events.h"
 #include "middle_settings.h"
 #include "panel_properties.h"
@@ -109,22 +120,129 @@ bool takenWhole(QSettings &settings)
     return !refusedFile;
 }
 
+// Where the user's settings are kept, by the XDG rules: $XDG_CONFIG_HOME when it is an absolute path
+// (a relative one is to be ignored), else ~/.config when HOME names a folder that is there (it is
+// never made). Empty, with *why set, when there is no such place.
+QString settingsFolder(QString *why)
+{
+    const QString xdg = QFile::decodeName(qgetenv("XDG_CONFIG_HOME"));
+    if (!xdg.isEmpty() && QDir::isAbsolutePath(xdg))
+        return xdg;
+    const QByteArray home = qgetenv("HOME");
+    if (home.isEmpty())
+        *why = QCoreApplication::translate("Settings", "HOME is not set");
+    else if (!QDir::isAbsolutePath(QFile::decodeName(home)))
+        *why = QCoreApplication::translate("Settings", "HOME is not an absolute path");
+    else if (!QFileInfo(QFile::decodeName(home)).isDir())
+        *why = QCoreApplication::translate("Settings", "HOME (%1) is not a folder that exists").arg(QFile::decodeName(home));
+    else
+        return QFile::decodeName(home) + QStringLiteral("/.config");
+    return QString();
+}
+
+// The settings file's path, chosen once; empty when the settings live in memory only.
+const QString &settingsPath()
+{
+    static const QString path = [] {
+        QString why;
+        const QString folder = settingsFolder(&why);
+        // Qt's own settings (its file dialog's) follow the same rule; where there is no place, they
+        // go to a folder no one can make.
+        const QString qtFolder = folder.isEmpty() ? QStringLiteral("/dev/null") : folder;
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, qtFolder);
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, qtFolder);
+        if (folder.isEmpty()) {
+            ReportFailure(QCoreApplication::translate("Settings", "settings are kept for this run only: %1").arg(why));
+            return QString();
+        }
+        return QStringLiteral("%1/%2/%3.conf")
+            .arg(folder, QCoreApplication::organizationName(), QCoreApplication::applicationName());
+    }();
+    return path;
+}
+
+// Whether the settings file may be read and written: absent, a regular file, or a link to a regular
+// file of this user's own. Looked at through a handle opened without blocking, so that a pipe or a
+// device put there is refused instead of waited on or replaced by a plain file.
+bool usableFile(const QString &path)
+{
+#ifndef Q_OS_UNIX
+    const QFileInfo info(path);
+    return !info.exists() || info.isFile();
+#else
+    const QByteArray name = QFile::encodeName(path);
+    struct stat link;
+    if (lstat(name.constData(), &link) != 0)
+        return errno == ENOENT;
+    const int fd = open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st;
+    const bool regular = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    close(fd);
+    return regular && (!S_ISLNK(link.st_mode) || st.st_uid == geteuid());
+#endif
+}
+
+// The settings while there is no usable file for them.
+QVariantMap &memorySettings()
+{
+    static QVariantMap settings;
+    return settings;
+}
+
+// The settings file, or null when it is not to be touched: then the settings are in memory only.
+std::unique_ptr<QSettings> openSettings()
+{
+    const QString &path = settingsPath();
+    if (path.isEmpty() || !usableFile(path))
+        return nullptr;
+    return std::make_unique<QSettings>(path, QSettings::IniFormat);
+}
+
+// While shared lists are read and changed: another run of the program may be changing them too.
+class SettingsLock
+{
+public:
+    // Not QSettings' own lock file (the name with ".lock"), which it takes while it writes.
+    SettingsLock() : lock(settingsPath() + QStringLiteral(".lists-lock"))
+    {
+        if (!settingsPath().isEmpty() && QDir().mkpath(QFileInfo(settingsPath()).absolutePath()))
+            lock.tryLock(lockWait);
+    }
+
+private:
+    static constexpr int lockWait = 5000; // ms; a run that holds it longer has hung, and the list goes on
+    QLockFile lock;
+};
+
 } // namespace
+
+void ChooseSettingsPlace()
+{
+    settingsPath();
+}
 
 QVariant ReadSetting(const QString &key, const QVariant &otherwise)
 {
-    QSettings settings;
-    if (!takenWhole(settings))
+    const std::unique_ptr<QSettings> settings = openSettings();
+    if (!settings)
+        return memorySettings().value(key, otherwise);
+    if (!takenWhole(*settings))
         return otherwise;
-    return settings.value(key, otherwise);
+    return settings->value(key, otherwise);
 }
 
 void WriteSetting(const QString &key, const QVariant &value)
 {
-    QSettings settings;
-    if (!takenWhole(settings))
+    const std::unique_ptr<QSettings> settings = openSettings();
+    if (!settings) {
+        memorySettings().insert(key, value);
+        return;
+    }
+    if (!takenWhole(*settings))
         return; // nothing changed, so nothing is written when it goes
-    settings.setValue(key, value);
+    settings->setValue(key, value);
 }
 
 // Inside the available area of the screen the window lands on (the primary one when it lands on
@@ -187,6 +305,8 @@ void AttachRecentFiles(Panel &panel)
 void AddRecentFile(const QString &path)
 {
     if (!path.isEmpty()) {
+        // Read afresh and written back under the lock: another run adding its own meanwhile keeps it.
+        const SettingsLock lock;
         QStringList files = recentFiles();
         files.removeAll(path);
         files.prepend(path);

@@ -2,6 +2,12 @@
 // (~/.config/Ondavel/Ondavel.conf): the folders the file dialogs last showed, the recent files, the
 // window's size and place, whether the toolbar is shown. Nothing of the signal.
 //
+// The place follows the XDG rules: $XDG_CONFIG_HOME when it is an absolute path, else ~/.config when
+// HOME is a folder that exists. Without one, the settings are kept in memory for the run only, and
+// standard error says so once. The file is read and written only while it is a regular file, or a
+// link to one of the user's own: a pipe, a device or another user's file there is left alone, and
+// the settings are in memory meanwhile. The recent files are changed under a lock, read afresh.
+//
 // Every read and write of a setting goes through ReadSetting and WriteSetting. What they can promise
 // is what QSettings can tell:
 // - A file QSettings cannot read (AccessError) or refuses (FormatError: a line with no '=', a section
@@ -21,6 +27,9 @@
 #include "ground_panel_table.h"
 
 namespace runtime {
+
+// Chooses the place once, before Qt's own settings are first looked for.
+void ChooseSettingsPlace();
 
 // The setting's value, or `otherwise` when there is none or the file is ignored.
 QVariant ReadSetting(const QString &key, const QVariant &otherwise = QVariant());

@@ -109,6 +109,12 @@ int DeleteGraphPlot(int panel, int control, int plot, int redraw);
 // line; a failure leaves any earlier file of that name as it was.
 int ExportGraph(int panel, int control, const char *fileName);
 
+// The progress of long work on the panel, such as a load, told after each piece of it: after about
+// half a second a dialog shows `what` with a bar (done of total; total 0 or less: not known) and
+// Cancel. 1 once the user has cancelled, else 0. EndProgress closes it when the work is over.
+int ShowProgress(int panel, const char *what, long long done, long long total);
+void EndProgress(int panel);
+
 // File dialog: FILE_NONE_SELECTED, FILE_EXISTING_SELECTED, FILE_NEW_SELECTED or a status. pathName
 // receives the full path, never more than FILE_PATH_SIZE bytes with its terminator.
 int FileSelectPopup(const char *defaultDirectory, const char *defaultFileSpec, const char *fileTypeList,

@@ -12,7 +12,6 @@
 #include <QTimer>
 
 #include <clocale>
-
 #include <cstring>
 
 #ifdef Q_OS_UNIX
@@ -30,6 +29,7 @@
 #include "ground_translation.h"
 #include "middle_command_line.h"
 #include "middle_graph_control.h"
+#include "middle_settings.h"
 
 namespace runtime {
 
@@ -202,23 +202,27 @@ static void endOnSignals()
 
 } // namespace runtime
 
-using namespace runtime;
-
 namespace {
 
-// The program writes its numbers with the C library (the status line), the run-time with Qt (the
-// fields, the axes, the readout): both follow one locale. Qt knows every locale; the C library only
-// those installed, and falls back to C's own for any other. Then Qt writes numbers as C's too, rather
-// than "0,500" in a field beside "amplitude 0.5".
-void oneLocaleForNumbers()
+// The fields and the graph write numbers in the locale the C library has, in which the program writes
+// its status line. Qt knows every locale; where the C library lacks the one the environment names
+// (not installed), it stays "C", and without this the fields would show "0,500" beside "0.5".
+void useTheCLibrarysNumbers()
 {
-    const char *numeric = setlocale(LC_NUMERIC, nullptr);
-    const QLocale cLibrary(QString::fromLatin1(numeric ? numeric : "C"));
-    if (cLibrary.decimalPoint() != QLocale().decimalPoint())
-        QLocale::setDefault(cLibrary);
+    const char *name = std::setlocale(LC_NUMERIC, nullptr);
+    if (!name)
+        return;
+    const QLocale cLibrarys = std::strcmp(name, "C") == 0 || std::strcmp(name, "POSIX") == 0
+                                  ? QLocale::c()
+                                  : QLocale(QString::fromLatin1(name).section(QLatin1Char('.'), 0, 0));
+    const char *point = std::localeconv()->decimal_point;
+    if (QLocale().decimalPoint() != QString::fromLatin1(point) && cLibrarys.decimalPoint() == QString::fromLatin1(point))
+        QLocale::setDefault(cLibrarys);
 }
 
 } // namespace
+
+using namespace runtime;
 
 int InitRunTime(void *module, char **argv, int reserved)
 {
@@ -246,8 +250,9 @@ int InitRunTime(void *module, char **argv, int reserved)
     QApplication::setApplicationVersion(QStringLiteral(APPLICATION_VERSION));
     QApplication::setDesktopFileName(QStringLiteral(APPLICATION_DESKTOP_NAME));
     application = new QApplication(applicationArgc, argv); // takes the environment's locale, as C does
-    oneLocaleForNumbers();
+    useTheCLibrarysNumbers();
     InstallTranslations();
+    ChooseSettingsPlace();
     endOnSignals();
     MarkRunTimeReady();
     if (FirstFrameProbeWanted())

@@ -91,7 +91,8 @@ int SetPanelFileName(int panelHandle, const char *path)
     const QString file = QFileInfo(QFile::decodeName(path)).absoluteFilePath();
     ShowFileInTitle(panel->window.get(), file);
     PanelFileNamed(*panel);
-    AddRecentFile(file);
+    // A name that is not UTF-8 is shown with replacement characters, which would name another file.
+    AddRecentFile(QFile::encodeName(QFile::decodeName(path)) == path ? file : QString());
     return 0;
 }
 

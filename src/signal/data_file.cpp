@@ -10,6 +10,7 @@
 
 char dataFileReport[DATA_FILE_REPORT_SIZE];
 int dataFileValuesLoaded;
+Data_File_Progress dataFileProgress;
 
 static const char *English(const char *context, const char *text)
 {
@@ -81,6 +82,12 @@ void Format_Bad_Token_Report(char *report, size_t size, const char *filename, lo
         snprintf(over, sizeof over, Translate_Text("DataFile", " (over %d characters)"), DATA_FILE_TOKEN_MAX);
     snprintf(report, size, Translate_Text("DataFile", "Could not load %s: line %ld is not a number: \"%s\"%s"),
              Shown(filename), line, quote, over);
+}
+
+void Format_Not_Text_Report(char *report, size_t size, const char *filename, long long offset)
+{
+    snprintf(report, size, Translate_Text("DataFile", "Could not load %s: it is not a text file (a NUL byte at offset %lld)"), Shown(filename),
+             offset);
 }
 
 // Says where the values went, and what of the file was left.
@@ -232,7 +239,9 @@ static int Take_Token(struct Reading *r, const char *filename)
 
 // Reads the file's numbers into r: the first SAMPLE_COUNT into r->values, the rest counted. Lines
 // whose first non-blank character is '#' are comments (numpy and gnuplot write them); a '#'
-// anywhere else is part of a token. 0, or -1 with dataFileReport saying why the file is not read.
+// anywhere else is part of a token. A NUL byte, which no text holds, ends the reading as soon as it
+// is reached: a file of zeros (a sparse hole behind a '#') is refused at once instead of read whole.
+// 0, or -1 with dataFileReport saying why the file is not read.
 static int Read_Values(Platform_File file, const char *filename, struct Reading *r)
 {
     static char chunk[CHUNK_SIZE]; // too large for the stack of every system
@@ -257,7 +266,8 @@ static int Read_Values(Platform_File file, const char *filename, struct Reading 
             return 0;
         }
         const char *p = chunk + start;
-        const char *end = chunk + n;
+        const char *nul = (const char *)memchr(p, '\0', (size_t)(n - (long long)start));
+        const char *end = nul ? nul : chunk + n;
         while (p < end) {
             if (inComment) {
                 p = (const char *)memchr(p, '\n', (size_t)(end - p));
@@ -286,6 +296,14 @@ static int Read_Values(Platform_File file, const char *filename, struct Reading 
             int taken = Take_Token(r, filename);
             if (taken != 0)
                 return taken < 0 ? -1 : 0;
+        }
+        if (nul) {
+            Format_Not_Text_Report(dataFileReport, sizeof dataFileReport, filename, r->bytesRead - n + (nul - chunk));
+            return -1;
+        }
+        if (dataFileProgress && dataFileProgress(r->bytesRead, Platform_File_Size(file)) != 0) {
+            snprintf(dataFileReport, sizeof dataFileReport, Translate_Text("DataFile", "Loading %s was cancelled; nothing changed"), Shown(filename));
+            return -1;
         }
         start = 0;
         n = Read_At_Least(file, chunk, sizeof chunk, 1, &reason);

@@ -12,6 +12,12 @@ int SaveData(const char *filename);
 // file, with data not changed at all.
 int OpenData(const char *filename);
 
+// Called by OpenData after each piece it reads, with the bytes read so far and the file's size (-1:
+// not known), so that a long load can show how far it is; a return other than 0 cancels the load,
+// which then changes nothing. NULL (the start): not called.
+typedef int (*Data_File_Progress)(long long done, long long size);
+extern Data_File_Progress dataFileProgress;
+
 // How many values the last OpenData put into data: 0 when it failed or the file held no number.
 extern int dataFileValuesLoaded;
 
@@ -46,6 +52,8 @@ struct Load_Summary {
 
 // The report of a load of filename that found summary.
 void Format_Load_Report(char *report, size_t size, const char *filename, const struct Load_Summary *summary);
+// The report of a load of filename refused for the NUL byte at offset (from 0) in it: no text file.
+void Format_Not_Text_Report(char *report, size_t size, const char *filename, long long offset);
 // The report of a load of filename refused for the token of length bytes on line line: no number.
 void Format_Bad_Token_Report(char *report, size_t size, const char *filename, long line, const char *token,
                              size_t length);

@@ -8,6 +8,9 @@
 // Reasons both systems give in the same words.
 #define PLATFORM_IS_DIRECTORY "it is a directory"
 #define PLATFORM_NOT_REGULAR "it is not a regular file"
+// A symbolic link in a sticky folder that anyone may write to (/tmp), made by another user than this
+// one or the folder's owner: followed, it could make a save replace any file of this user's.
+#define PLATFORM_FOREIGN_LINK "it is another user's link in a shared folder"
 
 // How Platform_Save_File put the new text in place.
 typedef enum {
@@ -16,7 +19,7 @@ typedef enum {
 } Platform_Save_Way;
 
 // Puts the length bytes of text durably into the file that path names (through symbolic links, which
-// stay as they are), creating it or replacing what it holds; an existing file keeps its permissions,
+// stay as they are, save another user's in a shared folder: PLATFORM_FOREIGN_LINK), creating it or replacing what it holds; an existing file keeps its permissions,
 // and a read-only one is refused. NULL on success, with *how saying which way it was written;
 // otherwise the reason, and then the old file (if any) is byte for byte as it was and no other file
 // is left behind. Written in place, only a failure before the first byte is written (no space, no
@@ -32,6 +35,9 @@ const char *Platform_Open_File(const char *path, Platform_File *file);
 
 // Reads up to size bytes into buffer: the count, 0 at the end of the file, or -1 with *reason set.
 long long Platform_Read_File(Platform_File file, char *buffer, size_t size, const char **reason);
+
+// The open file's size in bytes, -1 when it cannot be told.
+long long Platform_File_Size(Platform_File file);
 
 void Platform_Close_File(Platform_File file);
 

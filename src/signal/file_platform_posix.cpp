@@ -42,31 +42,53 @@ static int Write_All(int fd, const char *text, size_t length)
     return 0;
 }
 
+// Whether the link at `link` may be followed: in a sticky folder anyone may write to (/tmp), only a link
+// of this user's own or of the folder's owner, so that another user's link there cannot make a save
+// replace a file of ours. 0, or -1 with *reason set.
+static int Link_May_Be_Followed(const char *link, const char **reason)
+{
+    struct stat st, folder;
+    if (lstat(link, &st) != 0)
+        return (*reason = strerror(errno)), -1;
+    char dir[PATH_MAX];
+    const char *slash = strrchr(link, '/');
+    if (!slash)
+        snprintf(dir, sizeof dir, ".");
+    else
+        snprintf(dir, sizeof dir, "%.*s", slash == link ? 1 : (int)(slash - link), link);
+    if (stat(dir, &folder) != 0)
+        return (*reason = strerror(errno)), -1;
+    const int shared = (folder.st_mode & S_ISVTX) && (folder.st_mode & S_IWOTH);
+    if (shared && st.st_uid != geteuid() && st.st_uid != folder.st_uid)
+        return (*reason = PLATFORM_FOREIGN_LINK), -1;
+    return 0;
+}
+
 // Follows symbolic links from path to the file they finally name (which need not exist yet), so that
-// saving replaces that file and leaves the links as they are. -1 with errno set on failure.
-static int Resolve_Links(const char *path, char *target, size_t size)
+// saving replaces that file and leaves the links as they are. -1 with *reason set on failure.
+static int Resolve_Links(const char *path, char *target, size_t size, const char **reason)
 {
     char link[PATH_MAX];
-    if (strlen(path) >= size) {
-        errno = ENAMETOOLONG;
-        return -1;
-    }
+    if (strlen(path) >= size)
+        return (*reason = strerror(ENAMETOOLONG)), -1;
     strcpy(target, path);
     for (int hop = 0; hop < LINK_HOPS_MAX; hop++) {
         ssize_t n = readlink(target, link, sizeof link - 1);
-        if (n < 0)
-            return (errno == EINVAL || errno == ENOENT) ? 0 : -1;
+        if (n < 0) {
+            if (errno == EINVAL || errno == ENOENT)
+                return 0;
+            return (*reason = strerror(errno)), -1;
+        }
+        if (Link_May_Be_Followed(target, reason) != 0)
+            return -1;
         link[n] = '\0';
         const char *slash = strrchr(target, '/');
         size_t keep = (link[0] == '/' || !slash) ? 0 : (size_t)(slash - target) + 1;
-        if (keep + (size_t)n >= size) {
-            errno = ENAMETOOLONG;
-            return -1;
-        }
+        if (keep + (size_t)n >= size)
+            return (*reason = strerror(ENAMETOOLONG)), -1;
         memcpy(target + keep, link, (size_t)n + 1);
     }
-    errno = ELOOP;
-    return -1;
+    return (*reason = strerror(ELOOP)), -1;
 }
 
 // The directory part of target: "." when there is none.
@@ -355,8 +377,9 @@ enum Save_Way {
 const char *Platform_Save_File(const char *path, const char *text, size_t length, Platform_Save_Way *how)
 {
     char target[PATH_MAX];
-    if (Resolve_Links(path, target, sizeof target) != 0)
-        return strerror(errno);
+    const char *refused = NULL;
+    if (Resolve_Links(path, target, sizeof target, &refused) != 0)
+        return refused;
     const char *slash = strrchr(target, '/');
     if ((slash ? slash[1] : target[0]) == '\0')
         return strerror(ENOENT);
@@ -436,6 +459,12 @@ long long Platform_Read_File(Platform_File file, char *buffer, size_t size, cons
             return -1;
         }
     }
+}
+
+long long Platform_File_Size(Platform_File file)
+{
+    struct stat st;
+    return fstat((int)file, &st) == 0 ? (long long)st.st_size : -1;
 }
 
 void Platform_Close_File(Platform_File file)

@@ -292,6 +292,12 @@ long long Platform_Read_File(Platform_File file, char *buffer, size_t size, cons
     return n;
 }
 
+long long Platform_File_Size(Platform_File file)
+{
+    LARGE_INTEGER size;
+    return GetFileSizeEx((HANDLE)(intptr_t)file, &size) ? (long long)size.QuadPart : -1;
+}
+
 void Platform_Close_File(Platform_File file)
 {
     CloseHandle((HANDLE)(intptr_t)file);

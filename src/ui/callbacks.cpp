@@ -25,9 +25,19 @@ const CallbackName callbackNames[] = {
 
 // What a file chosen in the open dialog, dropped on the panel, chosen from Open Recent or named on the
 // command line does: splice it onto the waveform, as one step that Undo takes back.
+// How far a long load has got, on the panel; whether the user cancelled it.
+static int Load_Progress(long long done, long long size)
+{
+    return ShowProgress(panelHandle, TranslateText("Program", "Loading the data file…"), done, size);
+}
+
 static void Load_Data_File(const char *path)
 {
-    if (OpenData(path) && dataFileValuesLoaded > 0)
+    dataFileProgress = Load_Progress;
+    int loaded = OpenData(path);
+    dataFileProgress = NULL;
+    EndProgress(panelHandle);
+    if (loaded && dataFileValuesLoaded > 0)
         SetPanelFileName(panelHandle, path);
     SetPanelStatusText(panelHandle, dataFileReport);
     Refresh_Graph();

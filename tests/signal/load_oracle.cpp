@@ -37,7 +37,15 @@ bool cNumber(const std::string &token, double *value)
 ExpectedLoad expectedLoad(const std::string &bytes)
 {
     ExpectedLoad expected;
-    const size_t size = bytes.size();
+    // Read as if the file ended at its first NUL byte: reaching that end means the file is no text.
+    const size_t nul = bytes.find('\0');
+    const size_t size = nul == std::string::npos ? bytes.size() : nul;
+    const auto notText = [&] {
+        expected.loads = false;
+        expected.values.clear();
+        expected.nulOffset = (long long)nul;
+        return expected;
+    };
     size_t at = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
     size_t lastSampleEnd = 0;
     bool lineStart = true; // nothing but white space since the start of the line
@@ -57,14 +65,19 @@ ExpectedLoad expectedLoad(const std::string &bytes)
                 at++;
             continue;
         }
+        const bool full = expected.values.size() == SAMPLE_COUNT;
+        if (full && nul != std::string::npos && nul - lastSampleEnd > DATA_FILE_REST_READ_MAX)
+            break; // the NUL lies past what the reader reads
         lineStart = false;
         size_t end = at;
         while (end < size && !isSpace((unsigned char)bytes[end]))
             end++;
         const std::string token = bytes.substr(at, end - at);
+        // A token cut by the NUL is not taken, unless it is too long already.
+        if (end == size && nul != std::string::npos && token.size() <= DATA_FILE_TOKEN_MAX)
+            return notText();
         double value = 0;
         const bool number = token.size() <= DATA_FILE_TOKEN_MAX && cNumber(token, &value);
-        const bool full = expected.values.size() == SAMPLE_COUNT;
         if (!number && !full) {
             expected.loads = false;
             expected.values.clear();
@@ -84,15 +97,19 @@ ExpectedLoad expectedLoad(const std::string &bytes)
             lastSampleEnd = end;
         at = end;
     }
+    if (at == size && nul != std::string::npos)
+        return notText();
     expected.summary.count = int(expected.values.size());
-    expected.restBeyondReach = expected.summary.count == SAMPLE_COUNT && size - lastSampleEnd > DATA_FILE_REST_READ_MAX;
+    expected.restBeyondReach = expected.summary.count == SAMPLE_COUNT && bytes.size() - lastSampleEnd > DATA_FILE_REST_READ_MAX;
     return expected;
 }
 
 std::string ExpectedLoad::report(const std::string &path) const
 {
     char text[DATA_FILE_REPORT_SIZE];
-    if (loads)
+    if (nulOffset >= 0)
+        Format_Not_Text_Report(text, sizeof text, path.c_str(), nulOffset);
+    else if (loads)
         Format_Load_Report(text, sizeof text, path.c_str(), &summary);
     else
         Format_Bad_Token_Report(text, sizeof text, path.c_str(), badLine, badToken.data(), badToken.size());

@@ -2,7 +2,7 @@
 // reader: after an optional UTF-8 byte-order mark, white-space-separated tokens, each wholly a number
 // as strtod reads it in the C locale and at most DATA_FILE_TOKEN_MAX bytes long; a line whose first
 // non-blank byte is '#' is a comment. The first SAMPLE_COUNT numbers are loaded; past them the rest is
-// counted up to the first token that is no number. Shared by the data-file tests and the fuzz targets.
+// counted up to the first token that is no number. A NUL byte reached on the way means no text. Shared by the data-file tests and the fuzz targets.
 #pragma once
 
 #include <string>
@@ -16,6 +16,7 @@ struct ExpectedLoad {
     Load_Summary summary = {};  // when it loads
     long badLine = 0;           // when it does not: the line of the token that is no number
     std::string badToken;       // and the token
+    long long nulOffset = -1;   // when it does not for a NUL byte reached: its offset
     // The part after the last sample is longer than the load reads: how much of it is counted then
     // depends on how the reader reads, and the oracle does not say.
     bool restBeyondReach = false;

@@ -366,6 +366,70 @@ TEST_F(DataFileTest, ReplacesAPlainFileOfItsOwn)
 }
 
 // ---------------------------------------------------------------------------------------------------
+// Links in a shared folder such as /tmp
+
+struct SharedFolderLink {
+    const char *name;
+    mode_t folderMode;
+    bool folderOfNobody; // else root's
+    bool linkOfNobody;   // else root's, the saving user's own
+    bool followed;
+};
+
+void PrintTo(const SharedFolderLink &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class SharedFolderLinkTest : public DataFileTest, public testing::WithParamInterface<SharedFolderLink> {};
+
+// Another user's `ln -s ~victim/notes.txt /tmp/wave.dat`, then the victim saving to /tmp/wave.dat: in a
+// sticky folder anyone may write to, only the user's own links and the folder owner's are followed.
+TEST_P(SharedFolderLinkTest, FollowsOnlyLinksTheKernelWouldFollow)
+{
+    const SharedFolderLink &c = GetParam();
+    REQUIRE_ROOT(c.name);
+    ASSERT_EQ(chmod(dir_.c_str(), 0755), 0); // so that nobody reaches the shared folder
+    const std::string shared = Path("shared"), notes = Path("notes.txt"), link = Path("shared/wave.dat");
+    ASSERT_EQ(mkdir(shared.c_str(), 0755), 0);
+    ASSERT_EQ(chmod(shared.c_str(), c.folderMode), 0);
+    if (c.folderOfNobody)
+        ASSERT_EQ(chown(shared.c_str(), kNobody, kNobody), 0);
+    writeFile(notes, "the victim's notes\n");
+    ASSERT_EQ(chmod(notes.c_str(), 0600), 0);
+    ChildOutcome made = RunInChild([&] {
+        if (c.linkOfNobody && !BecomeNobodyIfRoot())
+            return 3;
+        return symlink(notes.c_str(), link.c_str()) == 0 ? 0 : 4;
+    });
+    ASSERT_TRUE(WIFEXITED(made.status) && WEXITSTATUS(made.status) == 0) << "the link could not be made";
+    ASSERT_EQ(StatOf(link).st_uid, c.linkOfNobody ? kNobody : 0u);
+
+    const int result = SaveData(link.c_str());
+
+    EXPECT_TRUE(S_ISLNK(StatOf(link).st_mode)) << "the link itself was replaced";
+    EXPECT_EQ(listing(shared), std::vector<std::string>{"wave.dat@"});
+    if (c.followed) {
+        EXPECT_EQ(result, 1) << dataFileReport;
+        EXPECT_EQ(readFile(notes), ExpectedText());
+        EXPECT_STREQ(dataFileReport, ("Saved 500 samples to " + link).c_str());
+    } else {
+        EXPECT_EQ(result, 0);
+        EXPECT_EQ(readFile(notes), "the victim's notes\n");
+        EXPECT_EQ(StatOf(notes).st_mode & 07777, 0600u);
+        EXPECT_STREQ(dataFileReport, ("Could not save " + link + ": it is another user's link in a shared folder").c_str());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , SharedFolderLinkTest,
+    testing::Values(SharedFolderLink{"another_users_link_in_a_sticky_folder", 01777, false, true, false},
+                    SharedFolderLink{"own_link_in_a_sticky_folder", 01777, false, false, true},
+                    SharedFolderLink{"the_sticky_folder_owners_link", 01777, true, true, true},
+                    SharedFolderLink{"another_users_link_in_a_folder_without_sticky_bit", 0777, false, true, true}),
+    [](const testing::TestParamInfo<SharedFolderLink> &p) { return p.param.name; });
+
+// ---------------------------------------------------------------------------------------------------
 // What others see of a save, and what a killed one leaves
 
 // Another user watching the directory tries to open every name that appears in it, the moment it

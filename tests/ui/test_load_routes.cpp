@@ -2,6 +2,11 @@
 // shortcut, a drop on the window, File > Open Recent, and the command line. Each splices the file's
 // numbers onto the waveform, shows the splice, reports it on the status line and names the file in the
 // title.
+#include <QApplication>
+#include <QFile>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTimer>
 #include <QUrl>
 
 #include <cctype>
@@ -13,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include "gui_test_support.h"
+#include "middle_progress.h"
 #include "waveform.h"
 
 namespace {
@@ -117,5 +123,85 @@ std::string routeName(const testing::TestParamInfo<Route> &info)
 }
 
 INSTANTIATE_TEST_SUITE_P(Program, LoadRoute, testing::ValuesIn(routes()), routeName);
+
+// A name that is not UTF-8 names the file by its bytes all the way to the system; the window shows
+// it with replacement characters.
+TEST_F(ProgramInDirectoryTest, ANameThatIsNotUtf8LoadsFromTheCommandLineAndFromADrop)
+{
+    const std::string name = "bad\xff\xfename.dat";
+    const std::string file = QFile::encodeName(directory.path()).toStdString() + "/" + name;
+    writeFile(file, "5\n6\n7\n");
+    const QString report = QString::fromUtf8(file + " into samples 0\u2013" "2; samples 3\u2013" "499 kept");
+    const QString title = QString::fromUtf8(name) + QString::fromUtf8(" \u2014 Ondavel");
+    ASSERT_TRUE(title.contains(QChar::ReplacementCharacter));
+    const auto expectLoaded = [&](const char *route) {
+        EXPECT_EQ(buffer()[0], 5) << route;
+        EXPECT_EQ(buffer()[2], 7) << route;
+        EXPECT_EQ(statusText(panelHandle), "Loaded 3 values from " + report) << route;
+        EXPECT_EQ(shownTitle(panelHandle), title) << route;
+    };
+    run(
+        [&] {
+            ASSERT_TRUE(QTest::qWaitFor([] { return shownTitle(panelHandle) != "Ondavel"; }));
+            expectLoaded("the command line");
+            QTest::keyClick(panelWindow(panelHandle), Qt::Key_G, Qt::ControlModifier);
+            ASSERT_NE(buffer()[0], 5);
+            const QUrl url = QUrl::fromEncoded("file://" + QByteArray(file.c_str()).toPercentEncoding("/"));
+            ASSERT_TRUE(dropOnPanel({url}, centreOf(panelGraph(panelHandle))));
+            ASSERT_TRUE(QTest::qWaitFor([] { return buffer()[0] == 5; }));
+            expectLoaded("a drop");
+        },
+        {name});
+}
+
+// A long load shows its progress, and Cancel leaves everything as it was. The dialog is shown at once
+// here, so that the test needs no load slow enough.
+TEST_F(ProgramInDirectoryTest, ALongLoadShowsItsProgressAndCanBeCancelledChangingNothing)
+{
+    runtime::SetProgressDelay(0);
+    // Many pieces of white space before the numbers: the load is told about each.
+    writeFile(path("long.dat"), std::string(16 << 20, ' ') + "5 6 7\n");
+    const auto progressDialog = [] {
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            if (auto *dialog = qobject_cast<QProgressDialog *>(widget); dialog && dialog->isVisible())
+                return dialog;
+        return static_cast<QProgressDialog *>(nullptr);
+    };
+    run([&] {
+        const std::vector<double> before = buffer();
+        int shown = 0;
+        bool cancel = true;
+        // Answers the dialog as a user would, as soon as it is up: Cancel, or only looks at it.
+        QTimer user;
+        QObject::connect(&user, &QTimer::timeout, [&] {
+            if (QProgressDialog *dialog = progressDialog()) {
+                shown++;
+                EXPECT_EQ(dialog->labelText(), QString::fromUtf8("Loading the data file\u2026"));
+                if (cancel)
+                    QTest::mouseClick(dialog->findChild<QPushButton *>(), Qt::LeftButton);
+            }
+        });
+        user.start(0);
+
+        answerFileDialog(path("long.dat"));
+        QTest::keyClick(panelWindow(panelHandle), Qt::Key_O, Qt::ControlModifier);
+        EXPECT_GT(shown, 0) << "no progress shown";
+        EXPECT_EQ(statusText(panelHandle), "Loading " + path("long.dat") + " was cancelled; nothing changed");
+        EXPECT_EQ(buffer(), before);
+        EXPECT_EQ(shownTitle(panelHandle), "Ondavel");
+        EXPECT_EQ(progressDialog(), nullptr) << "the dialog stays after the load";
+
+        cancel = false;
+        shown = 0;
+        ASSERT_TRUE(refocusPanel());
+        answerFileDialog(path("long.dat"));
+        QTest::keyClick(panelWindow(panelHandle), Qt::Key_O, Qt::ControlModifier);
+        EXPECT_GT(shown, 0) << "no progress shown: " << statusText(panelHandle).toStdString();
+        EXPECT_EQ(buffer()[2], 7);
+        EXPECT_EQ(shownTitle(panelHandle), "long.dat \u2014 Ondavel");
+        EXPECT_EQ(progressDialog(), nullptr) << "the dialog stays after the load";
+    });
+    runtime::SetProgressDelay(500);
+}
 
 } // namespace

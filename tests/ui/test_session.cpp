@@ -227,6 +227,18 @@ TEST_F(Session, EitherDecimalMarkIsTheDecimalPointAndNumbersAreWrittenAsTheLocal
     });
 }
 
+// Run again by its own ctest entry under a locale Qt knows but the C library lacks (not installed).
+TEST_F(Session, TheFieldsAndTheStatusLineWriteNumbersInOneLocale)
+{
+    run([&] {
+        const QString point = QString::fromLatin1(localeconv()->decimal_point);
+        typeInto(amplitudeControl(), "0.5");
+        EXPECT_EQ(Amp, 0.5);
+        EXPECT_EQ(statusText(panelHandle), "Sine: period 250, amplitude 0" + point + "5, noise off");
+        EXPECT_EQ(amplitudeControl()->text(), "0" + point + "500");
+    });
+}
+
 // A file on the command line that loads: test_load_routes.cpp. One that is not there says so and
 // leaves the program as it starts.
 TEST_F(Session, AMissingFileOnTheCommandLineSaysSoAndChangesNothing)
