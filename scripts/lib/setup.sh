@@ -5,9 +5,10 @@ ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 
 # Debian/Ubuntu package names (bookworm). qt6-tools-dev brings Qt UiTools, which loads the panel;
 # qt6-svg-dev the graph's SVG export. The tests drive the installed program with xdotool and look at
-# exported PDFs through poppler-utils' pdftoppm.
-BUILD_PACKAGES="g++ cmake ninja-build pkg-config qt6-base-dev libqt6opengl6-dev qt6-tools-dev qt6-svg-dev libqcustomplot-dev libxcb1-dev"
-TEST_PACKAGES="libgtest-dev xvfb xauth locales fonts-dejavu-core xdotool poppler-utils"
+# exported PDFs through poppler-utils' pdftoppm. libsndfile writes WAV exports; numpy, gnuplot and sox
+# make the tables the import is tried on and read the exports back.
+BUILD_PACKAGES="g++ cmake ninja-build pkg-config qt6-base-dev libqt6opengl6-dev qt6-tools-dev qt6-svg-dev libqcustomplot-dev libxcb1-dev libsndfile1-dev"
+TEST_PACKAGES="libgtest-dev xvfb xauth locales fonts-dejavu-core xdotool poppler-utils python3-numpy gnuplot-nox sox"
 BENCH_PACKAGES="libbenchmark-dev xvfb xauth gnuplot-x11 python3-matplotlib python3-pyqt6 python3-numpy valgrind"
 # CPack's DEB generator finds the run-time dependencies with dpkg-shlibdeps (dpkg-dev), which it hands
 # the files that file(1) says are executables; lintian checks the package.
