@@ -63,6 +63,7 @@ add_test_on_x(NAME real_window SCREEN 1280x900 COMMAND $<TARGET_FILE:test_real_w
 # The real executable's command line; FILE and a missing file on a private X display; the first window
 # on a small screen at twice the scale.
 add_test(NAME command_line_options COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/ui/command_line.sh $<TARGET_FILE:ondavel> options)
+add_test(NAME command_line_batch COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/ui/command_line.sh $<TARGET_FILE:ondavel> batch)
 add_test_on_x(NAME command_line_file SCREEN 1280x900 TOOLS xdotool
   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/ui/command_line.sh $<TARGET_FILE:ondavel> file)
 add_test_on_x(NAME first_window_fits_a_small_screen_at_scale_2 SCREEN 1600x1000 TOOLS xdotool

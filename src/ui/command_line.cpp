@@ -65,6 +65,8 @@ static int Find_Column(const char *file, int batch)
     columnWanted = 0;
     if (!file)
         return column ? Refuse("--column needs a FILE that is a table") : 1;
+    if (!column && !batch)
+        return 1; // the window's load tells what it finds
     int table = Find_Table_Layout(file);
     if (table < 0)
         return Refuse(dataFileReport);
@@ -77,8 +79,6 @@ static int Find_Column(const char *file, int batch)
     char columns[DATA_FILE_REPORT_SIZE / 2];
     Describe_Table_Columns(columns, sizeof columns, file);
     if (!column) {
-        if (!batch)
-            return 1;
         snprintf(problem, sizeof problem, "%s: choose one with --column", columns);
         return Refuse(problem);
     }
