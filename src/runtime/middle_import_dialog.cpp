@@ -100,7 +100,7 @@ int ImportTablePopup(const ImportTable *table, int *column, int *skipRows)
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     auto *layout = new QVBoxLayout(&dialog);
-    layout->addWidget(new QLabel(QCoreApplication::translate("ImportDialog", "%1 is a table of %n column(s). Its first rows:", nullptr, table->columns).arg(fileName)));
+    layout->addWidget(new QLabel(QCoreApplication::translate("ImportDialog", "%1 is a table of %2 columns. Its first rows:").arg(fileName).arg(table->columns)));
     layout->addWidget(preview);
     layout->addLayout(form);
     layout->addWidget(buttons);
