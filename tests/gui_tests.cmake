@@ -29,6 +29,7 @@ add_executable(test_view_history runtime/test_view_history.cpp)
 target_link_libraries(test_view_history PRIVATE ondavel_runtime GTest::gtest_main)
 gtest_discover_tests(test_view_history DISCOVERY_MODE PRE_TEST)
 add_gui_test(test_program ui/test_program.cpp ui/test_file_dialogs.cpp ui/test_load_routes.cpp ui/test_exit_codes.cpp
+  ui/test_export_data.cpp
   runtime/test_hostile_panels.cpp)
 add_dependencies(test_program ondavel)
 add_gui_test(test_plot_window ui/plot_window_support.cpp ui/plot_window_support.h ui/test_plot_window.cpp

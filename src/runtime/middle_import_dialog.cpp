@@ -120,12 +120,15 @@ int PromptNumberPopup(const char *title, const char *label, int *value, int mini
         return RT_ERR_NOT_INITIALISED;
     if (!value)
         return RT_ERR_INVALID_ARGUMENT;
-    bool accepted = false;
-    const int chosen = QInputDialog::getInt(QApplication::activeWindow(), QString::fromUtf8(title ? title : ""),
-                                            QString::fromUtf8(label ? label : ""), qBound(minimum, *value, maximum),
-                                            minimum, maximum, 1, &accepted);
-    if (!accepted)
+    QInputDialog dialog(QApplication::activeWindow());
+    dialog.setObjectName(QStringLiteral("numberPrompt"));
+    dialog.setWindowTitle(QString::fromUtf8(title ? title : ""));
+    dialog.setLabelText(QString::fromUtf8(label ? label : ""));
+    dialog.setInputMode(QInputDialog::IntInput);
+    dialog.setIntRange(minimum, maximum);
+    dialog.setIntValue(qBound(minimum, *value, maximum));
+    if (dialog.exec() != QDialog::Accepted)
         return 0;
-    *value = chosen;
+    *value = dialog.intValue();
     return 1;
 }

@@ -209,7 +209,8 @@ static int Field_Value(const struct Field *field, char decimal, double *value)
 {
     char number[DATA_FILE_TOKEN_MAX + 1];
     size_t length = Field_Text(field, number, sizeof number);
-    if (length == 0 || length > DATA_FILE_TOKEN_MAX)
+    // strtod would pass over white space that a quoted field keeps ("\n1"): that is no number.
+    if (length == 0 || length > DATA_FILE_TOKEN_MAX || Is_Blank(number[0], 0) || number[0] == '\t' || number[0] == '\n')
         return 0;
     if (Platform_Parse_Number(number, length, value))
         return 1;
