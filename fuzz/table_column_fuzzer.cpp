@@ -81,7 +81,9 @@ std::vector<Row> rowsOf(const std::string &text, char delimiter)
                     }
                     while (at < text.size() && text[at] != delimiter && text[at] != '\n')
                         at++;
-                    field = trimmed(field, true);
+                    // Inside quotes only spaces and tabs round the text are passed over.
+                    size_t a = field.find_first_not_of(" \t"), b = field.find_last_not_of(" \t");
+                    field = a == std::string::npos ? std::string() : field.substr(a, b - a + 1);
                 } else {
                     while (at < text.size() && text[at] != delimiter && text[at] != '\n')
                         field += text[at++];
