@@ -59,6 +59,7 @@ add_executable(test_view_history runtime/test_view_history.cpp)
 target_link_libraries(test_view_history PRIVATE ondavel_runtime GTest::gtest_main)
 gtest_discover_tests(test_view_history DISCOVERY_MODE PRE_TEST)
 add_gui_test(test_program ui/test_program.cpp ui/test_file_dialogs.cpp ui/test_load_routes.cpp ui/test_exit_codes.cpp
+  ui/test_export_data.cpp
   runtime/test_hostile_panels.cpp)
 add_dependencies(test_program ondavel)
 add_gui_test(test_plot_window ui/plot_window_support.cpp ui/plot_window_support.h ui/test_plot_window.cpp
@@ -115,6 +116,7 @@ add_test_on_x(NAME assistive_tools_over_at_spi SCREEN 1280x900 TOOLS xdotool dbu
 # The real executable's command line; FILE and a missing file on a private X display; the first window
 # on a small screen at twice the scale.
 add_test(NAME command_line_options COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/ui/command_line.sh $<TARGET_FILE:ondavel> options)
+add_test(NAME command_line_batch COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/ui/command_line.sh $<TARGET_FILE:ondavel> batch)
 add_test_on_x(NAME command_line_file SCREEN 1280x900 TOOLS xdotool
   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/ui/command_line.sh $<TARGET_FILE:ondavel> file)
 add_test_on_x(NAME settings_kept_in_a_sound_place_only SCREEN 1280x900 TOOLS xdotool

@@ -30,28 +30,132 @@
 <context>
     <name>CommandLine</name>
     <message>
-        <source>Usage: %1 [FILE]</source>
-        <translation>Aufruf: %1 [DATEI]</translation>
-    </message>
-    <message>
-        <source>
-  FILE        a data file to load once the signal is shown, as File &gt; Open does
-  --help      show this help and exit
-  --version   show the version and exit
-
-Qt&apos;s own options (-platform NAME, -display NAME, -style NAME, ...) are taken as well.
-</source>
-        <translation>
-  DATEI       eine Datendatei, die geladen wird, sobald das Signal angezeigt ist, wie mit Datei &gt; Öffnen
-  --help      diese Hilfe zeigen und beenden
-  --version   die Version zeigen und beenden
-
-Qts eigene Optionen (-platform NAME, -display NAME, -style NAME, ...) werden ebenfalls angenommen.
-</translation>
-    </message>
-    <message>
         <source>unknown option %1</source>
         <translation>unbekannte Option %1</translation>
+    </message>
+    <message>
+        <source>show this help and exit</source>
+        <translation>diese Hilfe zeigen und beenden</translation>
+    </message>
+    <message>
+        <source>show the version and exit</source>
+        <translation>die Version zeigen und beenden</translation>
+    </message>
+    <message>
+        <source>Usage: %1 [OPTION]... [FILE]</source>
+        <translation>Aufruf: %1 [OPTION]... [DATEI]</translation>
+    </message>
+    <message>
+        <source>FILE</source>
+        <translation>DATEI</translation>
+    </message>
+    <message>
+        <source>a data file or a table to load once the signal is shown, as File &gt; Open does</source>
+        <translation>eine Datendatei oder Tabelle, die geladen wird, sobald das Signal angezeigt ist, wie mit Datei &gt; Öffnen</translation>
+    </message>
+    <message>
+        <source>Qt&apos;s own options (-platform NAME, -display NAME, -style NAME, ...) are taken as well.</source>
+        <translation>Qts eigene Optionen (-platform NAME, -display NAME, -style NAME, ...) werden ebenfalls angenommen.</translation>
+    </message>
+    <message>
+        <source>%1: %2 (%1 --help lists the options)</source>
+        <translation>%1: %2 (%1 --help listet die Optionen)</translation>
+    </message>
+    <message>
+        <source>one FILE at most: %1 and %2 were given</source>
+        <translation>höchstens eine DATEI: %1 und %2 wurden angegeben</translation>
+    </message>
+    <message>
+        <source>option --%1 is given twice</source>
+        <translation>Option --%1 ist zweimal angegeben</translation>
+    </message>
+    <message>
+        <source>option --%1 needs a value (%2)</source>
+        <translation>Option --%1 braucht einen Wert (%2)</translation>
+    </message>
+    <message>
+        <source>option --%1 takes no value</source>
+        <translation>Option --%1 nimmt keinen Wert</translation>
+    </message>
+    <message>
+        <source>the sine&apos;s period in samples, 1 to 100000 (250 when not given)</source>
+        <translation>die Periode des Sinus in Abtastwerten, 1 bis 100000 (250, wenn nicht angegeben)</translation>
+    </message>
+    <message>
+        <source>the sine&apos;s amplitude, -1000 to 1000 (1 when not given)</source>
+        <translation>die Amplitude des Sinus, -1000 bis 1000 (1, wenn nicht angegeben)</translation>
+    </message>
+    <message>
+        <source>add noise: a fresh offset in [0, 1] to every sample</source>
+        <translation>Rauschen hinzufügen: ein neuer Versatz in [0, 1] für jeden Abtastwert</translation>
+    </message>
+    <message>
+        <source>the column of a table FILE to load: its number from 1 or its name</source>
+        <translation>die zu ladende Spalte einer Tabellen-DATEI: ihre Nummer ab 1 oder ihr Name</translation>
+    </message>
+    <message>
+        <source>save the samples to the data file OUT and exit, showing no window</source>
+        <translation>die Abtastwerte in der Datendatei OUT speichern und beenden, ohne Fenster</translation>
+    </message>
+    <message>
+        <source>export the samples to OUT (.csv, .npy or .wav) and exit, showing no window</source>
+        <translation>die Abtastwerte nach OUT (.csv, .npy oder .wav) exportieren und beenden, ohne Fenster</translation>
+    </message>
+    <message>
+        <source>the sample rate of a .wav export, 1 to 768000 (48000 when not given)</source>
+        <translation>die Abtastrate eines .wav-Exports, 1 bis 768000 (48000, wenn nicht angegeben)</translation>
+    </message>
+    <message>
+        <source>--%s %s: not a number</source>
+        <translation>--%s %s: keine Zahl</translation>
+    </message>
+    <message>
+        <source>--%s %s: %s must be %g to %g</source>
+        <translation>--%s %s: %s muss %g bis %g sein</translation>
+    </message>
+    <message>
+        <source>--column needs a FILE that is a table</source>
+        <translation>--column braucht eine DATEI, die eine Tabelle ist</translation>
+    </message>
+    <message>
+        <source>%s is not a table (it is read as a data file): leave out --column</source>
+        <translation>%s ist keine Tabelle (sie wird als Datendatei gelesen): --column weglassen</translation>
+    </message>
+    <message>
+        <source>%s: choose one with --column</source>
+        <translation>%s: eine mit --column wählen</translation>
+    </message>
+    <message>
+        <source>--column %s: no such column; %s</source>
+        <translation>--column %s: keine solche Spalte; %s</translation>
+    </message>
+    <message>
+        <source>--%s needs --save or --export</source>
+        <translation>--%s braucht --save oder --export</translation>
+    </message>
+    <message>
+        <source>the period</source>
+        <translation>die Periode</translation>
+    </message>
+    <message>
+        <source>the amplitude</source>
+        <translation>die Amplitude</translation>
+    </message>
+    <message>
+        <source>the sample rate</source>
+        <translation>die Abtastrate</translation>
+    </message>
+    <message>
+        <source>--rate %s: the sample rate is a whole number of hertz</source>
+        <translation>--rate %s: die Abtastrate ist eine ganze Zahl von Hertz</translation>
+    </message>
+    <message>
+        <source>--export %s: the name must end in .csv, .npy or .wav</source>
+        <translation>--export %s: der Name muss auf .csv, .npy oder .wav enden</translation>
+    </message>
+    <message>
+        <source>--rate is for a .wav export</source>
+        <translation>--rate gilt für einen .wav-Export</translation>
     </message>
 </context>
 <context>
@@ -123,6 +227,66 @@ Qts eigene Optionen (-platform NAME, -display NAME, -style NAME, ...) werden ebe
     <message>
         <source>Loading %s was cancelled; nothing changed</source>
         <translation>Das Laden von %s wurde abgebrochen; nichts geändert</translation>
+    </message>
+    <message>
+        <source>Could not export %s: the sample rate must be %d to %d Hz, not %d</source>
+        <translation>%s konnte nicht exportiert werden: die Abtastrate muss %d bis %d Hz sein, nicht %d</translation>
+    </message>
+    <message>
+        <source>its extension is not .csv, .npy or .wav</source>
+        <translation>die Endung ist nicht .csv, .npy oder .wav</translation>
+    </message>
+    <message>
+        <source>Could not export %s: %s</source>
+        <translation>%s konnte nicht exportiert werden: %s</translation>
+    </message>
+    <message>
+        <source>Exported %d samples to %s%s</source>
+        <translation>%d Abtastwerte nach %s exportiert%s</translation>
+    </message>
+    <message>
+        <source>Could not load %s: %s</source>
+        <translation>%s konnte nicht geladen werden: %s</translation>
+    </message>
+    <message>
+        <source>%s has %d columns (</source>
+        <translation>%s hat %d Spalten (</translation>
+    </message>
+    <message>
+        <source>tab</source>
+        <translation>Tabulator</translation>
+    </message>
+    <message>
+        <source>semicolon</source>
+        <translation>Semikolon</translation>
+    </message>
+    <message>
+        <source>comma</source>
+        <translation>Komma</translation>
+    </message>
+    <message>
+        <source>spaces</source>
+        <translation>Leerzeichen</translation>
+    </message>
+    <message>
+        <source>column %d (%s) of %s</source>
+        <translation>Spalte %d (%s) von %s</translation>
+    </message>
+    <message>
+        <source>column %d of %s%s</source>
+        <translation>Spalte %d von %s%s</translation>
+    </message>
+    <message>
+        <source>Could not load %s: it has %d columns</source>
+        <translation>%s konnte nicht geladen werden: sie hat %d Spalten</translation>
+    </message>
+    <message>
+        <source>Could not load %s: line %ld has %d fields, not %d</source>
+        <translation>%s konnte nicht geladen werden: Zeile %ld hat %d Felder, nicht %d</translation>
+    </message>
+    <message>
+        <source>Could not load %s: it holds fewer than %d rows in its first %d MiB</source>
+        <translation>%s konnte nicht geladen werden: sie enthält weniger als %d Zeilen in ihren ersten %d MiB</translation>
     </message>
 </context>
 <context>
@@ -274,6 +438,41 @@ Qts eigene Optionen (-platform NAME, -display NAME, -style NAME, ...) werden ebe
     <message>
         <source>Navigation</source>
         <translation>Navigation</translation>
+    </message>
+</context>
+<context>
+    <name>ImportDialog</name>
+    <message>
+        <source>Import a Column of %1</source>
+        <translation>Eine Spalte aus %1 importieren</translation>
+    </message>
+    <message>
+        <source>The table&apos;s first rows</source>
+        <translation>Die ersten Zeilen der Tabelle</translation>
+    </message>
+    <message>
+        <source>line %1</source>
+        <translation>Zeile %1</translation>
+    </message>
+    <message>
+        <source>Delimiter:</source>
+        <translation>Trennzeichen:</translation>
+    </message>
+    <message>
+        <source>&amp;Column:</source>
+        <translation>&amp;Spalte:</translation>
+    </message>
+    <message>
+        <source>&amp;Skip rows:</source>
+        <translation>Zeilen ü&amp;berspringen:</translation>
+    </message>
+    <message>
+        <source>&amp;Load</source>
+        <translation>&amp;Laden</translation>
+    </message>
+    <message>
+        <source>%1 is a table of %2 columns. Its first rows:</source>
+        <translation>%1 ist eine Tabelle mit %2 Spalten. Ihre ersten Zeilen:</translation>
     </message>
 </context>
 <context>
@@ -448,6 +647,14 @@ Qts eigene Optionen (-platform NAME, -display NAME, -style NAME, ...) werden ebe
     <message>
         <source>Show the program&apos;s name, version and icon</source>
         <translation>Name, Version und Symbol des Programms zeigen</translation>
+    </message>
+    <message>
+        <source>Export &amp;Data…</source>
+        <translation>&amp;Daten exportieren…</translation>
+    </message>
+    <message>
+        <source>Save the 500 samples at full precision as CSV, NumPy .npy or a 32-bit float WAV file</source>
+        <translation>Die 500 Abtastwerte in voller Genauigkeit als CSV, NumPy-.npy oder 32-Bit-Gleitkomma-WAV-Datei speichern</translation>
     </message>
 </context>
 <context>
@@ -718,6 +925,18 @@ Qts eigene Optionen (-platform NAME, -display NAME, -style NAME, ...) werden ebe
     <message>
         <source>Loading the data file…</source>
         <translation>Die Datendatei wird geladen…</translation>
+    </message>
+    <message>
+        <source>, decimal comma or point</source>
+        <translation>, Dezimalkomma oder -punkt</translation>
+    </message>
+    <message>
+        <source>Export Data</source>
+        <translation>Daten exportieren</translation>
+    </message>
+    <message>
+        <source>Sample rate of the WAV file (Hz):</source>
+        <translation>Abtastrate der WAV-Datei (Hz):</translation>
     </message>
 </context>
 <context>

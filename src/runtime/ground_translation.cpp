@@ -39,7 +39,7 @@ QTranslator &programCatalogue()
         };
         for (const QString &directory : directories)
             if (!here.isEmpty()
-                && translator->load(QLocale(), QStringLiteral(APPLICATION_DESKTOP_NAME), QStringLiteral("_"), directory))
+                && translator->load(QLocale::system(), QStringLiteral(APPLICATION_DESKTOP_NAME), QStringLiteral("_"), directory))
                 break;
         return translator;
     }();
@@ -67,7 +67,7 @@ void InstallTranslations()
         return;
     installed = true;
     auto *qt = new QTranslator(QCoreApplication::instance());
-    if (qt->load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+    if (qt->load(QLocale::system(), QStringLiteral("qtbase"), QStringLiteral("_"),
                  QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(qt);
     if (!programCatalogue().isEmpty())

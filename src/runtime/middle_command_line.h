@@ -1,11 +1,17 @@
-// The command line: `ondavel [FILE]`, --help and --version, read before any display is reached.
+// The command line: the program's table of options beside the run-time's own (FILE, --help,
+// --version and Qt's), read before any display is reached.
 #pragma once
+
+struct CommandLineOption;
 
 namespace runtime {
 
-// False, with usage on standard error, when it is not one the program takes; --help and --version
-// end the process. A FILE it names goes to the first panel shown once the event loop runs
-// (DeliverCommandLineFile, called as it starts).
+// Reads argv against options (null: the run-time's own alone), which stay for later readings. False,
+// with the problem in one line on standard error, when it is not one the program takes; --help
+// and --version print and end the process. A FILE it names goes to the first panel shown once the
+// event loop runs (DeliverCommandLineFile, called as it starts).
+bool ReadCommandLine(char **argv, const CommandLineOption *options);
+// The same again, with the options last given.
 bool ReadCommandLine(char **argv);
 void DeliverCommandLineFile();
 

@@ -66,10 +66,33 @@ struct CallbackName {
 };
 extern const CallbackName callbackNames[]; // defined by the program
 
+// The command line: `ondavel [OPTION]... [FILE]`. The program's options are one table, ending with an
+// entry whose name is null, from which --help is printed beside the run-time's own.
+// Marks a text for the translation tools where it is written (a table's), to be translated where it is
+// shown; Qt's own marker, for programs that include no Qt header.
+#ifndef QT_TRANSLATE_NOOP
+#define QT_TRANSLATE_NOOP(context, text) text
+#endif
+struct CommandLineOption {
+    const char *name;      // "period": given as --period VALUE or --period=VALUE
+    const char *valueName; // "T" for an option that takes a value; null for a switch
+    const char *help;      // what it does, in a line of --help
+};
+// Reads the command line, reaching no display: 1 when it is one the program takes; 0 when not (an
+// unknown option, a value missing, two files), the problem then in one line on standard error.
+// --help and --version print what they say to standard output and end the process with 0.
+int ReadCommandLineOptions(char **argv, const CommandLineOption *options);
+// After ReadCommandLineOptions: the value of the option named ("" for a switch), or null when it was
+// not given; and the FILE named, as given, or null.
+const char *GetCommandLineOption(const char *name);
+const char *GetCommandLineFile(void);
+// One line on standard error, after the program's name: what is wrong with what the command line asked.
+void ReportCommandLineProblem(const char *problem);
+
 // Application and event loop.
-// Nonzero when ready; 0 when no display or the command line is not one the program takes. The command
-// line is `ondavel [FILE]`: FILE goes to the first panel shown as a dropped file once the event loop
-// runs; --help and --version print what they say to standard output and end the process with 0.
+// Nonzero when ready; 0 when no display or the command line is not one the program takes (read again
+// with the options ReadCommandLineOptions was given). FILE goes to the first panel shown as a dropped
+// file once the event loop runs.
 int InitRunTime(void *module, char **argv, int reserved);
 int RunUserInterface(void);            // dispatches events until QuitUserInterface; returns its code
 int QuitUserInterface(int code);       // the running RunUserInterface returns after this callback
@@ -132,3 +155,24 @@ const char *TranslateText(const char *context, const char *text)
     __attribute__((format_arg(2))) // formats' arguments are checked against the English text
 #endif
     ;
+
+// The import dialog for a table: a preview of its first rows, the delimiter found, its columns by
+// number and name and the rows to skip. The arrays are the program's, laid out as it keeps them.
+struct ImportTable {
+    const char *fileName;
+    const char *delimiter; // in words: "semicolon, with decimal commas"
+    int columns;
+    const char *names;     // column j's name ("" for none) at names + j * nameSize
+    int nameSize;
+    int rows;              // preview rows, row r from line lines[r] of the file
+    const long *lines;
+    const char *cells;     // row r, column j at cells + (r * cellColumns + j) * cellSize
+    int cellColumns, cellSize;
+};
+// Modal. *column (from 1) and *skipRows are offered first and receive the user's choice: 1 when the
+// user chose to load, 0 when not.
+int ImportTablePopup(const ImportTable *table, int *column, int *skipRows);
+
+// Asks for a whole number from minimum to maximum, *value offered first: 1 with *value set, 0 when
+// cancelled.
+int PromptNumberPopup(const char *title, const char *label, int *value, int minimum, int maximum);

@@ -1,6 +1,11 @@
 // What each user action on the panel does, and the table through which the panel names the callbacks.
+#include <stdio.h>
+#include <string.h>
+
+#include "data_export.h"
 #include "data_file.h"
 #include "panel_runtime.h"
+#include "table_file.h"
 #include "waveform.h"
 
 #include "ondavel_panel.h"
@@ -19,6 +24,7 @@ const CallbackName callbackNames[] = {
     {"mnuGen_sig", nullptr, nullptr, mnuGen_sig},
     {"mnuAdd_noise", nullptr, nullptr, mnuAdd_noise},
     {"mnuExport_graph", nullptr, nullptr, mnuExport_graph},
+    {"mnuExport_data", nullptr, nullptr, mnuExport_data},
     {"mnuAbout", nullptr, nullptr, mnuAbout},
     {nullptr, nullptr, nullptr, nullptr},
 };
@@ -31,10 +37,32 @@ static int Load_Progress(long long done, long long size)
     return ShowProgress(panelHandle, TranslateText("Program", "Loading the data file…"), done, size);
 }
 
+// A table is never read in reading order: one of its columns is loaded, the one the command line
+// chose for it or else the one the user picks in the import dialog.
 static void Load_Data_File(const char *path)
 {
-    dataFileProgress = Load_Progress;
-    int loaded = OpenData(path);
+    int loaded;
+    const int table = Find_Table_Layout(path);
+    if (table == 1) {
+        int column = columnWanted, skipRows = 0;
+        columnWanted = 0;
+        if (column == 0) {
+            char delimiter[64];
+            snprintf(delimiter, sizeof delimiter, "%s%s", Table_Delimiter_Name(tableLayout.delimiter),
+                     tableLayout.decimal == ',' ? TranslateText("Program", ", decimal comma or point") : "");
+            const ImportTable shown = {path, delimiter, tableLayout.columns, tableLayout.names[0], TABLE_NAME_SIZE,
+                                       tableLayout.previewRows, tableLayout.previewLines, tableLayout.preview[0][0],
+                                       TABLE_PREVIEW_COLUMNS, TABLE_CELL_SIZE};
+            column = tableLayout.columns >= 2 ? 2 : 1;
+            if (ImportTablePopup(&shown, &column, &skipRows) != 1)
+                return;
+        }
+        dataFileProgress = Load_Progress;
+        loaded = OpenTableColumn(path, column, skipRows);
+    } else {
+        dataFileProgress = Load_Progress;
+        loaded = table == 0 && OpenData(path);
+    }
     dataFileProgress = NULL;
     EndProgress(panelHandle);
     if (loaded && dataFileValuesLoaded > 0)
@@ -180,4 +208,21 @@ void mnuAbout(int menuBar, int menuItem, void *callbackData, int panel)
 {
     // The build's one description, as --help gives it.
     AboutPopup(TranslateText("Application", APPLICATION_DESCRIPTION));
+}
+
+// The samples at full precision for other tools; the name's extension picks the format, and a WAV
+// file's sample rate is asked for.
+void mnuExport_data(int menuBar, int menuItem, void *callbackData, int panel)
+{
+    char path[FILE_PATH_SIZE];
+    static int rate = EXPORT_RATE_DEFAULT;
+    if (FileSelectPopup("", "*.csv", "*.csv;*.npy;*.wav", TranslateText("Program", "Export Data"), FILE_BUTTON_SAVE, 0, 0, 1, 0, path) <= 0)
+        return;
+    const size_t length = strlen(path);
+    if (length >= 4 && strcmp(path + length - 4, ".wav") == 0
+        && PromptNumberPopup(TranslateText("Program", "Export Data"), TranslateText("Program", "Sample rate of the WAV file (Hz):"), &rate, EXPORT_RATE_MIN,
+                             EXPORT_RATE_MAX) != 1)
+        return;
+    ExportData(path, rate);
+    SetPanelStatusText(panelHandle, dataFileReport);
 }

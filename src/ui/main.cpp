@@ -14,6 +14,12 @@ int main(int argc, char *argv[])
 {
     (void)argc;
     Translate_Text = TranslateText; // the data files' reports in the user's language too
+    T = 250.0;
+    Amp = 1.0;
+    chkNoise = 0;
+    const int batch = Read_Command_Line(argv);
+    if (batch != 0)
+        return batch < 0 ? -1 : Run_Batch();
     if (InitRunTime(0, argv, 0) == 0)
         return -1;
     panelHandle = LoadPanel(0, "Ondavel.uir", PANEL);
@@ -21,9 +27,6 @@ int main(int argc, char *argv[])
         return -1;
     DisplayPanel(panelHandle);
 
-    T = 250.0;
-    Amp = 1.0;
-    chkNoise = 0;
     Generate_sin_data();
     Refresh_Graph();
     Describe_Signal();

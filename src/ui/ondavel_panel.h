@@ -8,8 +8,24 @@
 #define PANEL_NUMT 4
 #define PANEL_CHKNOISE 8
 
+// The ranges the panel's period and amplitude controls take, which the command line keeps to as well.
+#define PERIOD_MIN 1.0
+#define PERIOD_MAX 100000.0
+#define AMPLITUDE_MIN -1000.0
+#define AMPLITUDE_MAX 1000.0
+
 extern int panelHandle; // the main panel, from LoadPanel until DiscardPanel
 extern int plotHandle;  // the waveform's plot on the graph; 0 before the first refresh
+// The column of the command line's table that --column chose; 0 when the import dialog asks. Taken
+// by the first load of a table, which is that file's.
+extern int columnWanted;
+
+// Reads the command line: -1 when it is not one the program takes (said on standard error), 1 when
+// it asks for the signal to be saved or exported without a window, 0 when the window is wanted.
+int Read_Command_Line(char **argv);
+// Makes, loads, saves and exports as the command line asks, with no window: 0, or -1 with one line
+// on standard error and nothing written.
+int Run_Batch(void);
 
 // Redraws data on the graph, replacing the previous plot.
 void Refresh_Graph(void);
@@ -30,4 +46,5 @@ void mnuExit(int menuBar, int menuItem, void *callbackData, int panel);
 void mnuGen_sig(int menuBar, int menuItem, void *callbackData, int panel);
 void mnuAdd_noise(int menuBar, int menuItem, void *callbackData, int panel);
 void mnuExport_graph(int menuBar, int menuItem, void *callbackData, int panel);
+void mnuExport_data(int menuBar, int menuItem, void *callbackData, int panel);
 void mnuAbout(int menuBar, int menuItem, void *callbackData, int panel);

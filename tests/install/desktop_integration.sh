@@ -50,11 +50,11 @@ echo "xdg-mime query default: $type -> '$dat_default', text/csv -> '$(xdg-mime q
 
 # The manual page, as man shows it.
 page=$(MANWIDTH=100 man -l "$share/man/man1/ondavel.1.gz" 2>/dev/null) || fail "man cannot show the page"
-for text in 'ondavel [FILE]' '--help' '--version' 'EXIT STATUS' '255' '~/.config/Ondavel/Ondavel.conf' 'Ondavel.uir'; do
+for text in 'ondavel [OPTION]... [FILE]' '--period' '--export' '--help' '--version' 'EXIT STATUS' '255' '~/.config/Ondavel/Ondavel.conf' 'Ondavel.uir'; do
   grep -qF -- "$text" <<<"$page" || fail "the manual page does not say '$text'"
 done
 # The installed program finds its German catalogue in the prefix: its --help in German.
 [ -s "$share/ondavel/translations/ondavel_de.qm" ] || fail "the German translation is not installed"
 LANGUAGE=de "$prefix/bin/ondavel" --help >"$work/help.txt" 2>&1 || fail "ondavel --help failed: $(cat "$work/help.txt")"
-grep -q '^Aufruf: ondavel \[DATEI\]' "$work/help.txt" || fail "the installed program's --help is not German: $(head -n 1 "$work/help.txt")"
+grep -qF 'Aufruf: ondavel [OPTION]... [DATEI]' "$work/help.txt" || fail "the installed program's --help is not German: $(head -n 1 "$work/help.txt")"
 echo "PASSED: desktop entry, metainfo, MIME type, manual page and translation"

@@ -448,7 +448,8 @@ private:
         for (const std::string &token : tokens) {
             // A bad token that is a byte-order mark and a number makes a good first one.
             const bool first = text.size() == (byteOrderMark ? 3 : 0);
-            text += token + dice.pick(separators);
+            // A line of one field first: the file is never a table, which would be imported instead.
+            text += token + (first ? std::string("\n") : dice.pick(separators));
             if (slot == SAMPLE_COUNT)
                 continue;
             const std::string number = first && !byteOrderMark && token.starts_with("\xEF\xBB\xBF") ? token.substr(3) : token;

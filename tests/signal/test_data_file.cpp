@@ -204,9 +204,10 @@ const LoadCase kLoadCases[] = {
     {"crlf", kFile, "0.5\r\n-0.25\r\n1e-3\r\n", 1, {0.5, -0.25, 0.001}, "Loaded 3 values from PATH into samples 0\u2013" "2; samples 3\u2013" "499 kept"},
     {"byte_order_mark", kFile, "\xEF\xBB\xBF" "4\n5\n", 1, {4, 5}, "Loaded 2 values from PATH into samples 0\u2013" "1; samples 2\u2013" "499 kept"},
     {"byte_order_mark_then_a_comment", kFile, "\xEF\xBB\xBF# made by hand\n4\n", 1, {4}, "Loaded 1 value from PATH into sample 0; samples 1\u2013" "499 kept"},
-    // The comment lines gnuplot writes before a table, byte for byte.
-    {"gnuplot_table_header", kFile, "\n# Curve 0 of 1, 3 points\n# Curve title: \"sin(x)\"\n# x y\n 0  0\n 0.5  0.479426\n 1  0.841471\n\n", 1,
-     {0, 0, 0.5, 0.479426, 1, 0.841471}, "Loaded 6 values from PATH into samples 0\u2013" "5; samples 6\u2013" "499 kept"},
+    // The comment lines gnuplot writes before its output, byte for byte, over one column (a table of
+    // more is imported instead: test_table_file.cpp).
+    {"gnuplot_comment_header", kFile, "\n# Curve 0 of 1, 3 points\n# Curve title: \"sin(x)\"\n# y\n 0\n 0.479426\n 0.841471\n\n", 1,
+     {0, 0.479426, 0.841471}, "Loaded 3 values from PATH into samples 0\u2013" "2; samples 3\u2013" "499 kept"},
     {"comments_between_and_after", kFile, "1\n\t# two\n2 # not a number\n", 0, {},
      "Could not load PATH: line 3 is not a number: \"#\""},
     {"hash_inside_a_token", kFile, "1\n2#3\n", 0, {}, "Could not load PATH: line 2 is not a number: \"2#3\""},

@@ -146,6 +146,22 @@ template <typename Dialog> QTimer *whenModalOpens(std::function<void(Dialog *)> 
 
 } // namespace
 
+void whenNamedDialogOpens(const QString &objectName, const std::function<void(QDialog *)> &act)
+{
+    auto *poll = new QTimer(QApplication::instance());
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, objectName, act] {
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            if (auto *dialog = qobject_cast<QDialog *>(widget);
+                dialog && dialog->isVisible() && dialog->objectName() == objectName) {
+                poll->stop();
+                poll->deleteLater();
+                act(dialog);
+                return;
+            }
+    });
+    poll->start(5);
+}
+
 QPushButton *acceptButton(QFileDialog *dialog)
 {
     auto *buttons = dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));

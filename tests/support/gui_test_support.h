@@ -73,6 +73,11 @@ void answerFileDialog(const QString &name, bool replace = true, QString *seenTit
 class QMessageBox;
 void whenMessageBoxOpens(const std::function<void(QMessageBox *)> &answer);
 
+// Calls `act` with the first dialog of that object name to appear ("importDialog"): set up before the
+// action that opens it, since it is modal.
+class QDialog;
+void whenNamedDialogOpens(const QString &objectName, const std::function<void(QDialog *)> &act);
+
 // Calls `act` with the file dialog as soon as it opens, before any answer: an answerFileDialog called
 // from `act` then answers this dialog.
 class QFileDialog;

@@ -3,9 +3,15 @@
 // numbers onto the waveform, shows the splice, reports it on the status line and names the file in the
 // title.
 #include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFile>
+#include <QLabel>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
 #include <QTimer>
 #include <QUrl>
 
@@ -114,6 +120,65 @@ TEST_P(LoadRoute, SplicesTheFileOntoTheWaveformShowsItAndSaysSo)
         route.arguments);
 }
 
+// A table, here a German spreadsheet's, by the same routes: the import dialog shows its first rows and
+// columns, the user picks the third, and that column is spliced as a data file's numbers are.
+TEST_P(LoadRoute, ATableAsksForItsColumnAndSplicesThatOne)
+{
+    const Route &route = GetParam();
+    writeFile(path("three.dat"), "Zeit;Ofen;Wert\n0;9;5\n1;9;-6,5\n2;9;0,7\n");
+    writeFile(path("other.dat"), "1\n");
+    generateStartingWaveform();
+    std::vector<double> expected = buffer();
+    expected[0] = 5;
+    expected[1] = -6.5;
+    expected[2] = 0.7;
+
+    bool asked = false;
+    auto answer = [&asked](QDialog *dialog) {
+        asked = true;
+        auto *column = dialog->findChild<QComboBox *>(QStringLiteral("column"));
+        auto *preview = dialog->findChild<QTableWidget *>(QStringLiteral("preview"));
+        ASSERT_TRUE(column && preview);
+        ASSERT_EQ(column->count(), 3);
+        EXPECT_EQ(column->itemText(2), "3 Wert");
+        EXPECT_EQ(preview->rowCount(), 3);
+        EXPECT_EQ(preview->item(1, 2)->text(), "-6,5");
+        EXPECT_EQ(preview->verticalHeaderItem(0)->text(), "line 2");
+        bool delimiterShown = false;
+        for (QLabel *label : dialog->findChildren<QLabel *>())
+            delimiterShown |= label->text().startsWith("semicolon");
+        EXPECT_TRUE(delimiterShown);
+        column->setFocus();
+        QTest::keyClick(column, Qt::Key_Down); // from the second column offered to the third
+        EXPECT_EQ(column->currentIndex(), 2);
+        auto *buttons = dialog->findChild<QDialogButtonBox *>();
+        QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+        // Offscreen no window manager gives the panel the focus back, for which the harness may wait.
+        QTimer::singleShot(0, [] { panelWindow(panelHandle)->activateWindow(); });
+    };
+    // The command line's file comes as the window first shows: the answer is ready before.
+    if (!route.prepare)
+        whenNamedDialogOpens(QStringLiteral("importDialog"), answer);
+    run(
+        [&] {
+            if (route.prepare) {
+                // Its loads of the table take the column offered.
+                whenNamedDialogOpens(QStringLiteral("importDialog"), [](QDialog *dialog) { dialog->accept(); });
+                route.prepare();
+                ASSERT_TRUE(refocusPanel());
+                whenNamedDialogOpens(QStringLiteral("importDialog"), answer);
+            }
+            route.load(path("three.dat"), nullptr, nullptr);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return asked && buffer() == expected; })) << "no column loaded";
+            EXPECT_EQ(plottedSamples(panelGraph(panelHandle)), expected);
+            EXPECT_EQ(statusText(panelHandle).toStdString(),
+                      "Loaded 3 values from column 3 (Wert) of " + path("three.dat").toStdString() +
+                          " into samples 0\u2013" "2; samples 3\u2013" "499 kept");
+            EXPECT_EQ(shownTitle(panelHandle).toStdString(), "three.dat \u2014 Ondavel");
+        },
+        route.arguments);
+}
+
 std::string routeName(const testing::TestParamInfo<Route> &info)
 {
     std::string name;
@@ -202,6 +267,47 @@ TEST_F(ProgramInDirectoryTest, ALongLoadShowsItsProgressAndCanBeCancelledChangin
         EXPECT_EQ(progressDialog(), nullptr) << "the dialog stays after the load";
     });
     runtime::SetProgressDelay(500);
+}
+
+} // namespace
+
+namespace {
+
+class TableImport : public ProgramInDirectoryTest
+{
+};
+
+// Chosen on the command line, the column loads without a dialog; a dialog cancelled loads nothing.
+TEST_F(TableImport, ColumnOnTheCommandLineLoadsWithoutAsking)
+{
+    writeFile(path("sheet.csv"), "time,value\n0,1.5\n1,2.5\n");
+    run(
+        [&] {
+            EXPECT_TRUE(QTest::qWaitFor([] { return shownTitle(panelHandle) == "sheet.csv \u2014 Ondavel"; }));
+            EXPECT_EQ(buffer()[0], 1.5);
+            EXPECT_EQ(buffer()[1], 2.5);
+        },
+        {"--column", "value", "sheet.csv"});
+}
+
+TEST_F(TableImport, CancellingTheDialogChangesNothing)
+{
+    writeFile(path("sheet.csv"), "time,value\n0,1.5\n1,2.5\n");
+    generateStartingWaveform();
+    const std::vector<double> before = buffer();
+    run([&] {
+        const QString status = statusText(panelHandle);
+        bool asked = false;
+        whenNamedDialogOpens(QStringLiteral("importDialog"), [&asked](QDialog *dialog) {
+            asked = true;
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        });
+        EXPECT_TRUE(dropOnPanel({QUrl::fromLocalFile(path("sheet.csv"))}, centreOf(panelGraph(panelHandle))));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return asked; }));
+        EXPECT_EQ(buffer(), before);
+        EXPECT_EQ(statusText(panelHandle), status);
+        EXPECT_EQ(shownTitle(panelHandle), "Ondavel");
+    });
 }
 
 } // namespace

@@ -470,7 +470,7 @@ TEST_F(PlotWindow, EveryMenuItemHasItsOwnShortcutAndAStatusTip)
             EXPECT_FALSE(shortcuts.contains(action->shortcut().toString())) << name;
             shortcuts << action->shortcut().toString();
         }
-        EXPECT_EQ(shortcuts.size(), 7);
+        EXPECT_EQ(shortcuts.size(), 8);
     });
 }
 

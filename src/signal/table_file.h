@@ -1,0 +1,51 @@
+// Tables: text files whose data lines each hold the same number (two or more) of fields, such as
+// numpy's savetxt, gnuplot's `set table` and spreadsheets' CSV write. One column of a table is loaded
+// as a data file's numbers are; a table is never read in reading order.
+#pragma once
+
+#include <stddef.h>
+
+// Widest table taken; a wider one is refused.
+#define TABLE_COLUMNS_MAX 1000
+// Bytes kept of a column's name and of a preview cell, terminator included.
+#define TABLE_NAME_SIZE 64
+#define TABLE_CELL_SIZE 32
+#define TABLE_PREVIEW_ROWS 10
+#define TABLE_PREVIEW_COLUMNS 40
+// Bytes looked at to tell a table from a data file.
+#define TABLE_LOOK_MAX (64 * 1024)
+// Bytes read at most for a column's first SAMPLE_COUNT values.
+#define TABLE_READ_MAX (16 * 1024 * 1024)
+
+// What Find_Table_Layout found.
+struct Table_Layout {
+    char delimiter;  // '\t', ',', ';', or ' ' for any run of blanks
+    char decimal;    // '.', or ',' when the delimiter is a semicolon or a tab and the file writes them
+    int columns;     // fields in every data line
+    long headerLine; // the line of the row of names; 0 when there is none
+    char names[TABLE_COLUMNS_MAX][TABLE_NAME_SIZE]; // "" for a column without a name
+    // The first data rows, as the file has them.
+    int previewRows;
+    long previewLines[TABLE_PREVIEW_ROWS];
+    char preview[TABLE_PREVIEW_ROWS][TABLE_PREVIEW_COLUMNS][TABLE_CELL_SIZE];
+};
+extern struct Table_Layout tableLayout;
+
+// 1 when filename is a table, with tableLayout describing it; 0 when it is not (it is read as a data
+// file); -1 when it cannot be read, with dataFileReport saying why.
+int Find_Table_Layout(const char *filename);
+
+// Column column (from 1) of the table filename, laid out as tableLayout says, its first skipRows data
+// rows passed over: the first SAMPLE_COUNT values into the front of data, as OpenData puts a data
+// file's. 1 on success (dataFileValuesLoaded and dataFileReport say what was loaded); 0 when the
+// column cannot be read, with data not changed and dataFileReport saying why.
+int OpenTableColumn(const char *filename, int column, int skipRows);
+
+// The column of tableLayout that name names: its number from 1 or its name. 0 when none does.
+int Find_Table_Column(const char *name);
+
+// "xy.dat has 2 columns (1, 2)" or "sheet.csv has 2 columns (1 time, 2 value)", for the user.
+void Describe_Table_Columns(char *text, size_t size, const char *filename);
+
+// The delimiter in words: "comma", "semicolon", "tab", "spaces".
+const char *Table_Delimiter_Name(char delimiter);

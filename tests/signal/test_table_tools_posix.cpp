@@ -1,0 +1,232 @@
+// What the tools themselves write and read: tables made by numpy and gnuplot during the test, each
+// with its column, and exports read back bit for bit by numpy and sox.
+#include <stdlib.h>
+
+#include "data_export.h"
+#include "data_file_test_support.h"
+#include "needed_tool.h"
+#include "table_file.h"
+
+namespace data_file_test {
+namespace {
+
+// Runs a shell command; its exit code.
+int Shell(const std::string &command)
+{
+    int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string Quoted(const std::string &text)
+{
+    std::string quoted = "'";
+    for (char c : text)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+// Debian's python3-numpy is for Debian's own python3, which another python3 earlier on the PATH hides.
+const std::string kPython = access("/usr/bin/python3", X_OK) == 0 ? "/usr/bin/python3" : "python3";
+
+bool HaveNumpy()
+{
+    return Shell(kPython + " -c 'import numpy' 2>/dev/null") == 0;
+}
+
+#define NEED_NUMPY() NEED(HaveNumpy(), "python3 with numpy is not installed (Debian package python3-numpy)")
+
+struct MadeTable {
+    const char *name;
+    const char *numpyCall; // savetxt(PATH, table, ...), table being columns i and y (y = sin(i / 10) * 3)
+    char delimiter;
+    const char *column;
+};
+
+void PrintTo(const MadeTable &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class NumpyTableTest : public DataFileTest, public testing::WithParamInterface<MadeTable> {};
+
+// The y column as numpy holds it, read from a file numpy writes at full precision.
+std::vector<double> ExpectedY(const std::string &dir, int rows)
+{
+    const std::string raw = dir + "/y.raw";
+    EXPECT_EQ(Shell(kPython + " -c " + Quoted("import numpy as np; i = np.arange(" + std::to_string(rows) +
+                                            "); (np.sin(i / 10) * 3).astype('<f8').tofile('" + raw + "')")),
+              0);
+    std::string bytes = readFile(raw);
+    std::vector<double> y(bytes.size() / 8);
+    memcpy(y.data(), bytes.data(), y.size() * 8);
+    return y;
+}
+
+TEST_P(NumpyTableTest, TheChosenColumnIsNumpysOwnNumbers)
+{
+    NEED_NUMPY();
+    const MadeTable &c = GetParam();
+    const std::string path = Path("made.txt");
+    const std::string script = "import numpy as np\ni = np.arange(600)\ny = np.sin(i / 10) * 3\n"
+                               "table = np.column_stack((i, y))\nnp.savetxt('" + path + "', table" +
+                               c.numpyCall + ")\n";
+    ASSERT_EQ(Shell(kPython + " -c " + Quoted(script)), 0);
+    ASSERT_EQ(Find_Table_Layout(path.c_str()), 1) << readFile(path).substr(0, 200);
+    EXPECT_EQ(tableLayout.delimiter, c.delimiter);
+    const int column = Find_Table_Column(c.column);
+    ASSERT_EQ(column, 2);
+    ASSERT_EQ(OpenTableColumn(path.c_str(), column, 0), 1) << dataFileReport;
+    EXPECT_EQ(dataFileValuesLoaded, 500);
+    std::vector<double> y = ExpectedY(dir_, 500);
+    if (strstr(c.numpyCall, "fmt"))
+        for (double &v : y)
+            v = cRead(cFormat("%.6f", v));
+    y.resize(500);
+    ExpectBuffer(y);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tools, NumpyTableTest,
+    testing::Values(MadeTable{"savetxt_default", "", ' ', "2"},
+                    MadeTable{"savetxt_comma", ", delimiter=','", ',', "2"},
+                    MadeTable{"savetxt_comma_header", ", delimiter=',', header='i,y'", ',', "y"},
+                    MadeTable{"savetxt_header", ", header='i y'", ' ', "y"},
+                    MadeTable{"savetxt_tab_fmt", ", delimiter='\\t', fmt='%.6f', header='i\\ty', comments=''", '\t',
+                              "y"}));
+
+TEST_F(DataFileTest, GnuplotsSetTableLoadsItsYColumn)
+{
+    NEED_TOOL("gnuplot", "gnuplot-nox");
+    const std::string path = Path("table.dat");
+    ASSERT_EQ(Shell("gnuplot -e " + Quoted("set samples 50; set table '" + path + "'; plot [0:4.9] sin(x); unset table") +
+                    " 2>/dev/null"),
+              0);
+    ASSERT_EQ(Find_Table_Layout(path.c_str()), 1) << readFile(path).substr(0, 300);
+    EXPECT_EQ(tableLayout.delimiter, ' ');
+    ASSERT_EQ(tableLayout.columns, 3);
+    EXPECT_STREQ(tableLayout.names[1], "y");
+    ASSERT_EQ(OpenTableColumn(path.c_str(), Find_Table_Column("y"), 0), 1) << dataFileReport;
+    EXPECT_EQ(dataFileValuesLoaded, 50);
+    for (int i = 0; i < 50; i++)
+        EXPECT_NEAR(data[i], std::sin(4.9 * i / 49), 1e-5) << "row " << i;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Exports read back by the tools
+
+// Samples whose every bit matters: the sine, a noise pattern's kind of values, and awkward ones.
+std::vector<double> AwkwardSamples()
+{
+    FillPattern();
+    data[1] = 0.1;
+    data[2] = -1.0 / 3;
+    data[3] = 4.9406564584124654e-324;
+    data[4] = -1.7976931348623157e308;
+    data[5] = 1e-300;
+    data[6] = -0.0;
+    for (int i = 7; i < SAMPLE_COUNT; i++)
+        data[i] = std::sin(i * 0.123456789) * 7.000000000000001;
+    return std::vector<double>(data, data + SAMPLE_COUNT);
+}
+
+std::vector<double> Doubles(const std::string &bytes)
+{
+    std::vector<double> values(bytes.size() / 8);
+    memcpy(values.data(), bytes.data(), values.size() * 8);
+    return values;
+}
+
+void ExpectSameBits(const std::vector<double> &got, const std::vector<double> &expected)
+{
+    ASSERT_EQ(got.size(), expected.size());
+    for (size_t i = 0; i < got.size(); i++)
+        EXPECT_TRUE(SameValue(got[i], expected[i])) << "sample " << i << ": " << got[i] << " != " << expected[i];
+}
+
+TEST_F(DataFileTest, CsvAndNpyExportsReadBackBitForBitByNumpy)
+{
+    NEED_NUMPY();
+    const std::vector<double> samples = AwkwardSamples();
+    for (const char *name : {"out.csv", "out.npy"}) {
+        const std::string path = Path(name), raw = Path("back.raw");
+        ASSERT_EQ(ExportData(path.c_str(), EXPORT_RATE_DEFAULT), 1) << dataFileReport;
+        EXPECT_STREQ(dataFileReport, ("Exported 500 samples to " + path).c_str());
+        const std::string read = strstr(name, ".csv")
+            ? "a = np.loadtxt('" + path + "', delimiter=',', skiprows=1); assert (a[:, 0] == np.arange(500)).all(); v = a[:, 1]"
+            : "v = np.load('" + path + "'); assert v.dtype == np.dtype('<f8') and v.shape == (500,)";
+        ASSERT_EQ(Shell(kPython + " -c " + Quoted("import numpy as np; " + read + "; v.astype('<f8').tofile('" + raw + "')")), 0)
+            << name;
+        ExpectSameBits(Doubles(readFile(raw)), samples);
+    }
+    const std::string csv = readFile(Path("out.csv"));
+    EXPECT_EQ(csv.substr(0, 52), "sample,value\n0,1000\n1,0.10000000000000001\n2,-0.33333");
+}
+
+// sox describes the file; its samples are read by Python from the file's own chunks, since sox holds
+// samples as 32-bit integers (clipping those beyond ±1) and Python's wave takes no floats.
+TEST_F(DataFileTest, WavExportIsFloatMonoAtTheRateChosenAndItsSamplesReadBack)
+{
+    NEED_TOOL("soxi", "sox");
+    NEED_NUMPY();
+    const std::vector<double> samples = AwkwardSamples();
+    const std::string path = Path("out.wav"), raw = Path("out.f32"), info = Path("info.txt");
+    ASSERT_EQ(ExportData(path.c_str(), 8000), 1) << dataFileReport;
+    std::string soxi;
+    for (const char *what : {"-r", "-c", "-b", "-s", "-e"})
+        soxi += std::string(soxi.empty() ? "" : " && ") + "soxi " + what + " " + Quoted(path) + " >>" + Quoted(info);
+    ASSERT_EQ(Shell(soxi), 0);
+    EXPECT_EQ(readFile(info), "8000\n1\n32\n500\nFloating Point PCM\n");
+    const std::string script =
+        "import struct, numpy as np\n"
+        "b = open('" + path + "', 'rb').read()\n"
+        "assert b[:4] == b'RIFF' and b[8:12] == b'WAVE'\n"
+        "at, chunks = 12, {}\n"
+        "while at + 8 <= len(b):\n"
+        "    name, size = b[at:at + 4], struct.unpack('<I', b[at + 4:at + 8])[0]\n"
+        "    chunks[name] = b[at + 8:at + 8 + size]; at += 8 + size + (size & 1)\n"
+        "tag, channels, rate = struct.unpack('<HHI', chunks[b'fmt '][:8])\n"
+        "bits = struct.unpack('<H', chunks[b'fmt '][14:16])[0]\n"
+        "assert (tag in (3, 0xFFFE), channels, rate, bits) == (True, 1, 8000, 32), (tag, channels, rate, bits)\n"
+        "np.frombuffer(chunks[b'data'], '<f4').tofile('" + raw + "')\n";
+    ASSERT_EQ(Shell(kPython + " -c " + Quoted(script)), 0);
+    const std::string bytes = readFile(raw);
+    ASSERT_EQ(bytes.size(), 500u * 4);
+    for (int i = 0; i < SAMPLE_COUNT; i++) {
+        float value;
+        memcpy(&value, bytes.data() + 4 * i, 4);
+        EXPECT_TRUE(SameValue(value, (float)samples[i])) << "sample " << i << ": " << value;
+    }
+}
+
+TEST_F(DataFileTest, AnExportThatCannotBeMadeLeavesTheOldFile)
+{
+    struct Bad {
+        const char *name;
+        int rate;
+        const char *reason;
+    };
+    for (const Bad &bad : {Bad{"out.txt", 48000, "its extension is not .csv, .npy or .wav"},
+                           Bad{"out.wav", 0, "the sample rate must be 1 to 768000 Hz, not 0"},
+                           Bad{"out.wav", 768001, "the sample rate must be 1 to 768000 Hz, not 768001"}}) {
+        const std::string path = Path(bad.name);
+        writeFile(path, "old");
+        EXPECT_EQ(ExportData(path.c_str(), bad.rate), 0);
+        EXPECT_STREQ(dataFileReport, ("Could not export " + path + ": " + bad.reason).c_str());
+        EXPECT_EQ(readFile(path), "old");
+    }
+}
+
+TEST_F(DataFileTest, CsvExportIsTheSameInACommaLocale)
+{
+    ScopedLocale german("de_DE.UTF-8");
+    NEED(german.active(), "the de_DE.UTF-8 locale is not generated");
+    AwkwardSamples();
+    const std::string path = Path("de.csv");
+    ASSERT_EQ(ExportData(path.c_str(), EXPORT_RATE_DEFAULT), 1);
+    const std::string text = readFile(path);
+    EXPECT_EQ(text.find("0.10000000000000001\n"), 22u);
+    EXPECT_EQ(std::count(text.begin(), text.end(), ','), 501);
+}
+
+} // namespace
+} // namespace data_file_test

@@ -1,0 +1,67 @@
+// File > Export Data as a user works it: the dialog, the name's extension, the WAV file's sample rate
+// asked for; what is written is the exact samples. And the command line's ranges are the controls'.
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include "gui_test_support.h"
+#include "waveform.h"
+
+namespace {
+
+class ExportData : public ProgramInDirectoryTest
+{
+};
+
+TEST_F(ExportData, CsvFromTheFileMenuHoldsTheSamplesAtFullPrecision)
+{
+    run([&] {
+        answerFileDialog(path("exact.csv"));
+        chooseMenuItem("fileMenu", "exportDataAction");
+        const std::string text = readFile(path("exact.csv"));
+        EXPECT_EQ(text.substr(0, 42), "sample,value\n0,0\n1,0.025130095443337479\n2,");
+        EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 501);
+        EXPECT_EQ(statusText(panelHandle), "Exported 500 samples to " + path("exact.csv"));
+    });
+}
+
+TEST_F(ExportData, WavAsksForItsSampleRate)
+{
+    run([&] {
+        answerFileDialog(path("tone.wav"));
+        bool asked = false;
+        whenNamedDialogOpens(QStringLiteral("numberPrompt"), [&asked](QDialog *dialog) {
+            asked = true;
+            auto *rate = dialog->findChild<QSpinBox *>();
+            ASSERT_NE(rate, nullptr);
+            EXPECT_EQ(rate->value(), 48000) << "the rate offered first";
+            rate->selectAll();
+            QTest::keyClicks(rate, "8000");
+            QTest::mouseClick(dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+            QTimer::singleShot(0, [] { panelWindow(panelHandle)->activateWindow(); });
+        });
+        QTest::keyClick(panelWindow(panelHandle), Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return asked && statusText(panelHandle).startsWith("Exported"); }));
+        const std::string wav = readFile(path("tone.wav"));
+        ASSERT_GT(wav.size(), 44u + 2000u);
+        EXPECT_EQ(wav.substr(0, 4), "RIFF");
+        EXPECT_EQ(wav.substr(8, 8), "WAVEfmt ");
+        EXPECT_EQ(static_cast<unsigned char>(wav[24]) | static_cast<unsigned char>(wav[25]) << 8, 8000);
+    });
+}
+
+TEST_F(ExportData, TheCommandLinesRangesAreTheControls)
+{
+    run([] {
+        EXPECT_EQ(periodControl()->minimum(), PERIOD_MIN);
+        EXPECT_EQ(periodControl()->maximum(), PERIOD_MAX);
+        EXPECT_EQ(amplitudeControl()->minimum(), AMPLITUDE_MIN);
+        EXPECT_EQ(amplitudeControl()->maximum(), AMPLITUDE_MAX);
+    });
+}
+
+} // namespace
