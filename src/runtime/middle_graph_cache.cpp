@@ -1,0 +1,160 @@
+// Redrawing only the plots of a graph whose view did not change.
+#include <cstring>
+
+#include "middle_graph_cache.h"
+#include "middle_graph_drawing.h"
+
+namespace runtime {
+
+namespace {
+
+// QCustomPlot draws a layer only inside its own replot; to draw one alone, its protected draw is
+// reached through a class that makes the name public (the class is never made).
+struct LayerDrawing : QCPLayer {
+    using QCPLayer::draw;
+};
+
+void drawLayer(QImage &image, QCPLayer *layer)
+{
+    QCPPainter painter(&image);
+    PreparePaintBufferPainter(&painter, image.devicePixelRatio());
+    (layer->*(&LayerDrawing::draw))(&painter);
+}
+
+// The layer every plot is drawn on, or null when they are on several.
+QCPLayer *plotsLayer(QCustomPlot *graph)
+{
+    QCPLayer *shared = graph->layer(QStringLiteral("main"));
+    for (int i = 0; i < graph->plottableCount(); i++)
+        if (graph->plottable(i)->layer() != shared)
+            return nullptr;
+    return shared;
+}
+
+} // namespace
+
+void PlotsOnlyRedraw::forget()
+{
+    haveLastFull = haveKept = false;
+    picture = QImage();
+    axesSpans.clear();
+    axesPixels.clear();
+}
+
+PlotsOnlyRedraw::Key PlotsOnlyRedraw::keyOf(QCustomPlot *graph, const QImage &frame, quint64 look)
+{
+    Key key;
+    key.frameSize = frame.size();
+    key.viewport = graph->viewport().size();
+    key.scale = frame.devicePixelRatio();
+    key.graphScale = graph->bufferDevicePixelRatio();
+    key.plotArea = graph->axisRect()->rect();
+    for (QCPAxis *axis : graph->axisRect()->axes())
+        key.ranges.insert(key.ranges.end(), {axis->range().lower, axis->range().upper});
+    key.look = look;
+    return key;
+}
+
+// Where the plots may draw, in the frame's pixels: the area they are clipped to (QCustomPlot lifts
+// each clip by a pixel), with a pixel more on each side for a scale that is not whole.
+QRect PlotsOnlyRedraw::plotAreaPixels(QCustomPlot *graph, const QImage &frame)
+{
+    const QRect area = graph->axisRect()->rect().translated(0, -1);
+    const double scale = frame.devicePixelRatio();
+    const QRectF pixels(area.x() * scale, area.y() * scale, area.width() * scale, area.height() * scale);
+    return pixels.toAlignedRect().adjusted(-1, -1, 1, 1).intersected(frame.rect());
+}
+
+void PlotsOnlyRedraw::fullReplotDone(QCustomPlot *graph, const QImage &frame, const QColor &background, quint64 look)
+{
+    if (frame.isNull() || frame.depth() != 32) {
+        forget();
+        return;
+    }
+    const Key key = keyOf(graph, frame, look);
+    if (haveKept && key == kept)
+        return;
+    const bool again = haveLastFull && key == lastFull;
+    forget();
+    lastFull = key;
+    haveLastFull = true;
+    if (again && keep(graph, frame, background)) {
+        kept = key;
+        haveKept = true;
+    }
+}
+
+// The picture of `frame` without its plots, and the axes' pixels inside the plotting area. False
+// where the axes blend into what is under them there: then only a full replot draws them right.
+bool PlotsOnlyRedraw::keep(QCustomPlot *graph, const QImage &frame, const QColor &background)
+{
+    QCPLayer *plots = plotsLayer(graph);
+    if (!plots)
+        return false;
+    const double scale = frame.devicePixelRatio();
+    QImage under(frame.size(), frame.format());
+    under.setDevicePixelRatio(scale);
+    under.fill(background);
+    QImage over(frame.size(), QImage::Format_ARGB32_Premultiplied);
+    over.setDevicePixelRatio(scale);
+    over.fill(Qt::transparent);
+    for (int i = 0; i < graph->layerCount(); i++) {
+        QCPLayer *layer = graph->layer(i);
+        if (layer != plots)
+            drawLayer(layer->index() < plots->index() ? under : over, layer);
+    }
+
+    const QRect area = plotAreaPixels(graph, frame);
+    picture = frame.copy();
+    const qsizetype rowPixels = frame.bytesPerLine() / 4;
+    for (int y = area.top(); y <= area.bottom(); y++) {
+        const auto *from = reinterpret_cast<const QRgb *>(under.constScanLine(y));
+        auto *to = reinterpret_cast<QRgb *>(picture.scanLine(y));
+        std::memcpy(to + area.left(), from + area.left(), size_t(area.width()) * sizeof(QRgb));
+        const auto *top = reinterpret_cast<const QRgb *>(over.constScanLine(y));
+        const auto *shown = reinterpret_cast<const QRgb *>(frame.constScanLine(y));
+        for (int x = area.left(); x <= area.right();) {
+            const int alpha = qAlpha(top[x]);
+            if (alpha == 0) {
+                x++;
+                continue;
+            }
+            if (alpha != 255) {
+                picture = QImage();
+                axesSpans.clear();
+                axesPixels.clear();
+                return false;
+            }
+            const int start = x;
+            while (x <= area.right() && qAlpha(top[x]) == 255)
+                x++;
+            axesSpans.push_back(Span{y * rowPixels + start, x - start});
+            axesPixels.insert(axesPixels.end(), shown + start, shown + x);
+        }
+    }
+    return true;
+}
+
+bool PlotsOnlyRedraw::redrawPlots(QCustomPlot *graph, QImage &frame, quint64 look)
+{
+    if (!haveKept || frame.size() != picture.size() || frame.format() != picture.format()
+        || !(keyOf(graph, frame, look) == kept))
+        return false;
+    QCPLayer *plots = plotsLayer(graph);
+    if (!plots)
+        return false;
+    // The plotting area's rows as the grid left them (the rest of the frame never changes here).
+    const QRect area = plotAreaPixels(graph, frame);
+    const qsizetype first = qsizetype(area.top()) * frame.bytesPerLine();
+    std::memcpy(frame.bits() + first, picture.constBits() + first, size_t(area.height()) * size_t(frame.bytesPerLine()));
+    drawLayer(frame, plots);
+    auto *pixels = reinterpret_cast<QRgb *>(frame.bits());
+    const QRgb *colours = axesPixels.data();
+    for (const Span &span : axesSpans) {
+        std::memcpy(pixels + span.offset, colours, size_t(span.length) * sizeof(QRgb));
+        colours += span.length;
+    }
+    return true;
+}
+
+} // namespace runtime
