@@ -3,7 +3,6 @@
 // that ask for a place on it (Export). The View menu lists the same actions and hides the toolbar.
 // The run-time's own actions, their shortcuts and their status tips are the table below.
 #include <QAction>
-#include <QImageReader>
 #include <QMainWindow>
 #include <QMenu>
 #include <QToolBar>
@@ -11,6 +10,7 @@
 #include <functional>
 
 #include "ground_application.h"
+#include "ground_png_icon.h"
 #include "middle_graph_control.h"
 #include "middle_graph_toolbar.h"
 #include "middle_settings.h"
@@ -31,17 +31,10 @@ bool desktopIconTheme()
     return !theme.isEmpty() && theme != QLatin1String("hicolor");
 }
 
-// The icon theme's icon of that name, else the program's own, drawn at one and two times the size.
+// The icon theme's icon of that name, else the program's own, decoded when first drawn.
 QIcon toolBarIcon(const QString &name)
 {
-    QIcon own;
-    for (const QString &file : {name, name + QStringLiteral("@2x")}) {
-        QImageReader reader(QStringLiteral(":/toolbar/%1.png").arg(file), "png");
-        reader.setAutoDetectImageFormat(false); // named, so never guessed by asking every plug-in
-        const QImage image = reader.read();
-        if (!image.isNull())
-            own.addPixmap(QPixmap::fromImage(image));
-    }
+    const QIcon own = PngIcon(QStringLiteral(":/toolbar/%1.png").arg(name));
     return desktopIconTheme() ? QIcon::fromTheme(name, own) : own;
 }
 

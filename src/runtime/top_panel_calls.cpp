@@ -7,6 +7,7 @@
 #include <QMainWindow>
 #include <QSpinBox>
 
+#include "ground_application.h"
 #include "ground_panel_table.h"
 #include "ground_window_texts.h"
 #include "middle_file_dialog.h"
@@ -26,8 +27,12 @@ int DisplayPanel(int panelHandle)
     Panel *panel = FindPanel(panelHandle);
     if (!panel)
         return RT_ERR_INVALID_PANEL;
-    if (!panel->shown)
+    if (!panel->shown) {
         PlacePanelWindow(*panel);
+        // Every window gets the application's icon in the sizes a window manager shows; the desktop
+        // takes larger ones from the installed icon theme.
+        SetApplicationIconAfterFirstFrame(panel->window.get());
+    }
     panel->shown = true;
     panel->window->show();
     panel->window->raise();

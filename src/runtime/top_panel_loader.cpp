@@ -209,11 +209,6 @@ int loadPanel(int parent, const char *fileName, int panelNumber, QString *why)
     QString loaderError;
     {
         const PluginsOutOfReach builtInOnly;
-        // With the first panel, every window gets the application's icon in the sizes a window
-        // manager shows; the desktop takes larger ones from the installed icon theme. Each size is
-        // decoded and sent to the display before the first frame.
-        if (QApplication::windowIcon().isNull())
-            QApplication::setWindowIcon(ApplicationIcon(largestWindowIcon));
         PanelLoader loader;
         loaderWarnings().clear();
         const QtMessageHandler previous = qInstallMessageHandler(keepLoaderWarning);
