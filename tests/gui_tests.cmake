@@ -23,7 +23,7 @@ function(add_gui_test name)
 endfunction()
 
 add_gui_test(test_runtime runtime/test_panels.cpp runtime/test_controls.cpp runtime/test_graph.cpp
-  runtime/test_file_dialog.cpp runtime/test_settings.cpp)
+  runtime/test_file_dialog.cpp runtime/test_settings.cpp runtime/test_icon_theme_misses.cpp)
 # The graph's history of views alone, with no widgets.
 add_executable(test_view_history runtime/test_view_history.cpp)
 target_link_libraries(test_view_history PRIVATE ondavel_runtime GTest::gtest_main)

@@ -8,9 +8,11 @@
 #include <QToolBar>
 
 #include <functional>
+#include <optional>
 
 #include "ground_application.h"
-#include "ground_png_icon.h"
+#include "ground_lazy_icons.h"
+#include "middle_icon_theme_misses.h"
 #include "middle_graph_control.h"
 #include "middle_graph_toolbar.h"
 #include "middle_settings.h"
@@ -32,10 +34,13 @@ bool desktopIconTheme()
 }
 
 // The icon theme's icon of that name, else the program's own, decoded when first drawn.
-QIcon toolBarIcon(const QString &name)
+QIcon toolBarIcon(const QString &name, IconThemeMisses *theme)
 {
     const QIcon own = PngIcon(QStringLiteral(":/toolbar/%1.png").arg(name));
-    return desktopIconTheme() ? QIcon::fromTheme(name, own) : own;
+    if (!theme)
+        return own;
+    const QIcon themed = theme->themeIcon(name);
+    return themed.isNull() ? own : themed;
 }
 
 // The tooltip names the action and its shortcut: "Back (Alt+Left)".
@@ -81,11 +86,11 @@ const ActionEntry actionTable[ActionCount] = {
     {"toolBarAction", "&Toolbar", nullptr, "Show or hide the navigation toolbar", {none, none}, true, Nowhere, false},
 };
 
-QAction *makeAction(QMainWindow *window, const ActionEntry &entry)
+QAction *makeAction(QMainWindow *window, const ActionEntry &entry, IconThemeMisses *theme)
 {
     auto *action = new QAction(QString::fromUtf8(entry.text), window);
     if (entry.icon)
-        action->setIcon(toolBarIcon(QLatin1String(entry.icon)));
+        action->setIcon(toolBarIcon(QLatin1String(entry.icon), theme));
     action->setObjectName(QLatin1String(entry.name));
     if (*entry.statusTip)
         action->setStatusTip(QString::fromUtf8(entry.statusTip));
@@ -135,9 +140,13 @@ void AttachGraphToolBar(Panel &panel)
         return;
     const PluginsOutOfReach builtInOnly; // the icons are PNG, which Qt reads itself
 
+    std::optional<IconThemeMisses> theme;
+    if (desktopIconTheme())
+        theme.emplace();
+    IconThemeMisses *themed = theme ? &*theme : nullptr;
     QAction *actions[ActionCount];
     for (int i = 0; i < ActionCount; i++)
-        actions[i] = makeAction(window, actionTable[i]);
+        actions[i] = makeAction(window, actionTable[i], themed);
     QAction *home = actions[Home], *back = actions[Back], *forward = actions[Forward], *pan = actions[Pan],
             *zoom = actions[Zoom], *leaveMode = actions[LeaveMode], *toolBarShown = actions[ToolBarShown];
 
@@ -171,7 +180,7 @@ void AttachGraphToolBar(Panel &panel)
         const QString icon = action->property(property::toolBarIcon).toString();
         if (icon.isEmpty())
             continue;
-        action->setIcon(toolBarIcon(icon));
+        action->setIcon(toolBarIcon(icon, themed));
         tellShortcut(action);
         panelActions << action;
     }

@@ -1,15 +1,18 @@
-// An icon engine that decodes its PNG files when a pixmap of them is first asked for.
+// Icon engines that make their pixmaps when first asked for one.
 #include <QApplication>
 #include <QIconEngine>
 #include <QImageReader>
 #include <QPainter>
+#include <QPointer>
+#include <QProxyStyle>
 #include <QStyle>
 #include <QStyleOption>
 
+#include <functional>
 #include <map>
 #include <utility>
 
-#include "ground_png_icon.h"
+#include "ground_lazy_icons.h"
 
 namespace runtime {
 
@@ -108,11 +111,89 @@ private:
     std::map<std::pair<int, QIcon::Mode>, QPixmap> pixmaps;
 };
 
+// Stands for an icon that is made when it is first drawn.
+class DeferredIconEngine : public QIconEngine
+{
+public:
+    explicit DeferredIconEngine(std::function<QIcon()> make) : make(std::move(make)) {}
+
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return made().pixmap(size, mode, state);
+    }
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        made().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QSize actualSize(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return made().actualSize(size, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
+    {
+        return made().availableSizes(mode, state);
+    }
+    QIconEngine *clone() const override { return new DeferredIconEngine(*this); }
+    QString key() const override { return QStringLiteral("ondavel-deferred"); }
+    void virtual_hook(int id, void *data) override
+    {
+        switch (id) {
+        case QIconEngine::IsNullHook: // asked before anything is drawn; made, it will not be null
+            *static_cast<bool *>(data) = done && icon.isNull();
+            return;
+        case QIconEngine::ScaledPixmapHook: {
+            auto *wanted = static_cast<ScaledPixmapArgument *>(data);
+            wanted->pixmap = made().pixmap(wanted->size / wanted->scale, wanted->scale, wanted->mode, wanted->state);
+            return;
+        }
+        default:
+            QIconEngine::virtual_hook(id, data);
+        }
+    }
+
+private:
+    const QIcon &made()
+    {
+        if (!done) {
+            icon = make();
+            done = true;
+        }
+        return icon;
+    }
+
+    std::function<QIcon()> make;
+    QIcon icon;
+    bool done = false;
+};
+
+class StyleIconsWhenFirstDrawn : public QProxyStyle
+{
+public:
+    QIcon standardIcon(StandardPixmap which, const QStyleOption *option, const QWidget *widget) const override
+    {
+        // Made later, the icon cannot keep a caller's option; and a right-to-left button has icons of its own.
+        if ((which != SP_ToolBarHorizontalExtensionButton && which != SP_ToolBarVerticalExtensionButton) || option
+            || QGuiApplication::layoutDirection() != Qt::LeftToRight)
+            return QProxyStyle::standardIcon(which, option, widget);
+        const QPointer<QStyle> base = baseStyle(); // gone with this style if the application takes another
+        return QIcon(new DeferredIconEngine([base, which] {
+            return (base ? base.data() : QApplication::style())->standardIcon(which, nullptr, nullptr);
+        }));
+    }
+};
+
 } // namespace
 
 QIcon PngIcon(const QString &file)
 {
     return QIcon(new PngIconEngine(file));
+}
+
+void MakeStyleIconsWhenFirstDrawn()
+{
+    // The style Qt would have chosen (the desktop's, or the one -style or QT_STYLE_OVERRIDE names)
+    // under a proxy that defers those icons; the application owns it.
+    QApplication::setStyle(new StyleIconsWhenFirstDrawn);
 }
 
 } // namespace runtime
