@@ -194,7 +194,7 @@ int main(int argc, char **argv)
         const char *equals = strchr(argv[i], '=');
         if (!equals)
             Fail(self, "a reference is WHAT=PROGRAM");
-        references.emplace_back(argv[i], equals);
+        references.emplace_back(static_cast<const char *>(argv[i]), equals);
         programs.push_back(equals + 1);
     }
     setenv("ONDAVEL_BENCH_FIRST_FRAME", "1", 1);

@@ -8,7 +8,7 @@ ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 # exported PDFs through poppler-utils' pdftoppm.
 BUILD_PACKAGES="g++ cmake ninja-build pkg-config qt6-base-dev libqt6opengl6-dev qt6-tools-dev qt6-svg-dev libqcustomplot-dev libxcb1-dev"
 TEST_PACKAGES="libgtest-dev xvfb xauth locales fonts-dejavu-core xdotool poppler-utils"
-BENCH_PACKAGES="libbenchmark-dev xvfb xauth gnuplot-x11 python3-matplotlib python3-pyqt6 python3-numpy valgrind"
+BENCH_PACKAGES="libbenchmark-dev xvfb xauth gnuplot-x11 python3-matplotlib python3-pyqt6 python3-numpy valgrind adwaita-icon-theme dbus"
 # CPack's DEB generator finds the run-time dependencies with dpkg-shlibdeps (dpkg-dev), which it hands
 # the files that file(1) says are executables; lintian checks the package.
 PACKAGE_PACKAGES="dpkg-dev file lintian"

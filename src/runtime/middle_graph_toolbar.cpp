@@ -138,7 +138,6 @@ void AttachGraphToolBar(Panel &panel)
     GraphControl *graph = firstGraph(panel);
     if (!window || !graph)
         return;
-    const PluginsOutOfReach builtInOnly; // the icons are PNG, which Qt reads itself
 
     std::optional<IconThemeMisses> theme;
     if (desktopIconTheme())
