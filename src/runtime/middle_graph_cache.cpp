@@ -1,4 +1,6 @@
 // Redrawing only the plots of a graph whose view did not change.
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "middle_graph_cache.h"
@@ -36,6 +38,7 @@ QCPLayer *plotsLayer(QCustomPlot *graph)
 void PlotsOnlyRedraw::forget()
 {
     haveLastFull = haveKept = false;
+    drawnRows.clear();
     picture = QImage();
     axesSpans.clear();
     axesPixels.clear();
@@ -72,8 +75,10 @@ void PlotsOnlyRedraw::fullReplotDone(QCustomPlot *graph, const QImage &frame, co
         return;
     }
     const Key key = keyOf(graph, frame, look);
-    if (haveKept && key == kept)
+    if (haveKept && key == kept) {
+        noteWherePlotsAre(graph, frame);
         return;
+    }
     const bool again = haveLastFull && key == lastFull;
     forget();
     lastFull = key;
@@ -81,6 +86,63 @@ void PlotsOnlyRedraw::fullReplotDone(QCustomPlot *graph, const QImage &frame, co
     if (again && keep(graph, frame, background)) {
         kept = key;
         haveKept = true;
+        noteWherePlotsAre(graph, frame);
+    }
+}
+
+// Each segment of a line plot is drawn inside its end points' box, widened by the pen and its
+// antialiased edge; any other kind of plot may have drawn anywhere in the plotting area.
+void PlotsOnlyRedraw::noteWherePlotsAre(QCustomPlot *graph, const QImage &frame)
+{
+    drawnArea = plotAreaPixels(graph, frame);
+    const int left = drawnArea.left(), top = drawnArea.top(), right = drawnArea.right(), bottom = drawnArea.bottom();
+    drawnRows.assign(size_t(std::max(drawnArea.width(), 0)), {bottom + 1, top - 1});
+    const double scale = frame.devicePixelRatio();
+    const auto mark = [&](double x0, double y0, double x1, double y1, double reach) {
+        const double lowX = std::min(x0, x1) - reach, highX = std::max(x0, x1) + reach;
+        const double lowY = std::min(y0, y1) - reach, highY = std::max(y0, y1) + reach;
+        if (!(highX >= left && lowX <= right + 1 && highY >= top && lowY <= bottom + 1))
+            return; // outside the area, or not a number
+        const int fromX = int(std::max(std::floor(lowX), double(left))), toX = int(std::min(std::ceil(highX), double(right)));
+        const int fromY = int(std::max(std::floor(lowY), double(top))), toY = int(std::min(std::ceil(highY), double(bottom)));
+        for (int x = fromX; x <= toX; x++) {
+            auto &rows = drawnRows[size_t(x - left)];
+            rows.first = std::min(rows.first, fromY);
+            rows.second = std::max(rows.second, toY);
+        }
+    };
+    for (int i = 0; i < graph->plottableCount(); i++) {
+        auto *plot = qobject_cast<QCPGraph *>(graph->plottable(i));
+        if (!plot || !plot->realVisibility())
+            continue;
+        if (plot->lineStyle() != QCPGraph::lsLine || !plot->scatterStyle().isNone() || plot->channelFillGraph()
+            || plot->brush().style() != Qt::NoBrush) {
+            mark(left, top, right, bottom, 0);
+            continue;
+        }
+        const double reach = (std::max(plot->pen().widthF(), 1.0) + 2) * scale + 1;
+        QCPAxis *keys = plot->keyAxis(), *values = plot->valueAxis();
+        if (keys->orientation() != Qt::Horizontal || keys->scaleType() != QCPAxis::stLinear
+            || values->scaleType() != QCPAxis::stLinear) {
+            mark(left, top, right, bottom, 0);
+            continue;
+        }
+        // Linear axes: each a pixel at zero and pixels per unit, as the axis maps them.
+        const double x0 = keys->coordToPixel(0) * scale, xUnit = keys->coordToPixel(1) * scale - x0;
+        const double y0 = values->coordToPixel(0) * scale, yUnit = values->coordToPixel(1) * scale - y0;
+        bool havePrevious = false;
+        double previousX = 0, previousY = 0;
+        for (const QCPGraphData &point : *plot->data()) {
+            if (!std::isfinite(point.value)) {
+                havePrevious = false;
+                continue;
+            }
+            const double x = x0 + point.key * xUnit, y = y0 + point.value * yUnit;
+            mark(havePrevious ? previousX : x, havePrevious ? previousY : y, x, y, reach);
+            previousX = x;
+            previousY = y;
+            havePrevious = true;
+        }
     }
 }
 
@@ -143,12 +205,17 @@ bool PlotsOnlyRedraw::redrawPlots(QCustomPlot *graph, QImage &frame, quint64 loo
     QCPLayer *plots = plotsLayer(graph);
     if (!plots)
         return false;
-    // The plotting area's rows as the grid left them (the rest of the frame never changes here).
-    const QRect area = plotAreaPixels(graph, frame);
-    const qsizetype first = qsizetype(area.top()) * frame.bytesPerLine();
-    std::memcpy(frame.bits() + first, picture.constBits() + first, size_t(area.height()) * size_t(frame.bytesPerLine()));
-    drawLayer(frame, plots);
+    // Where the old plots were, as the grid left it (the rest of the frame is so already).
     auto *pixels = reinterpret_cast<QRgb *>(frame.bits());
+    const auto *under = reinterpret_cast<const QRgb *>(picture.constBits());
+    const qsizetype rowPixels = frame.bytesPerLine() / 4;
+    for (size_t column = 0; column < drawnRows.size(); column++) {
+        const qsizetype x = drawnArea.left() + qsizetype(column);
+        for (qsizetype y = drawnRows[column].first; y <= drawnRows[column].second; y++)
+            pixels[y * rowPixels + x] = under[y * rowPixels + x];
+    }
+    drawLayer(frame, plots);
+    noteWherePlotsAre(graph, frame);
     const QRgb *colours = axesPixels.data();
     for (const Span &span : axesSpans) {
         std::memcpy(pixels + span.offset, colours, size_t(span.length) * sizeof(QRgb));

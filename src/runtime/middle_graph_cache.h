@@ -40,6 +40,7 @@ private:
     static Key keyOf(QCustomPlot *graph, const QImage &frame, quint64 look);
     static QRect plotAreaPixels(QCustomPlot *graph, const QImage &frame);
     bool keep(QCustomPlot *graph, const QImage &frame, const QColor &background);
+    void noteWherePlotsAre(QCustomPlot *graph, const QImage &frame);
 
     Key lastFull;
     bool haveLastFull = false;
@@ -48,6 +49,10 @@ private:
     QImage picture;             // the frame with the plotting area as the grid left it
     std::vector<Span> axesSpans;  // the axes' pixels inside the plotting area
     std::vector<QRgb> axesPixels; // their colours, span after span
+    // Where the plots in the frame may have drawn: in each column of the plotting area (from its left),
+    // the first and last row; first > last where they did not.
+    QRect drawnArea;
+    std::vector<std::pair<int, int>> drawnRows;
 };
 
 } // namespace runtime
