@@ -138,6 +138,9 @@ void AttachGraphToolBar(Panel &panel)
     GraphControl *graph = firstGraph(panel);
     if (!window || !graph)
         return;
+    // The toolbar and its buttons need no plug-in: made with them in reach, the toolbar's first icon
+    // has Qt read every image and icon-engine plug-in's metadata.
+    const PluginsOutOfReach builtInOnly;
 
     std::optional<IconThemeMisses> theme;
     if (desktopIconTheme())
