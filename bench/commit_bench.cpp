@@ -60,10 +60,16 @@ runtime::GraphControl *Graph()
 
 // One commit: Up or Down on the period control, until the graph has painted the new plot. False if
 // it never did.
-bool Commit(bool collect = false)
+// With `full`, the graph is told first that its look changed, so that the commit replots everything
+// as every commit did before a commit redrew only the plots: the same commit, measured side by side.
+bool Commit(bool collect = false, bool full = false)
 {
     static bool up = true;
     QWidget *period = runtime::FindControl(panelHandle, PANEL_NUMT);
+    if (full) {
+        QEvent changed(QEvent::ModifiedChange);
+        QCoreApplication::sendEvent(Graph(), &changed);
+    }
     // Whatever the previous commit left to do is done first.
     QCoreApplication::processEvents();
     const int paints = graphPaints.paints;
@@ -80,11 +86,11 @@ bool Commit(bool collect = false)
     return graphPaints.paints != paints && plotHandle != plot;
 }
 
-void CommitToRepaint(benchmark::State &state)
+void CommitToRepaint(benchmark::State &state, bool full)
 {
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        if (!Commit()) {
+        if (!Commit(false, full)) {
             state.SkipWithError("the commit did not repaint the graph with a new plot");
             break;
         }
@@ -92,13 +98,14 @@ void CommitToRepaint(benchmark::State &state)
     }
 }
 
-// The graph's own share: QCustomPlot replotting and painting the plot already there, nothing else.
+// The graph's own share: QCustomPlot replotting everything and painting it, the plot already there,
+// nothing else (a commit redraws only the plot over what the axes and grid left).
 void ReplotOnce(bool collect = false)
 {
     QCoreApplication::processEvents();
     if (collect)
         CALLGRIND_TOGGLE_COLLECT;
-    Graph()->replot(QCustomPlot::rpImmediateRefresh); // paints and flushes before it returns
+    Graph()->replotFully(QCustomPlot::rpImmediateRefresh); // paints and flushes before it returns
     if (collect)
         CALLGRIND_TOGGLE_COLLECT;
 }
@@ -232,7 +239,7 @@ std::string Growth(double base, double end)
 // Instructions, counted by callgrind in a run of this program of its own
 
 struct Counted {
-    double perCommit = 0, perReplot = 0;
+    double perCommit = 0, perFullCommit = 0, perReplot = 0;
     std::string error;
 };
 
@@ -258,14 +265,17 @@ Counted CountInstructions(const char *self, int count)
         counted.error = WIFEXITED(status) && WEXITSTATUS(status) == 127 ? "valgrind is not installed"
                                                                         : "the run under callgrind failed";
     } else {
-        // The dumps are numbered in the order taken: the commits first, then the replots.
-        const double commits = CallgrindCount(out + ".1"), replots = CallgrindCount(out + ".2");
-        if (commits < 0 || replots < 0)
+        // The dumps are numbered in the order taken: the commits, the commits replotting everything,
+        // then the replots.
+        const double commits = CallgrindCount(out + ".1"), full = CallgrindCount(out + ".2"),
+                     replots = CallgrindCount(out + ".3");
+        if (commits < 0 || full < 0 || replots < 0)
             counted.error = "callgrind wrote no counts";
         counted.perCommit = commits / count;
+        counted.perFullCommit = full / count;
         counted.perReplot = replots / count;
     }
-    for (const char *suffix : {"", ".1", ".2"})
+    for (const char *suffix : {"", ".1", ".2", ".3"})
         unlink((out + suffix).c_str());
     rmdir(directory);
     return counted;
@@ -285,7 +295,8 @@ int main(int argc, char **argv)
     const int commits = 200;
     if (!counting) {
         InitializeBenchmarks(&argc, argv, 1, "0");
-        for (auto *b : {benchmark::RegisterBenchmark("commit to repaint", CommitToRepaint),
+        for (auto *b : {benchmark::RegisterBenchmark("commit to repaint", CommitToRepaint, false),
+                        benchmark::RegisterBenchmark("commit replotting everything", CommitToRepaint, true),
                         benchmark::RegisterBenchmark("replot alone", ReplotAlone, 0.0),
                         benchmark::RegisterBenchmark("replot alone, 1.5 px line", ReplotAlone, 1.5),
                         benchmark::RegisterBenchmark("fill and copy", FillAndCopy)})
@@ -314,6 +325,9 @@ int main(int argc, char **argv)
                     counted &= Commit(true);
                 CALLGRIND_DUMP_STATS_AT("commits");
                 for (int i = 0; i < counts; i++)
+                    counted &= Commit(true, true);
+                CALLGRIND_DUMP_STATS_AT("full commits");
+                for (int i = 0; i < counts; i++)
                     ReplotOnce(true);
                 CALLGRIND_DUMP_STATS_AT("replots");
             } else {
@@ -330,6 +344,7 @@ int main(int argc, char **argv)
         return counted ? 0 : 1;
 
     const Measured &commit = results["commit to repaint"];
+    const Measured &fullCommit = results["commit replotting everything"];
     const Measured &replot = results["replot alone"];
     const Measured &wide = results["replot alone, 1.5 px line"];
     const Measured &fill = results["fill and copy"];
@@ -337,28 +352,36 @@ int main(int argc, char **argv)
                                  std::to_string(commits) + " commits, " +
                                  QGuiApplication::platformName().toStdString();
     std::string error;
-    for (const Measured *measuredRow : {&commit, &replot, &wide, &fill})
+    for (const Measured *measuredRow : {&commit, &fullCommit, &replot, &wide, &fill})
         if (error.empty())
             error = measuredRow->error;
     if (!error.empty()) {
-        PrintRow("commit to repaint", measured, "", "", "", "≤ 0.7 ms", "failed: " + error);
+        PrintRow("commit to repaint", measured, "", "", "", "≤ 0.75×", "failed: " + error);
         return 1;
     }
     const Summary latency = Summarise(commit.seconds);
-    const std::string replotText = "the graph's replot and paint alone: " + Seconds(Summarise(replot.seconds));
-    PrintRow("commit to repaint", measured, Seconds(latency), replotText,
-             Times(Summarise(Ratios(commit.seconds, replot.seconds))), "≤ 0.7 ms", AtMost(latency.median, 0.7e-3));
+    const Summary ratio = Summarise(Ratios(commit.seconds, fullCommit.seconds));
+    const std::string replotText = "the graph's full replot and paint alone: " + Seconds(Summarise(replot.seconds));
+    PrintRow("commit to repaint", measured, Seconds(latency),
+             "the same commit replotting everything: " + Seconds(Summarise(fullCommit.seconds)), Times(ratio),
+             "≤ 0.75×", AtMost(ratio.median, 0.75));
+    PrintRow("commit, reference", "the graph's full replot and paint alone", Seconds(Summarise(replot.seconds)),
+             "the commit: " + Seconds(latency), Times(Summarise(Ratios(replot.seconds, commit.seconds))), "—", "—");
 
-    fprintf(stderr, "  instructions: %d commits and replots under callgrind\n", counts);
+    fprintf(stderr, "  instructions: %d commits of each kind and replots under callgrind\n", counts);
     const Counted instructions = CountInstructions(argv[0], counts);
     const std::string countedWhat = "instructions per commit, callgrind, " + std::to_string(counts) + " commits";
-    if (!instructions.error.empty())
+    if (!instructions.error.empty()) {
         PrintRow("commit, instructions", countedWhat, "", "", "", "≤ 1.5 M", "failed: " + instructions.error);
-    else
+    } else {
         PrintRow("commit, instructions", countedWhat, Instructions(instructions.perCommit),
-                 "the replot and paint alone: " + Instructions(instructions.perReplot),
-                 QString::asprintf("%.2f×", instructions.perCommit / instructions.perReplot).toStdString(), "≤ 1.5 M",
-                 AtMost(instructions.perCommit, 1.5e6));
+                 "the same commit replotting everything: " + Instructions(instructions.perFullCommit),
+                 QString::asprintf("%.2f×", instructions.perCommit / instructions.perFullCommit).toStdString(),
+                 "≤ 1.5 M", AtMost(instructions.perCommit, 1.5e6));
+        PrintRow("commit, reference", "instructions of the full replot and paint alone",
+                 Instructions(instructions.perReplot), "the commit: " + Instructions(instructions.perCommit),
+                 QString::asprintf("%.2f×", instructions.perReplot / instructions.perCommit).toStdString(), "—", "—");
+    }
 
     PrintRow("commit, reference", "the same replot and paint with the line 1.5 px wide", Seconds(Summarise(wide.seconds)),
              QString::asprintf("as drawn, %g px: ", drawnPenWidth).toStdString() + Seconds(Summarise(replot.seconds)),

@@ -1,12 +1,12 @@
 // Start-up and memory of the whole process: starts the program and the window it is measured against
-// (the Qt widgets of Ondavel's panel made in code, no graph and no run-time: what Qt itself costs such
-// a window) by turns, each with ONDAVEL_BENCH_FIRST_FRAME=1, and takes the wall time from just before
-// fork to the moment the child says its first frame is painted, and its peak resident memory from
-// wait4. More programs are references against the same window: the bare window, and the bare window
-// with one label (what text alone costs). With --instructions, each runs under callgrind instead and
-// the rows are the instructions it executed to its first frame.
+// (the same window written by hand: Qt, QCustomPlot and nothing else) by turns, each with
+// ONDAVEL_BENCH_FIRST_FRAME=1, and takes the wall time from just before fork to the moment the child
+// says its first frame is painted, and its peak resident memory from wait4. More programs are
+// references against the same window, each named by what it is. With --instructions, each runs under
+// callgrind instead and the rows are the instructions it executed to its first frame. --label names
+// the setting of the run in each row (a desktop's icon theme, say).
 //
-//   bench_launcher [--instructions] RUNS PROGRAM WIDGETS_WINDOW [REFERENCE...]
+//   bench_launcher [--instructions] [--label TEXT] RUNS PROGRAM ANCHOR [WHAT=REFERENCE...]
 #include <errno.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -119,38 +119,44 @@ std::string Millions(const Summary &s)
     return text;
 }
 
-const char *const WIDGETS = "the panel's widgets window";
+const char *const ANCHOR = "the hand-written window";
+std::string label; // before each row's name: the setting the rows were measured in
 
-void Rows(const char *what, const std::vector<Start> &ours, const std::vector<Start> &widgets, bool reference)
+std::string Row(const char *name)
 {
-    const std::vector<double> ourTimes = Field(ours, &Start::seconds), widgetTimes = Field(widgets, &Start::seconds);
-    const std::vector<double> ourPeaks = Field(ours, &Start::peakBytes), widgetPeaks = Field(widgets, &Start::peakBytes);
-    const std::string runs = std::to_string(ours.size()) + " runs";
-    const Summary time = Summarise(Ratios(ourTimes, widgetTimes));
-    const Summary memory = Summarise(Ratios(ourPeaks, widgetPeaks));
-    const std::string against = std::string(WIDGETS) + ": ";
-    if (reference) {
-        PrintRow("start-up, reference", std::string(what) + ", " + runs, Seconds(Summarise(ourTimes)),
-                 against + Seconds(Summarise(widgetTimes)), Times(time), "—", "—");
-        PrintRow("memory, reference", std::string(what) + ", the same runs", Mebibytes(Summarise(ourPeaks)),
-                 against + Mebibytes(Summarise(widgetPeaks)), Times(memory), "—", "—");
-        return;
-    }
-    PrintRow("start-up", std::string(what) + ", " + runs, Seconds(Summarise(ourTimes)),
-             against + Seconds(Summarise(widgetTimes)), Times(time), "≤ 1.10×", AtMost(time.median, 1.10));
-    PrintRow("memory", "peak resident memory of the same runs", Mebibytes(Summarise(ourPeaks)),
-             against + Mebibytes(Summarise(widgetPeaks)), Times(memory), "≤ 1.10×", AtMost(memory.median, 1.10));
+    return label.empty() ? name : std::string(name) + ", " + label;
 }
 
-void InstructionRows(const char *what, const std::vector<Start> &ours, const std::vector<Start> &widgets,
+void Rows(const std::string &what, const std::vector<Start> &ours, const std::vector<Start> &anchor, bool reference)
+{
+    const std::vector<double> ourTimes = Field(ours, &Start::seconds), anchorTimes = Field(anchor, &Start::seconds);
+    const std::vector<double> ourPeaks = Field(ours, &Start::peakBytes), anchorPeaks = Field(anchor, &Start::peakBytes);
+    const std::string runs = std::to_string(ours.size()) + " runs";
+    const Summary time = Summarise(Ratios(ourTimes, anchorTimes));
+    const Summary memory = Summarise(Ratios(ourPeaks, anchorPeaks));
+    const std::string against = std::string(ANCHOR) + ": ";
+    if (reference) {
+        PrintRow(Row("start-up, reference"), what + ", " + runs, Seconds(Summarise(ourTimes)),
+                 against + Seconds(Summarise(anchorTimes)), Times(time), "—", "—");
+        PrintRow(Row("memory, reference"), what + ", the same runs", Mebibytes(Summarise(ourPeaks)),
+                 against + Mebibytes(Summarise(anchorPeaks)), Times(memory), "—", "—");
+        return;
+    }
+    PrintRow(Row("start-up"), what + ", " + runs, Seconds(Summarise(ourTimes)), against + Seconds(Summarise(anchorTimes)),
+             Times(time), "≤ 1.05×", AtMost(time.median, 1.05));
+    PrintRow(Row("memory"), "peak resident memory of the same runs", Mebibytes(Summarise(ourPeaks)),
+             against + Mebibytes(Summarise(anchorPeaks)), Times(memory), "≤ 1.00×", AtMost(memory.median, 1.0));
+}
+
+void InstructionRows(const std::string &what, const std::vector<Start> &ours, const std::vector<Start> &anchor,
                      bool reference)
 {
-    const std::vector<double> mine = Field(ours, &Start::instructions), theirs = Field(widgets, &Start::instructions);
-    const Summary count = Summarise(mine);
-    PrintRow(reference ? "instructions, reference" : "instructions to the first frame",
-             std::string(what) + ", callgrind, " + std::to_string(ours.size()) + " runs", Millions(count),
-             std::string(WIDGETS) + ": " + Millions(Summarise(theirs)), Times(Summarise(Ratios(mine, theirs))),
-             reference ? "—" : "≤ 85 M", reference ? "—" : AtMost(count.median, 85e6));
+    const std::vector<double> mine = Field(ours, &Start::instructions), theirs = Field(anchor, &Start::instructions);
+    const Summary ratio = Summarise(Ratios(mine, theirs));
+    PrintRow(Row(reference ? "instructions, reference" : "instructions to the first frame"),
+             what + ", callgrind, " + std::to_string(ours.size()) + " runs", Millions(Summarise(mine)),
+             std::string(ANCHOR) + ": " + Millions(Summarise(theirs)), Times(ratio), reference ? "—" : "≤ 1.00×",
+             reference ? "—" : AtMost(ratio.median, 1.0));
 }
 
 } // namespace
@@ -158,13 +164,21 @@ void InstructionRows(const char *what, const std::vector<Start> &ours, const std
 int main(int argc, char **argv)
 {
     const char *self = argv[0];
-    if (argc > 1 && strcmp(argv[1], "--instructions") == 0) {
-        underCallgrind = true;
-        argc--;
-        argv++;
+    for (;;) {
+        if (argc > 1 && strcmp(argv[1], "--instructions") == 0) {
+            underCallgrind = true;
+            argc--;
+            argv++;
+        } else if (argc > 2 && strcmp(argv[1], "--label") == 0) {
+            label = argv[2];
+            argc -= 2;
+            argv += 2;
+        } else {
+            break;
+        }
     }
-    if (argc < 4 || argc > 6 || atoi(argv[1]) <= 0) {
-        fprintf(stderr, "usage: %s [--instructions] RUNS PROGRAM WIDGETS_WINDOW [BARE_WINDOW [LABEL_WINDOW]]\n", self);
+    if (argc < 4 || atoi(argv[1]) <= 0) {
+        fprintf(stderr, "usage: %s [--instructions] [--label TEXT] RUNS PROGRAM ANCHOR [WHAT=REFERENCE...]\n", self);
         return 2;
     }
     if (underCallgrind) {
@@ -174,7 +188,15 @@ int main(int argc, char **argv)
         callgrindDirectory = directory;
     }
     const int runs = atoi(argv[1]);
-    const std::vector<const char *> programs(argv + 2, argv + argc);
+    std::vector<const char *> programs = {argv[2], argv[3]};
+    std::vector<std::string> references;
+    for (int i = 4; i < argc; i++) {
+        const char *equals = strchr(argv[i], '=');
+        if (!equals)
+            Fail(self, "a reference is WHAT=PROGRAM");
+        references.emplace_back(static_cast<const char *>(argv[i]), equals);
+        programs.push_back(equals + 1);
+    }
     setenv("ONDAVEL_BENCH_FIRST_FRAME", "1", 1);
 
     std::vector<std::vector<Start>> starts(programs.size());
@@ -190,15 +212,15 @@ int main(int argc, char **argv)
             for (size_t k = 0; k < programs.size(); k++)
                 starts[k].push_back(round[k]);
     }
-    const char *references[] = {"the bare window, empty", "the bare window with one label"};
+    const std::string ondavel = "process start to first painted frame with the plot";
     if (underCallgrind) {
-        InstructionRows("process start to first painted frame with the plot", starts[0], starts[1], false);
+        InstructionRows(ondavel, starts[0], starts[1], false);
         for (size_t k = 2; k < programs.size(); k++)
             InstructionRows(references[k - 2], starts[k], starts[1], true);
         rmdir(callgrindDirectory.c_str());
         return 0;
     }
-    Rows("process start to first painted frame with the plot", starts[0], starts[1], false);
+    Rows(ondavel, starts[0], starts[1], false);
     for (size_t k = 2; k < programs.size(); k++)
         Rows(references[k - 2], starts[k], starts[1], true);
     return 0;

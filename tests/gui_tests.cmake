@@ -23,7 +23,8 @@ function(add_gui_test name)
 endfunction()
 
 add_gui_test(test_runtime runtime/test_panels.cpp runtime/test_controls.cpp runtime/test_graph.cpp
-  runtime/test_file_dialog.cpp runtime/test_settings.cpp runtime/test_graph_export.cpp)
+  runtime/test_file_dialog.cpp runtime/test_settings.cpp runtime/test_graph_export.cpp
+  runtime/test_icon_theme_misses.cpp)
 
 # The code uic writes for the panel files, compiled against the custom widget header, beside the
 # run-time's own reading of the same files.
@@ -63,7 +64,7 @@ add_gui_test(test_program ui/test_program.cpp ui/test_file_dialogs.cpp ui/test_l
   runtime/test_hostile_panels.cpp)
 add_dependencies(test_program ondavel)
 add_gui_test(test_plot_window ui/plot_window_support.cpp ui/plot_window_support.h ui/test_plot_window.cpp
-  ui/test_graph_navigation.cpp)
+  ui/test_graph_navigation.cpp ui/test_graph_redraw.cpp)
 add_gui_test(test_session ui/test_session.cpp ui/test_control_routes.cpp)
 # Typed numbers again under a locale whose decimal mark is a comma.
 add_test(NAME decimal_comma_under_de_DE
@@ -81,10 +82,13 @@ add_test(NAME one_locale_under_a_locale_not_installed
 set_tests_properties(one_locale_under_a_locale_not_installed PROPERTIES
   ENVIRONMENT "${OFFSCREEN_PLATFORM};LC_ALL=fr_FR.UTF-8;LANG=fr_FR.UTF-8")
 target_link_libraries(test_plot_window PRIVATE Qt6::Svg) # to look at the exported SVG
-# The graph on a screen of twice the density.
+# The graph on a screen of twice the density, and of one and a half.
 add_test(NAME graph_at_scale_2
-  COMMAND test_plot_window --gtest_filter=PlotWindow.TheLineIsOneLogicalPixelWide*)
+  COMMAND test_plot_window --gtest_filter=PlotWindow.TheLineIsOneLogicalPixelWide*:PlotWindow.EveryChangeShowsExactly*)
 set_tests_properties(graph_at_scale_2 PROPERTIES ENVIRONMENT "${OFFSCREEN_PLATFORM};QT_SCALE_FACTOR=2")
+add_test(NAME graph_redraw_at_scale_1_5
+  COMMAND test_plot_window --gtest_filter=PlotWindow.EveryChangeShowsExactly*)
+set_tests_properties(graph_redraw_at_scale_1_5 PROPERTIES ENVIRONMENT "${OFFSCREEN_PLATFORM};QT_SCALE_FACTOR=1.5")
 
 # add_test_on_x(NAME name SCREEN WxH [TOOLS program...] [ENVIRONMENT var=value...] COMMAND command...): a
 # test run on a private Xvfb display of that screen, through Qt's xcb platform.

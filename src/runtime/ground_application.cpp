@@ -1,6 +1,11 @@
 // The application's state that every room may ask about, and its icon.
+#include <QApplication>
+#include <QEvent>
 #include <QImageReader>
 #include <QPixmap>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
 
 #include <cstdio>
 #include <iterator>
@@ -21,6 +26,30 @@ QByteArray &programName()
     static QByteArray name = APPLICATION_DESKTOP_NAME;
     return name;
 }
+
+// Waits for the first paint of a window, then sets the application's icon once that frame is out.
+class IconAfterFirstFrame : public QObject
+{
+public:
+    explicit IconAfterFirstFrame(QWidget *window) : QObject(window) { window->installEventFilter(this); }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Paint)
+            return false;
+        watched->removeEventFilter(this);
+        // The frame is flushed when this paint and its children's are done; whatever else waited
+        // for the frame goes first.
+        QTimer::singleShot(0, this, [this] {
+            QTimer::singleShot(0, this, [this] {
+                if (QApplication::windowIcon().isNull())
+                    QApplication::setWindowIcon(ApplicationIcon(largestWindowIcon));
+                deleteLater();
+            });
+        });
+        return false;
+    }
+};
 
 } // namespace
 
@@ -62,6 +91,12 @@ QIcon ApplicationIcon(int largest)
             icon.addPixmap(QPixmap::fromImage(image));
     }
     return icon;
+}
+
+void SetApplicationIconAfterFirstFrame(QWidget *window)
+{
+    if (window && QApplication::windowIcon().isNull())
+        new IconAfterFirstFrame(window); // the window's child, gone by itself once done
 }
 
 int LargestApplicationIcon()

@@ -6,6 +6,8 @@
 #include <QIcon>
 #include <QStringList>
 
+class QWidget;
+
 namespace runtime {
 
 // True once InitRunTime has brought up the application.
@@ -19,6 +21,9 @@ void SetProgramName(const QByteArray &name);
 QIcon ApplicationIcon(int largest);
 // The largest of those sizes.
 int LargestApplicationIcon();
+// Gives every window the application's icon once `window` has shown its first frame: the icon is not
+// part of the frame, and decoding it and sending each size to the display need not delay it.
+void SetApplicationIconAfterFirstFrame(QWidget *window);
 // The sizes a window manager shows go to every window up to this one; the desktop takes larger ones
 // from the installed icon theme. The About box shows the icon at its own size.
 inline constexpr int largestWindowIcon = 64;

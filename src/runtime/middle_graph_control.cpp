@@ -239,8 +239,38 @@ void GraphControl::setDragMode(DragMode mode)
     emit navigationChanged();
 }
 
+void GraphControl::replot(QCustomPlot::RefreshPriority refreshPriority)
+{
+    QImage *frame = mPaintBuffers.size() == 1 ? OpaquePaintBufferImage(mPaintBuffers.first()) : nullptr;
+    if (refreshPriority == rpQueuedReplot || !frame || mReplotting || selectionRect()->isActive()
+        || !plotsOnly.redrawPlots(this, *frame, look)) {
+        replotFully(refreshPriority);
+        return;
+    }
+    mReplotQueued = false;
+    emit afterReplot();
+    if (refreshPriority == rpImmediateRefresh
+        || (refreshPriority == rpRefreshHint && mPlottingHints.testFlag(QCP::phImmediateRefresh)))
+        repaint();
+    else
+        update();
+}
+
+void GraphControl::replotFully(QCustomPlot::RefreshPriority refreshPriority)
+{
+    QCustomPlot::replot(refreshPriority);
+    if (refreshPriority == rpQueuedReplot)
+        return;
+    QImage *frame = mPaintBuffers.size() == 1 ? OpaquePaintBufferImage(mPaintBuffers.first()) : nullptr;
+    if (frame)
+        plotsOnly.fullReplotDone(this, *frame, mBackgroundBrush.color(), look);
+    else
+        plotsOnly.forget();
+}
+
 void GraphControl::changeEvent(QEvent *event)
 {
+    look++; // a new palette, font, locale or style: the axes may look different
     QCustomPlot::changeEvent(event);
     if (event->type() == QEvent::PaletteChange) {
         ApplyGraphPalette(this, mPaintBuffers);
@@ -291,9 +321,17 @@ void GraphControl::rescaleToData()
         low = (magnitude > flatSpread ? middle : 0.0) - half;
         high = (magnitude > flatSpread ? middle : 0.0) + half;
     } else {
+        // Rounded outward to the margin's first decimal place (±1.1, not ±1.09991): a new sine of the
+        // same amplitude keeps the axes as they were, so only its line is drawn again.
         const double margin = (high - low) * 0.05;
-        low -= margin;
-        high += margin;
+        // Whole tenths as whole numbers over a power of ten: 110 / 100 is the double nearest 1.1.
+        const double place = std::floor(std::log10(margin));
+        const double scale = std::pow(10.0, std::fabs(place));
+        const auto outward = [&](double value, double (*round)(double)) {
+            return place < 0 ? round(value * scale) / scale : round(value / scale) * scale;
+        };
+        low = std::min(outward(low - margin, std::floor), low - margin);
+        high = std::max(outward(high + margin, std::ceil), high + margin);
     }
     yAxis->setRange(low, high);
 }

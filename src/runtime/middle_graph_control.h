@@ -10,6 +10,7 @@
 #include <qcustomplot.h>
 
 #include "ground_panel_table.h"
+#include "middle_graph_cache.h"
 #include "middle_view_history.h"
 
 class QMainWindow;
@@ -40,9 +41,9 @@ public:
     int plotCount() const { return int(plots.size()); }
 
     QString xAxisTitle() const { return xAxis->label(); }
-    void setXAxisTitle(const QString &title) { xAxis->setLabel(title); }
+    void setXAxisTitle(const QString &title) { xAxis->setLabel(title); look++; }
     QString yAxisTitle() const { return yAxis->label(); }
-    void setYAxisTitle(const QString &title) { yAxis->setLabel(title); }
+    void setYAxisTitle(const QString &title) { yAxis->setLabel(title); look++; }
     QString pictureTitle() const { return picture; }
     void setPictureTitle(const QString &title) { picture = title; }
 
@@ -61,6 +62,12 @@ public:
 
     // The widest readout the plots can give.
     QString widestReadout() const;
+
+    // QCustomPlot's replot (its queued replots come here too), but over an unchanged view only the
+    // plots are drawn again.
+    Q_SLOT void replot(QCustomPlot::RefreshPriority refreshPriority = QCustomPlot::rpRefreshHint);
+    // Always everything, as QCustomPlot draws it.
+    void replotFully(QCustomPlot::RefreshPriority refreshPriority = QCustomPlot::rpRefreshHint);
 
 signals:
     // "sample 62: 0.999921"; empty once the cursor has left the plotting area.
@@ -119,6 +126,8 @@ private:
     QPoint hoverAt;
     int sampleCursor = -1; // the sample the keys read out, -1 before they do
     QString givenName;     // the accessible name the panel gave, before any readout
+    PlotsOnlyRedraw plotsOnly;
+    quint64 look = 0; // counts the changes of what the axes look like beyond their ranges and size
 };
 
 // The graph control with that number on that panel, or null with *status saying why.

@@ -55,10 +55,7 @@ public:
     QCPPainter *startPainting() override
     {
         auto *painter = new QCPPainter(&image); // QCustomPlot deletes it
-        // A hairline is one device pixel: on a high-DPI screen the lines, the plots' too, are one
-        // logical pixel wide instead, as a picture at that scale draws them.
-        if (!qFuzzyCompare(mDevicePixelRatio, 1.0))
-            painter->setMode(QCPPainter::pmNonCosmetic);
+        PreparePaintBufferPainter(painter, mDevicePixelRatio);
         return painter;
     }
     void draw(QCPPainter *painter) const override
@@ -73,6 +70,7 @@ public:
     // Cleared to transparent, an opaque buffer shows the background.
     void clear(const QColor &) override { image.fill(background); }
     void setBackground(const QColor &colour) { background = colour; }
+    QImage *picture() { return &image; }
 
 protected:
     void reallocateBuffer() override
@@ -102,6 +100,20 @@ QColor blend(const QColor &from, const QColor &to, double part)
 QSharedPointer<QCPAbstractPaintBuffer> MakeOpaquePaintBuffer(double devicePixelRatio)
 {
     return QSharedPointer<QCPAbstractPaintBuffer>(new OpaquePaintBuffer(devicePixelRatio));
+}
+
+QImage *OpaquePaintBufferImage(const QSharedPointer<QCPAbstractPaintBuffer> &buffer)
+{
+    auto *opaque = dynamic_cast<OpaquePaintBuffer *>(buffer.data());
+    return opaque ? opaque->picture() : nullptr;
+}
+
+void PreparePaintBufferPainter(QCPPainter *painter, double devicePixelRatio)
+{
+    // A hairline is one device pixel: on a high-DPI screen the lines, the plots' too, are one logical
+    // pixel wide instead, as a picture at that scale draws them.
+    if (!qFuzzyCompare(devicePixelRatio, 1.0))
+        painter->setMode(QCPPainter::pmNonCosmetic);
 }
 
 QSharedPointer<QCPAxisTicker> MakeSampleTicker()

@@ -13,6 +13,10 @@ namespace runtime {
 
 // The graph's one paint buffer, opaque, empty until the first replot gives it the graph's size.
 QSharedPointer<QCPAbstractPaintBuffer> MakeOpaquePaintBuffer(double devicePixelRatio);
+// The picture in that buffer if it is one of those, else null.
+QImage *OpaquePaintBufferImage(const QSharedPointer<QCPAbstractPaintBuffer> &buffer);
+// A painter on the graph's picture at that scale, set up as each layer of a replot gets it.
+void PreparePaintBufferPainter(QCPPainter *painter, double devicePixelRatio);
 // The x axis of a graph that counts samples: ticks and sub-ticks never fall between two of them.
 QSharedPointer<QCPAxisTicker> MakeSampleTicker();
 // The value axis's ticks, negative ones with the minus sign.

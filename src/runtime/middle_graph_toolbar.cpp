@@ -4,14 +4,16 @@
 // The run-time's own actions, their shortcuts and their status tips are the table below.
 #include <QCoreApplication>
 #include <QAction>
-#include <QImageReader>
 #include <QMainWindow>
 #include <QMenu>
 #include <QToolBar>
 
 #include <functional>
+#include <optional>
 
 #include "ground_application.h"
+#include "ground_lazy_icons.h"
+#include "middle_icon_theme_misses.h"
 #include "middle_graph_control.h"
 #include "middle_graph_toolbar.h"
 #include "middle_settings.h"
@@ -32,18 +34,14 @@ bool desktopIconTheme()
     return !theme.isEmpty() && theme != QLatin1String("hicolor");
 }
 
-// The icon theme's icon of that name, else the program's own, drawn at one and two times the size.
-QIcon toolBarIcon(const QString &name)
+// The icon theme's icon of that name, else the program's own, decoded when first drawn.
+QIcon toolBarIcon(const QString &name, IconThemeMisses *theme)
 {
-    QIcon own;
-    for (const QString &file : {name, name + QStringLiteral("@2x")}) {
-        QImageReader reader(QStringLiteral(":/toolbar/%1.png").arg(file), "png");
-        reader.setAutoDetectImageFormat(false); // named, so never guessed by asking every plug-in
-        const QImage image = reader.read();
-        if (!image.isNull())
-            own.addPixmap(QPixmap::fromImage(image));
-    }
-    return desktopIconTheme() ? QIcon::fromTheme(name, own) : own;
+    const QIcon own = PngIcon(QStringLiteral(":/toolbar/%1.png").arg(name));
+    if (!theme)
+        return own;
+    const QIcon themed = theme->themeIcon(name);
+    return themed.isNull() ? own : themed;
 }
 
 // The tooltip names the action and its shortcut: "Back (Alt+Left)".
@@ -96,11 +94,11 @@ const ActionEntry actionTable[ActionCount] = {
      {none, none}, true, Nowhere, false},
 };
 
-QAction *makeAction(QMainWindow *window, const ActionEntry &entry)
+QAction *makeAction(QMainWindow *window, const ActionEntry &entry, IconThemeMisses *theme)
 {
     auto *action = new QAction(QCoreApplication::translate("GraphToolbar", entry.text), window);
     if (entry.icon)
-        action->setIcon(toolBarIcon(QLatin1String(entry.icon)));
+        action->setIcon(toolBarIcon(QLatin1String(entry.icon), theme));
     action->setObjectName(QLatin1String(entry.name));
     if (*entry.statusTip)
         action->setStatusTip(QCoreApplication::translate("GraphToolbar", entry.statusTip));
@@ -148,11 +146,17 @@ void AttachGraphToolBar(Panel &panel)
     GraphControl *graph = firstGraph(panel);
     if (!window || !graph)
         return;
-    const PluginsOutOfReach builtInOnly; // the icons are PNG, which Qt reads itself
+    // The toolbar and its buttons need no plug-in: made with them in reach, the toolbar's first icon
+    // has Qt read every image and icon-engine plug-in's metadata.
+    const PluginsOutOfReach builtInOnly;
 
+    std::optional<IconThemeMisses> theme;
+    if (desktopIconTheme())
+        theme.emplace();
+    IconThemeMisses *themed = theme ? &*theme : nullptr;
     QAction *actions[ActionCount];
     for (int i = 0; i < ActionCount; i++)
-        actions[i] = makeAction(window, actionTable[i]);
+        actions[i] = makeAction(window, actionTable[i], themed);
     QAction *home = actions[Home], *back = actions[Back], *forward = actions[Forward], *pan = actions[Pan],
             *zoom = actions[Zoom], *leaveMode = actions[LeaveMode], *toolBarShown = actions[ToolBarShown];
 
@@ -186,7 +190,7 @@ void AttachGraphToolBar(Panel &panel)
         const QString icon = action->property(property::toolBarIcon).toString();
         if (icon.isEmpty())
             continue;
-        action->setIcon(toolBarIcon(icon));
+        action->setIcon(toolBarIcon(icon, themed));
         tellShortcut(action);
         panelActions << action;
     }

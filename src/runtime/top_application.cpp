@@ -27,6 +27,7 @@
 #include "ground_display_probe.h"
 #include "ground_first_frame.h"
 #include "ground_translation.h"
+#include "ground_lazy_icons.h"
 #include "middle_command_line.h"
 #include "middle_graph_control.h"
 #include "middle_settings.h"
@@ -78,6 +79,15 @@ bool platformPluginInstalled(const QString &platform, char **argv, QStringList *
     const QByteArray platformPath = optionOrVariable(argv, "-platformpluginpath", "QT_QPA_PLATFORM_PLUGIN_PATH");
     if (!platformPath.isEmpty())
         directories << QFile::decodeName(platformPath);
+    // A plug-in goes by its usual file name (libqxcb.so, qwindows.dll) almost always: that one first,
+    // before every plug-in in every folder is read.
+    const QString usual = platform.toLower();
+    for (const QString &directory : std::as_const(directories))
+        for (const QString &name : {QStringLiteral("libq%1.so").arg(usual), QStringLiteral("q%1.dll").arg(usual),
+                                    QStringLiteral("libq%1.dylib").arg(usual)})
+            if (const QString file = QDir(directory).filePath(name); QFileInfo(file).isFile()
+                && offers(QPluginLoader(file).metaData()))
+                return true;
     for (const QString &directory : directories) {
         const QString cleaned = QDir::cleanPath(directory);
         if (!lookedIn->contains(cleaned))
@@ -253,6 +263,7 @@ int InitRunTime(void *module, char **argv, int reserved)
     useTheCLibrarysNumbers();
     InstallTranslations();
     ChooseSettingsPlace();
+    MakeStyleIconsWhenFirstDrawn();
     endOnSignals();
     MarkRunTimeReady();
     if (FirstFrameProbeWanted())

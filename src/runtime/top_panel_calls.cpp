@@ -8,6 +8,7 @@
 #include <QMainWindow>
 #include <QSpinBox>
 
+#include "ground_application.h"
 #include "ground_panel_table.h"
 #include "ground_window_texts.h"
 #include "middle_file_dialog.h"
@@ -50,6 +51,9 @@ int DisplayPanel(int panelHandle)
     if (!panel->shown) {
         PlacePanelWindow(*panel);
         focusFirstField(panel->window.get());
+        // Every window gets the application's icon in the sizes a window manager shows; the desktop
+        // takes larger ones from the installed icon theme.
+        SetApplicationIconAfterFirstFrame(panel->window.get());
     }
     panel->shown = true;
     panel->window->show();

@@ -165,11 +165,6 @@ int loadPanel(int parent, const char *fileName, int panelNumber, QString *why)
     std::unique_ptr<QWidget> window;
     {
         const PluginsOutOfReach builtInOnly;
-        // With the first panel, every window gets the application's icon in the sizes a window
-        // manager shows; the desktop takes larger ones from the installed icon theme. Each size is
-        // decoded and sent to the display before the first frame.
-        if (QApplication::windowIcon().isNull())
-            QApplication::setWindowIcon(ApplicationIcon(largestWindowIcon));
         if (int status = BuildPanel(ui, path, &window, why); status < 0)
             return status;
     }

@@ -504,6 +504,8 @@ TEST_F(PlotWindow, TheTitleNamesTheLastFileLoadedOrSaved)
 TEST_F(PlotWindow, TheWindowShowsTheApplicationIconInTheSizesAWindowManagerUses)
 {
     run([] {
+        // Set once the window's first frame is out.
+        ASSERT_TRUE(QTest::qWaitFor([] { return !panelWindow(panelHandle)->windowIcon().isNull(); }));
         const QIcon icon = panelWindow(panelHandle)->windowIcon();
         EXPECT_EQ(icon.availableSizes(), (QList<QSize>{{16, 16}, {24, 24}, {32, 32}, {48, 48}, {64, 64}}));
         // The pixels themselves: the icon's middle is not blank.

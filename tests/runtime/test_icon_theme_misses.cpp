@@ -1,0 +1,151 @@
+// The desktop's icon theme: the toolbar shows the theme's icons where it has them and its own where it
+// has not, and a name the theme lacks is not looked up again until the theme changes. What is kept
+// for that stays in a folder of the user's own.
+#include <QAction>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QIcon>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "gui_test_support.h"
+
+namespace {
+
+const QRgb themeGreen = qRgb(0, 200, 0);
+
+class IconTheme : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(themes.isValid() && cache.isValid());
+        savedName = QIcon::themeName();
+        savedPaths = QIcon::themeSearchPaths();
+        savedCache = qgetenv("XDG_CACHE_HOME");
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(cache.path()));
+        QDir(themes.path()).mkpath(QStringLiteral("Test/24x24/actions"));
+        writeFile(index(), "[Icon Theme]\nName=Test\nDirectories=24x24/actions\n\n"
+                           "[24x24/actions]\nSize=24\nContext=Actions\nType=Fixed\n");
+        addThemeIcon("go-home");
+        QIcon::setThemeName(QStringLiteral("Test"));
+    }
+    void TearDown() override
+    {
+        if (panel > 0)
+            DiscardPanel(panel);
+        QIcon::setThemeName(savedName);
+        QIcon::setThemeSearchPaths(savedPaths);
+        qputenv("XDG_CACHE_HOME", savedCache);
+    }
+
+    QString index() const { return themes.filePath(QStringLiteral("Test/index.theme")); }
+    QString kept() const { return cache.filePath(QStringLiteral("ondavel/icon-theme-misses")); }
+    void addThemeIcon(const char *name)
+    {
+        QImage green(24, 24, QImage::Format_ARGB32);
+        green.fill(themeGreen);
+        ASSERT_TRUE(green.save(themes.filePath(QStringLiteral("Test/24x24/actions/%1.png").arg(QLatin1String(name)))));
+    }
+    // A start of the program with the theme as it is now.
+    void start()
+    {
+        if (panel > 0)
+            DiscardPanel(panel);
+        QIcon::setThemeSearchPaths({themes.path()}); // Qt looks at the theme afresh
+        panel = LoadPanel(0, PANEL_FILE, PANEL);
+        ASSERT_GE(panel, 1);
+    }
+    // Whether the toolbar's button for that action shows the theme's icon.
+    bool themed(const char *action)
+    {
+        auto *found = panelWindow(panel)->findChild<QAction *>(QLatin1String(action));
+        EXPECT_NE(found, nullptr) << action;
+        return found && found->icon().pixmap(24, 24).toImage().pixel(12, 12) == themeGreen;
+    }
+
+    QTemporaryDir themes, cache;
+    int panel = 0;
+    QString savedName;
+    QStringList savedPaths;
+    QByteArray savedCache;
+};
+
+TEST_F(IconTheme, AMissIsRememberedUntilTheThemeChanges)
+{
+    start();
+    EXPECT_TRUE(themed("homeAction"));
+    EXPECT_FALSE(themed("zoomAction"));
+
+    // The file is the user's alone, in a folder that is too.
+    struct stat status;
+    ASSERT_EQ(::stat(QFile::encodeName(kept()).constData(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0600u);
+    ASSERT_EQ(::stat(QFile::encodeName(cache.filePath(QStringLiteral("ondavel"))).constData(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0700u);
+
+    // An icon put into the theme's folder by hand, the theme's index and cache as they were: the next
+    // start takes the miss as it was.
+    addThemeIcon("zoom-select");
+    start();
+    EXPECT_FALSE(themed("zoomAction"));
+    EXPECT_TRUE(themed("homeAction"));
+
+    // Installed as packages install icons, the theme changes: the next start finds it.
+    QFile file(index());
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
+    file.close();
+    start();
+    EXPECT_TRUE(themed("zoomAction"));
+}
+
+// What is kept where another user could reach it is neither read nor written; and a kept file that is
+// not a regular file holds nothing up.
+TEST_F(IconTheme, NothingIsKeptWhereAnotherUserCouldReachIt)
+{
+    const QString folder = cache.filePath(QStringLiteral("ondavel"));
+    const struct {
+        const char *what;
+        std::function<void()> make;
+        QString written;
+    } cases[] = {
+        {"a folder anyone may write to",
+         [&] {
+             QDir().mkpath(folder);
+             ::chmod(QFile::encodeName(folder).constData(), 0777);
+         },
+         folder + QStringLiteral("/icon-theme-misses")},
+        {"a link to another folder",
+         [&] {
+             QDir().mkpath(cache.filePath(QStringLiteral("elsewhere")));
+             QFile::link(cache.filePath(QStringLiteral("elsewhere")), folder);
+         },
+         cache.filePath(QStringLiteral("elsewhere/icon-theme-misses"))},
+        {"a pipe where the file is",
+         [&] {
+             QDir().mkpath(folder);
+             ::chmod(QFile::encodeName(folder).constData(), 0700);
+             ::mkfifo(QFile::encodeName(kept()).constData(), 0600);
+         },
+         QString()},
+    };
+    for (const auto &with : cases) {
+        QDir(folder).removeRecursively();
+        QFile::remove(folder);
+        with.make();
+        start();
+        EXPECT_TRUE(themed("homeAction")) << with.what;
+        EXPECT_FALSE(themed("zoomAction")) << with.what;
+        if (!with.written.isEmpty())
+            EXPECT_FALSE(QFile::exists(with.written)) << with.what;
+    }
+}
+
+} // namespace
