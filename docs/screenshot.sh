@@ -7,7 +7,7 @@
 # with openbox installed the window gets a title bar.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-$root/build}
+build=$(cd "${1:-$root/build}" && pwd) # the scene is played in another folder
 out=$root/docs/ondavel.png
 for tool in Xvfb xdotool xwininfo import; do
   command -v "$tool" >/dev/null || { echo "$tool is missing (Debian: xvfb xdotool x11-utils imagemagick)" >&2; exit 2; }
@@ -39,8 +39,8 @@ window=$(xdotool search --sync --onlyvisible --name Ondavel | head -n 1)
 xdotool windowmove --sync "$window" 40 30 windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
 sleep 0.5
 
-# The focus starts on the graph: Tab to the period, type it, Enter; Tab twice to the noise box, Space.
-xdotool key Tab ctrl+a type 125
+# The focus starts in the period: type it, Enter; Tab twice to the noise box, Space.
+xdotool key ctrl+a type 125
 xdotool key Return Tab Tab space
 sleep 0.3
 # Save as wave.dat.
