@@ -133,10 +133,13 @@ int GraphControl::addPlot(const double *values, int count, int colour)
     graph->setPen(QPen(QColor(QRgb(colour)), 1));
     graph->setLineStyle(QCPGraph::lsLine);
     const int handle = nextPlotHandle++;
-    const QString widestBefore = widestReadout();
     plots[handle] = Plot{graph, std::vector<double>(values, values + count)};
-    if (widestReadout() != widestBefore)
-        emit widestReadoutChanged(widestReadout());
+    // Told against what was told last, not against the plots just before: a new plot in place of
+    // one of the same length (every commit) changes nothing.
+    if (QString widest = widestReadout(); widest != widestTold) {
+        widestTold = widest;
+        emit widestReadoutChanged(widestTold);
+    }
     if (!userView)
         rescaleToData();
     if (hovering)

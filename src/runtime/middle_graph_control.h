@@ -126,6 +126,7 @@ private:
     QPoint hoverAt;
     int sampleCursor = -1; // the sample the keys read out, -1 before they do
     QString givenName;     // the accessible name the panel gave, before any readout
+    QString widestTold;    // the widest readout last told with widestReadoutChanged
     PlotsOnlyRedraw plotsOnly;
     quint64 look = 0; // counts the changes of what the axes look like beyond their ranges and size
 };

@@ -501,6 +501,40 @@ TEST_F(PlotWindow, TheTitleNamesTheLastFileLoadedOrSaved)
     });
 }
 
+// The status line is as high as its message, however it changed: a message of two lines shows both,
+// the next of one line takes the line back to its height, one line after another keeps it, and a
+// larger font makes it higher.
+TEST_F(PlotWindow, TheStatusLineIsAsHighAsItsMessage)
+{
+    run([] {
+        QMainWindow *window = panelWindow(panelHandle);
+        auto *label = window->statusBar()->findChild<QLabel *>("statusMessage");
+        ASSERT_NE(label, nullptr);
+        // The label gets at least the height its text wants: the whole of it shows.
+        const auto heightFor = [&](const char *text) {
+            SetPanelStatusText(panelHandle, text);
+            const int wanted = label->sizeHint().height();
+            EXPECT_TRUE(QTest::qWaitFor([&] { return label->height() >= wanted; }))
+                << text << ": " << label->height() << " px, its text wants " << wanted;
+            QTest::qWait(0); // whatever else the change set off
+            EXPECT_GE(label->height(), wanted) << text;
+            return label->height();
+        };
+        const int one = heightFor("Sine: period 250, amplitude 1, noise off");
+        const int two = heightFor("Could not load one.dat\nline 3 is not a number");
+        EXPECT_GT(two, one);
+        EXPECT_EQ(heightFor("Sine: period 251, amplitude 1, noise off"), one);
+        EXPECT_EQ(heightFor("A longer message of one line: Exported 500 samples to /tmp/wave.csv"), one);
+        heightFor("");
+        EXPECT_EQ(heightFor("Sine: period 252, amplitude 1, noise off"), one);
+
+        QFont larger = label->font();
+        larger.setPointSizeF(larger.pointSizeF() * 2);
+        label->setFont(larger);
+        EXPECT_GT(heightFor("Sine: period 253, amplitude 1, noise off"), one);
+    });
+}
+
 TEST_F(PlotWindow, TheWindowShowsTheApplicationIconInTheSizesAWindowManagerUses)
 {
     run([] {
