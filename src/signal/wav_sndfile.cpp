@@ -1,4 +1,7 @@
 // WAV files made by libsndfile, in memory, so that they are saved as every other file is.
+// The library is opened at the first WAV export, not linked: linked, it and the codecs it brings were
+// loaded and relocated at every start for an export most runs never make.
+#include <dlfcn.h>
 #include <string.h>
 
 #include <sndfile.h>
@@ -56,6 +59,30 @@ sf_count_t memoryTell(void *user)
     return (sf_count_t) static_cast<Memory *>(user)->at;
 }
 
+// The three calls an export makes, from the library opened once; all null where it is not installed.
+struct Sndfile {
+    decltype(&sf_open_virtual) open;
+    decltype(&sf_write_double) write;
+    decltype(&sf_close) close;
+};
+
+const Sndfile &Library()
+{
+    static const Sndfile library = [] {
+        Sndfile found = {};
+        void *handle = dlopen("libsndfile.so.1", RTLD_NOW | RTLD_LOCAL);
+        if (!handle)
+            return found;
+        found.open = reinterpret_cast<decltype(&sf_open_virtual)>(dlsym(handle, "sf_open_virtual"));
+        found.write = reinterpret_cast<decltype(&sf_write_double)>(dlsym(handle, "sf_write_double"));
+        found.close = reinterpret_cast<decltype(&sf_close)>(dlsym(handle, "sf_close"));
+        if (!found.open || !found.write || !found.close)
+            found = {};
+        return found; // kept open for the rest of the run
+    }();
+    return library;
+}
+
 } // namespace
 
 const char *Format_Wav(const double *samples, int count, int rate, char *out, size_t size, size_t *length)
@@ -66,11 +93,14 @@ const char *Format_Wav(const double *samples, int count, int rate, char *out, si
     info.samplerate = rate;
     info.channels = 1;
     info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
-    SNDFILE *file = sf_open_virtual(&io, SFM_WRITE, &info, &memory);
+    const Sndfile &sndfile = Library();
+    if (!sndfile.open)
+        return "libsndfile, which makes WAV files, is not installed";
+    SNDFILE *file = sndfile.open(&io, SFM_WRITE, &info, &memory);
     if (!file)
         return "the WAV file could not be made";
-    const sf_count_t written = sf_write_double(file, samples, count);
-    const int closed = sf_close(file);
+    const sf_count_t written = sndfile.write(file, samples, count);
+    const int closed = sndfile.close(file);
     if (written != count || closed != 0)
         return "the WAV file could not be made";
     *length = memory.length;
