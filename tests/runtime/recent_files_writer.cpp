@@ -1,11 +1,12 @@
-// Another run of the program, as far as the recent files go: adds the files named after GO to them,
-// one by one, as soon as the file GO is there, then ends. For the test of two runs at once.
+// Another run of the program, as far as the recent files go: adds the files named to them, one by
+// one, once its standard input has ended, then ends. For the test of two runs at once: the test ends
+// both runs' input together, once both are ready.
 //
-//   recent_files_writer GO FILE...
+//   recent_files_writer FILE...
 #include <QCoreApplication>
 #include <QFile>
 
-#include <unistd.h>
+#include <cstdio>
 
 #include "middle_settings.h"
 
@@ -17,9 +18,9 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationName(QStringLiteral("Ondavel"));
     QCoreApplication application(argc, argv);
     runtime::ChooseSettingsPlace();
-    while (!QFile::exists(QFile::decodeName(argv[1])))
-        usleep(1000); // until the other run is ready too
-    for (int i = 2; i < argc; i++)
+    while (std::getchar() != EOF) // blocks until the other run is ready too
+        ;
+    for (int i = 1; i < argc; i++)
         runtime::AddRecentFile(QFile::decodeName(argv[i]));
     return 0;
 }

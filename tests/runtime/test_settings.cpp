@@ -221,20 +221,20 @@ TEST(RecentFiles, TwoRunsAddingAtOnceLoseNone)
     for (int round = 0; round < 10; round++) {
         SCOPED_TRACE(round);
         QSettings(settingsFile(), QSettings::IniFormat).clear();
-        const QString go = work.filePath(QStringLiteral("go%1").arg(round));
         QStringList expected;
         std::vector<std::unique_ptr<QProcess>> runs;
         for (const char *run : {"a", "b"}) {
-            QStringList arguments{go};
+            QStringList arguments;
             for (int k = 0; k < 4; k++)
                 arguments << work.filePath(QStringLiteral("%1%2-%3.dat").arg(run).arg(round).arg(k));
-            expected << arguments.mid(1);
+            expected << arguments;
             runs.push_back(std::make_unique<QProcess>());
             runs.back()->setProcessChannelMode(QProcess::ForwardedErrorChannel);
             runs.back()->start(QStringLiteral(RECENT_FILES_WRITER), arguments);
             ASSERT_TRUE(runs.back()->waitForStarted());
         }
-        writeFile(go.toStdString(), "");
+        for (const auto &run : runs) // both start adding at once
+            run->closeWriteChannel();
         for (const auto &run : runs) {
             ASSERT_TRUE(run->waitForFinished(60000));
             ASSERT_EQ(run->exitCode(), 0);
