@@ -20,6 +20,8 @@ BENCH_PACKAGES="libbenchmark-dev xvfb xauth gnuplot-x11 python3-matplotlib pytho
 # CPack's DEB generator finds the run-time dependencies with dpkg-shlibdeps (dpkg-dev), which it hands
 # the files that file(1) says are executables; lintian checks the package.
 PACKAGE_PACKAGES="dpkg-dev file lintian"
+# scripts/check-format: Debian 12's clang-format is clang-format 14, the version .clang-format is kept with.
+FORMAT_PACKAGES="clang-format"
 # clang with its libFuzzer runtime, and llvm for llvm-symbolizer (sanitizer reports with source lines).
 FUZZ_PACKAGES="clang libclang-rt-14-dev llvm locales"
 
