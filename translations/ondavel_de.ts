@@ -327,10 +327,6 @@
         <translation>%1-Dateien</translation>
     </message>
     <message>
-        <source>%1 images</source>
-        <translation>%1-Bilder</translation>
-    </message>
-    <message>
         <source>PDF documents</source>
         <translation>PDF-Dokumente</translation>
     </message>
@@ -354,6 +350,14 @@
         <source>OK</source>
         <translation>OK</translation>
     </message>
+    <message>
+        <source>PNG images</source>
+        <translation>PNG-Bilder</translation>
+    </message>
+    <message>
+        <source>SVG images</source>
+        <translation>SVG-Bilder</translation>
+    </message>
 </context>
 <context>
     <name>GraphControl</name>
@@ -373,10 +377,6 @@
         <translation>das SVG konnte nicht gezeichnet werden</translation>
     </message>
     <message>
-        <source>Could not export the graph to %1: the name must end in .png, .pdf or .svg</source>
-        <translation>Der Graph konnte nicht nach %1 exportiert werden: der Name muss auf .png, .pdf oder .svg enden</translation>
-    </message>
-    <message>
         <source>Could not export the graph to %1: %2</source>
         <translation>Der Graph konnte nicht nach %1 exportiert werden: %2</translation>
     </message>
@@ -387,6 +387,14 @@
     <message>
         <source>Exported the graph to %1 (written in place)</source>
         <translation>Graph nach %1 exportiert (an Ort und Stelle geschrieben)</translation>
+    </message>
+    <message>
+        <source>Could not export the graph to %1: the name must end in %2</source>
+        <translation>Der Graph konnte nicht nach %1 exportiert werden: der Name muss auf %2 enden</translation>
+    </message>
+    <message>
+        <source>%1 or %2</source>
+        <translation>%1 oder %2</translation>
     </message>
 </context>
 <context>

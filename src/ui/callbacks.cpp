@@ -199,9 +199,10 @@ void mnuAdd_noise(int menuBar, int menuItem, void *callbackData, int panel)
 void mnuExport_graph(int menuBar, int menuItem, void *callbackData, int panel)
 {
     char path[FILE_PATH_SIZE];
-    if (FileSelectPopup("", "*.png", "*.png;*.pdf;*.svg", TranslateText("Program", "Export Graph"), FILE_BUTTON_SAVE, 0,
-                        0, 1, 0, path)
-        > 0)
+    const char *patterns = GraphExportPatterns();
+    char first[16];
+    snprintf(first, sizeof first, "%.*s", (int)strcspn(patterns, ";"), patterns);
+    if (FileSelectPopup("", first, patterns, TranslateText("Program", "Export Graph"), FILE_BUTTON_SAVE, 0, 0, 1, 0, path) > 0)
         ExportGraph(panelHandle, PANEL_GRAPH, path);
 }
 
