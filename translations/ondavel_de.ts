@@ -98,14 +98,6 @@
         <translation>die Abtastwerte in der Datendatei OUT speichern und beenden, ohne Fenster</translation>
     </message>
     <message>
-        <source>export the samples to OUT (.csv, .npy or .wav) and exit, showing no window</source>
-        <translation>die Abtastwerte nach OUT (.csv, .npy oder .wav) exportieren und beenden, ohne Fenster</translation>
-    </message>
-    <message>
-        <source>the sample rate of a .wav export, 1 to 768000 (48000 when not given)</source>
-        <translation>die Abtastrate eines .wav-Exports, 1 bis 768000 (48000, wenn nicht angegeben)</translation>
-    </message>
-    <message>
         <source>--%s %s: not a number</source>
         <translation>--%s %s: keine Zahl</translation>
     </message>
@@ -150,12 +142,20 @@
         <translation>--rate %s: die Abtastrate ist eine ganze Zahl von Hertz</translation>
     </message>
     <message>
-        <source>--export %s: the name must end in .csv, .npy or .wav</source>
-        <translation>--export %s: der Name muss auf .csv, .npy oder .wav enden</translation>
+        <source>export the samples to OUT (%s) and exit, showing no window</source>
+        <translation>die Abtastwerte nach OUT (%s) exportieren und beenden, ohne Fenster</translation>
     </message>
     <message>
-        <source>--rate is for a .wav export</source>
-        <translation>--rate gilt für einen .wav-Export</translation>
+        <source>the sample rate of a %s export, %d to %d (%d when not given)</source>
+        <translation>die Abtastrate eines %s-Exports, %d bis %d (%d, wenn nicht angegeben)</translation>
+    </message>
+    <message>
+        <source>--export %s: the name must end in %s</source>
+        <translation>--export %s: der Name muss auf %s enden</translation>
+    </message>
+    <message>
+        <source>--rate is for a %s export</source>
+        <translation>--rate gilt für einen %s-Export</translation>
     </message>
 </context>
 <context>
@@ -233,10 +233,6 @@
         <translation>%s konnte nicht exportiert werden: die Abtastrate muss %d bis %d Hz sein, nicht %d</translation>
     </message>
     <message>
-        <source>its extension is not .csv, .npy or .wav</source>
-        <translation>die Endung ist nicht .csv, .npy oder .wav</translation>
-    </message>
-    <message>
         <source>Could not export %s: %s</source>
         <translation>%s konnte nicht exportiert werden: %s</translation>
     </message>
@@ -288,6 +284,14 @@
         <source>Could not load %s: it holds fewer than %d rows in its first %d MiB</source>
         <translation>%s konnte nicht geladen werden: sie enthält weniger als %d Zeilen in ihren ersten %d MiB</translation>
     </message>
+    <message>
+        <source>its extension is not %s</source>
+        <translation>die Endung ist nicht %s</translation>
+    </message>
+    <message>
+        <source> or </source>
+        <translation> oder </translation>
+    </message>
 </context>
 <context>
     <name>DisplayProbe</name>
@@ -323,10 +327,6 @@
         <translation>%1-Dateien</translation>
     </message>
     <message>
-        <source>%1 images</source>
-        <translation>%1-Bilder</translation>
-    </message>
-    <message>
         <source>PDF documents</source>
         <translation>PDF-Dokumente</translation>
     </message>
@@ -350,6 +350,14 @@
         <source>OK</source>
         <translation>OK</translation>
     </message>
+    <message>
+        <source>PNG images</source>
+        <translation>PNG-Bilder</translation>
+    </message>
+    <message>
+        <source>SVG images</source>
+        <translation>SVG-Bilder</translation>
+    </message>
 </context>
 <context>
     <name>GraphControl</name>
@@ -369,10 +377,6 @@
         <translation>das SVG konnte nicht gezeichnet werden</translation>
     </message>
     <message>
-        <source>Could not export the graph to %1: the name must end in .png, .pdf or .svg</source>
-        <translation>Der Graph konnte nicht nach %1 exportiert werden: der Name muss auf .png, .pdf oder .svg enden</translation>
-    </message>
-    <message>
         <source>Could not export the graph to %1: %2</source>
         <translation>Der Graph konnte nicht nach %1 exportiert werden: %2</translation>
     </message>
@@ -383,6 +387,14 @@
     <message>
         <source>Exported the graph to %1 (written in place)</source>
         <translation>Graph nach %1 exportiert (an Ort und Stelle geschrieben)</translation>
+    </message>
+    <message>
+        <source>Could not export the graph to %1: the name must end in %2</source>
+        <translation>Der Graph konnte nicht nach %1 exportiert werden: der Name muss auf %2 enden</translation>
+    </message>
+    <message>
+        <source>%1 or %2</source>
+        <translation>%1 oder %2</translation>
     </message>
 </context>
 <context>
@@ -653,8 +665,8 @@
         <translation>&amp;Daten exportieren…</translation>
     </message>
     <message>
-        <source>Save the 500 samples at full precision as CSV, NumPy .npy or a 32-bit float WAV file</source>
-        <translation>Die 500 Abtastwerte in voller Genauigkeit als CSV, NumPy-.npy oder 32-Bit-Gleitkomma-WAV-Datei speichern</translation>
+        <source>Save the 500 samples at full precision for other tools, in the format the name&apos;s extension picks</source>
+        <translation>Die 500 Abtastwerte in voller Genauigkeit für andere Programme speichern, im Format, das die Endung des Namens wählt</translation>
     </message>
 </context>
 <context>
@@ -935,8 +947,8 @@
         <translation>Daten exportieren</translation>
     </message>
     <message>
-        <source>Sample rate of the WAV file (Hz):</source>
-        <translation>Abtastrate der WAV-Datei (Hz):</translation>
+        <source>Sample rate of the %s file (Hz):</source>
+        <translation>Abtastrate der %s-Datei (Hz):</translation>
     </message>
 </context>
 <context>

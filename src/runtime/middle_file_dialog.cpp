@@ -16,6 +16,7 @@
 #include "middle_file_dialog.h"
 #include "middle_settings.h"
 #include "panel_properties.h"
+#include "picture_formats.h"
 
 namespace runtime {
 
@@ -38,10 +39,8 @@ QStringList nameFilters(const QString &fileTypeList, const QWidget *window)
         QString kind = QCoreApplication::translate("FileDialog", "%1 files").arg(extension.toUpper());
         if (const QString name = named.value(pattern.trimmed().toLower()); !name.isEmpty())
             kind = name;
-        else if (extension == QLatin1String("png") || extension == QLatin1String("svg"))
-            kind = QCoreApplication::translate("FileDialog", "%1 images").arg(extension.toUpper());
-        else if (extension == QLatin1String("pdf"))
-            kind = QCoreApplication::translate("FileDialog", "PDF documents");
+        else if (const PictureFormat *picture = PictureFormatOf(pattern.trimmed()))
+            kind = QCoreApplication::translate("FileDialog", picture->kind);
         filters << QStringLiteral("%1 (%2)").arg(kind, pattern.trimmed());
     }
     filters << QCoreApplication::translate("FileDialog", "All files (*)");

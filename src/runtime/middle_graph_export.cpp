@@ -24,6 +24,7 @@
 #include "middle_graph_control.h"
 #include "middle_graph_drawing.h"
 #include "middle_settings.h"
+#include "picture_formats.h"
 
 namespace runtime {
 
@@ -35,8 +36,6 @@ constexpr double smallestRasterScale = 2.0;
 constexpr double vectorLineWidth = 1.0;
 const QString windowColoursKey = QStringLiteral("export/windowColours");
 
-using Writer = bool (*)(GraphControl *graph, QIODevice *file, QString *error);
-
 QString creator()
 {
     return QCoreApplication::applicationName() + QLatin1Char(' ') + QCoreApplication::applicationVersion();
@@ -47,6 +46,8 @@ QSize shownSize(const GraphControl *graph)
 {
     return graph->size().isEmpty() ? graph->minimumSize().expandedTo(QSize(640, 400)) : graph->size();
 }
+
+} // namespace
 
 bool writePng(GraphControl *graph, QIODevice *file, QString *error)
 {
@@ -64,6 +65,8 @@ bool writePng(GraphControl *graph, QIODevice *file, QString *error)
     *error = writer.errorString();
     return false;
 }
+
+namespace {
 
 // The part of the segment from a to b inside the view, as the fractions [t0, t1] of its way from a to
 // b; false when none of it is (Liang and Barsky's clipping).
@@ -168,6 +171,8 @@ bool paintVectors(GraphControl *graph, QPaintDevice *device, QSize size)
     return painter.end();
 }
 
+} // namespace
+
 bool writePdf(GraphControl *graph, QIODevice *file, QString *error)
 {
     const QSize size = shownSize(graph);
@@ -202,6 +207,8 @@ bool writeSvg(GraphControl *graph, QIODevice *file, QString *error)
     return true;
 }
 
+namespace {
+
 // For as long as a picture is drawn, the graph in the picture's colours and line widths; as on the
 // screen again afterwards. The screen's own buffer is left alone, so the window does not flicker.
 class PictureColours
@@ -222,18 +229,6 @@ public:
 private:
     GraphControl *graph;
 };
-
-Writer writerFor(const QString &path)
-{
-    const QString extension = QFileInfo(path).suffix().toLower();
-    if (extension == QLatin1String("png"))
-        return writePng;
-    if (extension == QLatin1String("pdf"))
-        return writePdf;
-    if (extension == QLatin1String("svg"))
-        return writeSvg;
-    return nullptr;
-}
 
 void report(int panelHandle, const QString &text)
 {
@@ -257,11 +252,10 @@ int ExportGraph(int panelHandle, int control, const char *fileName)
         return RT_ERR_INVALID_ARGUMENT;
     const QString path = QFile::decodeName(fileName);
     const QString shown = QDir::toNativeSeparators(path);
-    const Writer writer = writerFor(path);
-    if (!writer) {
-        report(panelHandle, QCoreApplication::translate(
-                                "GraphExport", "Could not export the graph to %1: the name must end in .png, .pdf or .svg")
-                                .arg(shown));
+    const PictureFormat *format = PictureFormatOf(path);
+    if (!format) {
+        report(panelHandle, QCoreApplication::translate("GraphExport", "Could not export the graph to %1: the name must end in %2")
+                                .arg(shown, DescribePictureFormats()));
         return RT_ERR_INVALID_ARGUMENT;
     }
 
@@ -272,8 +266,8 @@ int ExportGraph(int panelHandle, int control, const char *fileName)
     {
         QBuffer memory(&picture);
         memory.open(QIODevice::WriteOnly);
-        const PictureColours colours(graph, writer != writePng);
-        if (!writer(graph, &memory, &error)) {
+        const PictureColours colours(graph, format->vector);
+        if (!format->write(graph, &memory, &error)) {
             report(panelHandle, QCoreApplication::translate("GraphExport", "Could not export the graph to %1: %2").arg(shown, error));
             return RT_ERR_WRITE_FAILED;
         }

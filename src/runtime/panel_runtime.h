@@ -131,6 +131,8 @@ int DeleteGraphPlot(int panel, int control, int plot, int redraw);
 // (at twice the screen's resolution or more), .pdf or .svg. The outcome is told on the panel's status
 // line; a failure leaves any earlier file of that name as it was.
 int ExportGraph(int panel, int control, const char *fileName);
+// The patterns of the formats ExportGraph writes, for FileSelectPopup: "*.png;*.pdf;*.svg".
+const char *GraphExportPatterns(void);
 
 // The progress of long work on the panel, such as a load, told after each piece of it: after about
 // half a second a dialog shows `what` with a bar (done of total; total 0 or less: not known) and

@@ -8,16 +8,15 @@
 #define EXPORT_RATE_MAX 768000
 #define EXPORT_RATE_DEFAULT 48000
 
-// Writes all of data to filename in the format its extension names, saved as SaveData saves:
+// Writes all of data to filename in the format its extension names (data_formats.h), saved as SaveData saves:
 //   .csv  the header "sample,value", then each sample's number and value, 17 significant digits, '.'
 //   .npy  NumPy's format 1.0: little-endian float64, shape (SAMPLE_COUNT,)
 //   .wav  32-bit float mono at sampleRate hertz
 // 1 on success; 0 on any failure, the old file (if any) unchanged. dataFileReport says which.
 int ExportData(const char *filename, int sampleRate);
 
-// Whether ExportData writes a format for filename's extension.
-int Export_Format_Known(const char *filename);
-
-// The WAV file of count samples at rate hertz, as 32-bit floats, into out: NULL with *length set,
-// or the reason it cannot be made.
+// The writers of data_formats.h's table, each a Data_Writer. The CSV and .npy files take no rate.
+const char *Format_Csv(const double *samples, int count, int rate, char *out, size_t size, size_t *length);
+const char *Format_Npy(const double *samples, int count, int rate, char *out, size_t size, size_t *length);
+// 32-bit floats at rate hertz.
 const char *Format_Wav(const double *samples, int count, int rate, char *out, size_t size, size_t *length);

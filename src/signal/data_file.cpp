@@ -50,11 +50,15 @@ static const char *Shown(const char *filename)
     return shown;
 }
 
+static int Failed_Into(char *report, const char *verb, const char *filename, const char *reason)
+{
+    snprintf(report, DATA_FILE_REPORT_SIZE, Translate_Text("DataFile", "Could not %s %s: %s"), verb, Shown(filename), reason);
+    return 0;
+}
+
 static int Failed(const char *verb, const char *filename, const char *reason)
 {
-    snprintf(dataFileReport, sizeof dataFileReport, Translate_Text("DataFile", "Could not %s %s: %s"),
-             verb, Shown(filename), reason);
-    return 0;
+    return Failed_Into(dataFileReport, verb, filename, reason);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -208,11 +212,12 @@ struct Reading {
     char token[DATA_FILE_TOKEN_MAX + 1];
     size_t length; // of the token being read; DATA_FILE_TOKEN_MAX + 1 once it is too long
     long line, tokenLine;
+    char *report; // DATA_FILE_REPORT_SIZE bytes, for why the file is not read
 };
 
 // Takes the token just read: the next value, or past the SAMPLE_COUNT-th one more number or the end
 // of the numbers. 0 while reading goes on, 1 when the rest of the file need not be read, -1 when the
-// file is not a data file (with dataFileReport saying why).
+// file is not a data file (with r->report saying why).
 static int Take_Token(struct Reading *r, const char *filename)
 {
     double ignored;
@@ -233,7 +238,7 @@ static int Take_Token(struct Reading *r, const char *filename)
         r->found.badLine = r->tokenLine;
         return 1;
     }
-    Format_Bad_Token_Report(dataFileReport, sizeof dataFileReport, filename, r->tokenLine, r->token, length);
+    Format_Bad_Token_Report(r->report, DATA_FILE_REPORT_SIZE, filename, r->tokenLine, r->token, length);
     return -1;
 }
 
@@ -241,7 +246,7 @@ static int Take_Token(struct Reading *r, const char *filename)
 // whose first non-blank character is '#' are comments (numpy and gnuplot write them); a '#'
 // anywhere else is part of a token. A NUL byte, which no text holds, ends the reading as soon as it
 // is reached: a file of zeros (a sparse hole behind a '#') is refused at once instead of read whole.
-// 0, or -1 with dataFileReport saying why the file is not read.
+// 0, or -1 with r->report saying why the file is not read.
 static int Read_Values(Platform_File file, const char *filename, struct Reading *r)
 {
     static char chunk[CHUNK_SIZE]; // too large for the stack of every system
@@ -298,38 +303,49 @@ static int Read_Values(Platform_File file, const char *filename, struct Reading 
                 return taken < 0 ? -1 : 0;
         }
         if (nul) {
-            Format_Not_Text_Report(dataFileReport, sizeof dataFileReport, filename, r->bytesRead - n + (nul - chunk));
+            Format_Not_Text_Report(r->report, DATA_FILE_REPORT_SIZE, filename, r->bytesRead - n + (nul - chunk));
             return -1;
         }
         if (dataFileProgress && dataFileProgress(r->bytesRead, Platform_File_Size(file)) != 0) {
-            snprintf(dataFileReport, sizeof dataFileReport, Translate_Text("DataFile", "Loading %s was cancelled; nothing changed"), Shown(filename));
+            snprintf(r->report, DATA_FILE_REPORT_SIZE, Translate_Text("DataFile", "Loading %s was cancelled; nothing changed"), Shown(filename));
             return -1;
         }
         start = 0;
         n = Read_At_Least(file, chunk, sizeof chunk, 1, &reason);
     }
     if (n < 0)
-        return Failed(Translate_Text("DataFile", "load"), filename, reason) - 1;
+        return Failed_Into(r->report, Translate_Text("DataFile", "load"), filename, reason) - 1;
     if (r->length > 0 && Take_Token(r, filename) < 0)
         return -1;
     return 0;
 }
 
-int OpenData(const char *filename)
+int Load_Data(const char *filename, double *into, int size, struct Load_Report *report)
 {
-    dataFileValuesLoaded = 0;
+    report->valuesLoaded = 0;
     Platform_File file;
     const char *reason = Platform_Open_File(filename, &file);
     if (reason)
-        return Failed(Translate_Text("DataFile", "load"), filename, reason);
-    // Read aside, so that a file that turns out not to be a data file leaves every sample as it was.
+        return Failed_Into(report->text, Translate_Text("DataFile", "load"), filename, reason);
+    // Read aside, so that a file that turns out not to be a data file leaves every value as it was.
     static struct Reading reading;
+    reading.report = report->text;
     int result = Read_Values(file, filename, &reading);
     Platform_Close_File(file);
     if (result < 0)
         return 0;
-    memcpy(data, reading.values, (size_t)reading.found.count * sizeof reading.values[0]);
-    dataFileValuesLoaded = reading.found.count;
-    Format_Load_Report(dataFileReport, sizeof dataFileReport, filename, &reading.found);
+    report->valuesLoaded = reading.found.count < size ? reading.found.count : size;
+    memcpy(into, reading.values, (size_t)report->valuesLoaded * sizeof reading.values[0]);
+    Format_Load_Report(report->text, sizeof report->text, filename, &reading.found);
     return 1;
+}
+
+int OpenData(const char *filename)
+{
+    dataFileValuesLoaded = 0;
+    static struct Load_Report report;
+    const int loaded = Load_Data(filename, data, SAMPLE_COUNT, &report);
+    dataFileValuesLoaded = report.valuesLoaded;
+    memcpy(dataFileReport, report.text, sizeof dataFileReport);
+    return loaded;
 }

@@ -3,6 +3,9 @@
 
 #include <stddef.h>
 
+// Room for a report of a load or a save, its terminator included.
+#define DATA_FILE_REPORT_SIZE 1024
+
 // Writes all of data to filename, replacing the file only once the new text is safely on disk.
 // 1 on success; 0 on any failure, with the old file (if any) unchanged and no stray file left behind.
 int SaveData(const char *filename);
@@ -11,6 +14,17 @@ int SaveData(const char *filename);
 // 1 on success (the rest of data keeps its values); 0 when the file cannot be read or is not a data
 // file, with data not changed at all.
 int OpenData(const char *filename);
+
+// What a load did, in the caller's hands: the number of values put into its buffer, as
+// dataFileValuesLoaded counts them, and the line for the user, as dataFileReport has it.
+struct Load_Report {
+    int valuesLoaded;
+    char text[DATA_FILE_REPORT_SIZE];
+};
+
+// As OpenData, into the caller's into (room for size values; the first size of those loaded) with the
+// outcome in *report: neither data nor the globals change.
+int Load_Data(const char *filename, double *into, int size, struct Load_Report *report);
 
 // Called by OpenData after each piece it reads, with the bytes read so far and the file's size (-1:
 // not known), so that a long load can show how far it is; a return other than 0 cancels the load,
@@ -23,7 +37,6 @@ extern int dataFileValuesLoaded;
 
 // One line for the user on the outcome of the last SaveData or OpenData: what was saved or loaded and
 // where, or why not.
-#define DATA_FILE_REPORT_SIZE 1024
 extern char dataFileReport[DATA_FILE_REPORT_SIZE];
 
 // The reports' wording in the user's language: the program points this at its translation (context

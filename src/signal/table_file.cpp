@@ -390,23 +390,24 @@ const char *Table_Delimiter_Name(char delimiter)
     }
 }
 
-int OpenTableColumn(const char *filename, int column, int skipRows)
+int Load_Table_Column(const char *filename, const struct Table_Layout *layout, int column, int skipRows, double *into, int size,
+                      struct Load_Report *report)
 {
-    dataFileValuesLoaded = 0;
+    report->valuesLoaded = 0;
     char described[DATA_FILE_REPORT_SIZE / 2];
-    const char *name = column >= 1 && column <= tableLayout.columns ? tableLayout.names[column - 1] : "";
+    const char *name = column >= 1 && column <= layout->columns ? layout->names[column - 1] : "";
     snprintf(described, sizeof described, *name ? Translate_Text("DataFile", "column %d (%s) of %s") : Translate_Text("DataFile", "column %d of %s%s"), column,
              *name ? name : filename, *name ? filename : "");
-    if (column < 1 || column > tableLayout.columns) {
-        snprintf(dataFileReport, sizeof dataFileReport, Translate_Text("DataFile", "Could not load %s: it has %d columns"), described,
-                 tableLayout.columns);
+    if (column < 1 || column > layout->columns) {
+        snprintf(report->text, sizeof report->text, Translate_Text("DataFile", "Could not load %s: it has %d columns"), described,
+                 layout->columns);
         return 0;
     }
     size_t length;
     int whole;
     const char *reason = Read_Text(filename, TABLE_READ_MAX, &length, &whole);
     if (reason) {
-        snprintf(dataFileReport, sizeof dataFileReport, Translate_Text("DataFile", "Could not load %s: %s"), described, reason);
+        snprintf(report->text, sizeof report->text, Translate_Text("DataFile", "Could not load %s: %s"), described, reason);
         return 0;
     }
     // Read aside, so that a column that turns out not to be numbers leaves every sample as it was.
@@ -414,9 +415,9 @@ int OpenTableColumn(const char *filename, int column, int skipRows)
     struct Load_Summary found = {0, 0, 0, 0};
     const char *fullAt = NULL;
     struct Rows rows;
-    Start_Rows(&rows, text, text + length, tableLayout.delimiter);
+    Start_Rows(&rows, text, text + length, layout->delimiter);
     for (int count; (count = Next_Row(&rows, fields)) > 0;) {
-        if (rows.rowLine == tableLayout.headerLine)
+        if (rows.rowLine == layout->headerLine)
             continue;
         if (skipRows > 0) {
             skipRows--;
@@ -427,7 +428,7 @@ int OpenTableColumn(const char *filename, int column, int skipRows)
             break;
         }
         double value;
-        const int good = count == tableLayout.columns && Field_Value(&fields[column - 1], tableLayout.decimal, &value);
+        const int good = count == layout->columns && Field_Value(&fields[column - 1], layout->decimal, &value);
         if (found.count == SAMPLE_COUNT) {
             if (!good) {
                 found.badLine = rows.rowLine;
@@ -436,15 +437,15 @@ int OpenTableColumn(const char *filename, int column, int skipRows)
             found.beyond++;
             continue;
         }
-        if (count != tableLayout.columns) {
-            snprintf(dataFileReport, sizeof dataFileReport, Translate_Text("DataFile", "Could not load %s: line %ld has %d fields, not %d"),
-                     described, rows.rowLine, count, tableLayout.columns);
+        if (count != layout->columns) {
+            snprintf(report->text, sizeof report->text, Translate_Text("DataFile", "Could not load %s: line %ld has %d fields, not %d"),
+                     described, rows.rowLine, count, layout->columns);
             return 0;
         }
         if (!good) {
             char token[DATA_FILE_TOKEN_MAX + 1];
             size_t tokenLength = Field_Text(&fields[column - 1], token, sizeof token);
-            Format_Bad_Token_Report(dataFileReport, sizeof dataFileReport, described, rows.rowLine, token,
+            Format_Bad_Token_Report(report->text, sizeof report->text, described, rows.rowLine, token,
                                     tokenLength);
             return 0;
         }
@@ -454,14 +455,24 @@ int OpenTableColumn(const char *filename, int column, int skipRows)
     }
     if (!whole && !found.restUnread && found.badLine == 0) {
         if (found.count < SAMPLE_COUNT) {
-            snprintf(dataFileReport, sizeof dataFileReport, Translate_Text("DataFile", "Could not load %s: it holds fewer than %d rows in its first %d MiB"),
+            snprintf(report->text, sizeof report->text, Translate_Text("DataFile", "Could not load %s: it holds fewer than %d rows in its first %d MiB"),
                      described, SAMPLE_COUNT, TABLE_READ_MAX / (1024 * 1024));
             return 0;
         }
         found.restUnread = 1;
     }
-    memcpy(data, values, (size_t)found.count * sizeof values[0]);
-    dataFileValuesLoaded = found.count;
-    Format_Load_Report(dataFileReport, sizeof dataFileReport, described, &found);
+    report->valuesLoaded = found.count < size ? found.count : size;
+    memcpy(into, values, (size_t)report->valuesLoaded * sizeof values[0]);
+    Format_Load_Report(report->text, sizeof report->text, described, &found);
     return 1;
+}
+
+int OpenTableColumn(const char *filename, int column, int skipRows)
+{
+    dataFileValuesLoaded = 0;
+    static struct Load_Report report;
+    const int loaded = Load_Table_Column(filename, &tableLayout, column, skipRows, data, SAMPLE_COUNT, &report);
+    dataFileValuesLoaded = report.valuesLoaded;
+    memcpy(dataFileReport, report.text, sizeof dataFileReport);
+    return loaded;
 }

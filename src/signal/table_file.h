@@ -5,6 +5,8 @@
 
 #include <stddef.h>
 
+struct Load_Report; // data_file.h
+
 // Widest table taken; a wider one is refused.
 #define TABLE_COLUMNS_MAX 1000
 // Bytes kept of a column's name and of a preview cell, terminator included.
@@ -40,6 +42,11 @@ int Find_Table_Layout(const char *filename);
 // file's. 1 on success (dataFileValuesLoaded and dataFileReport say what was loaded); 0 when the
 // column cannot be read, with data not changed and dataFileReport saying why.
 int OpenTableColumn(const char *filename, int column, int skipRows);
+// As OpenTableColumn, from the table that layout describes, into the caller's into (room for size
+// values; the first size of those loaded) with the outcome in *report: neither data nor the globals
+// change. A second trace is loaded so without touching the signal.
+int Load_Table_Column(const char *filename, const struct Table_Layout *layout, int column, int skipRows, double *into, int size,
+                      struct Load_Report *report);
 
 // The column of tableLayout that name names: its number from 1 or its name. 0 when none does.
 int Find_Table_Column(const char *name);

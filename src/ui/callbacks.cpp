@@ -4,6 +4,7 @@
 
 #include "data_export.h"
 #include "data_file.h"
+#include "data_formats.h"
 #include "panel_runtime.h"
 #include "table_file.h"
 #include "waveform.h"
@@ -198,9 +199,10 @@ void mnuAdd_noise(int menuBar, int menuItem, void *callbackData, int panel)
 void mnuExport_graph(int menuBar, int menuItem, void *callbackData, int panel)
 {
     char path[FILE_PATH_SIZE];
-    if (FileSelectPopup("", "*.png", "*.png;*.pdf;*.svg", TranslateText("Program", "Export Graph"), FILE_BUTTON_SAVE, 0,
-                        0, 1, 0, path)
-        > 0)
+    const char *patterns = GraphExportPatterns();
+    char first[16];
+    snprintf(first, sizeof first, "%.*s", (int)strcspn(patterns, ";"), patterns);
+    if (FileSelectPopup("", first, patterns, TranslateText("Program", "Export Graph"), FILE_BUTTON_SAVE, 0, 0, 1, 0, path) > 0)
         ExportGraph(panelHandle, PANEL_GRAPH, path);
 }
 
@@ -216,13 +218,17 @@ void mnuExport_data(int menuBar, int menuItem, void *callbackData, int panel)
 {
     char path[FILE_PATH_SIZE];
     static int rate = EXPORT_RATE_DEFAULT;
-    if (FileSelectPopup("", "*.csv", "*.csv;*.npy;*.wav", TranslateText("Program", "Export Data"), FILE_BUTTON_SAVE, 0, 0, 1, 0, path) <= 0)
+    char first[16], patterns[64], question[128];
+    snprintf(first, sizeof first, "*.%s", dataFormats[0].extension);
+    Data_Format_Patterns(patterns, sizeof patterns);
+    if (FileSelectPopup("", first, patterns, TranslateText("Program", "Export Data"), FILE_BUTTON_SAVE, 0, 0, 1, 0, path) <= 0)
         return;
-    const size_t length = strlen(path);
-    if (length >= 4 && strcmp(path + length - 4, ".wav") == 0
-        && PromptNumberPopup(TranslateText("Program", "Export Data"), TranslateText("Program", "Sample rate of the WAV file (Hz):"), &rate, EXPORT_RATE_MIN,
-                             EXPORT_RATE_MAX) != 1)
-        return;
+    const struct Data_Format *format = Data_Format_Of(path);
+    if (format && format->needsRate) {
+        snprintf(question, sizeof question, TranslateText("Program", "Sample rate of the %s file (Hz):"), format->name);
+        if (PromptNumberPopup(TranslateText("Program", "Export Data"), question, &rate, EXPORT_RATE_MIN, EXPORT_RATE_MAX) != 1)
+            return;
+    }
     ExportData(path, rate);
     SetPanelStatusText(panelHandle, dataFileReport);
 }

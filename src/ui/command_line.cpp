@@ -4,6 +4,7 @@
 
 #include "data_export.h"
 #include "data_file.h"
+#include "data_formats.h"
 #include "file_platform.h"
 #include "panel_runtime.h"
 #include "table_file.h"
@@ -11,14 +12,17 @@
 
 #include "ondavel_panel.h"
 
+// The lines of --help that name the data formats, made from their table by Read_Command_Line.
+static char exportHelp[160], rateHelp[160];
+
 const CommandLineOption commandLineOptions[] = {
     {"period", "T", QT_TRANSLATE_NOOP("CommandLine", "the sine's period in samples, 1 to 100000 (250 when not given)")},
     {"amplitude", "AMP", QT_TRANSLATE_NOOP("CommandLine", "the sine's amplitude, -1000 to 1000 (1 when not given)")},
     {"noise", nullptr, QT_TRANSLATE_NOOP("CommandLine", "add noise: a fresh offset in [0, 1] to every sample")},
     {"column", "N", QT_TRANSLATE_NOOP("CommandLine", "the column of a table FILE to load: its number from 1 or its name")},
     {"save", "OUT", QT_TRANSLATE_NOOP("CommandLine", "save the samples to the data file OUT and exit, showing no window")},
-    {"export", "OUT", QT_TRANSLATE_NOOP("CommandLine", "export the samples to OUT (.csv, .npy or .wav) and exit, showing no window")},
-    {"rate", "HZ", QT_TRANSLATE_NOOP("CommandLine", "the sample rate of a .wav export, 1 to 768000 (48000 when not given)")},
+    {"export", "OUT", exportHelp},
+    {"rate", "HZ", rateHelp},
     {nullptr, nullptr, nullptr},
 };
 
@@ -92,6 +96,12 @@ static int Find_Column(const char *file, int batch)
 
 int Read_Command_Line(char **argv)
 {
+    char formats[64];
+    Describe_Data_Formats(formats, sizeof formats, 0);
+    snprintf(exportHelp, sizeof exportHelp, TranslateText("CommandLine", "export the samples to OUT (%s) and exit, showing no window"), formats);
+    Describe_Data_Formats(formats, sizeof formats, 1);
+    snprintf(rateHelp, sizeof rateHelp, TranslateText("CommandLine", "the sample rate of a %s export, %d to %d (%d when not given)"), formats,
+             EXPORT_RATE_MIN, EXPORT_RATE_MAX, EXPORT_RATE_DEFAULT);
     if (ReadCommandLineOptions(argv, commandLineOptions) == 0)
         return -1;
     const int batch = GetCommandLineOption("save") || GetCommandLineOption("export");
@@ -125,13 +135,18 @@ int Run_Batch(void)
                  GetCommandLineOption("rate"));
         return Fail(problem);
     }
-    if (exportTo && !Export_Format_Known(exportTo)) {
-        snprintf(problem, sizeof problem, TranslateText("CommandLine", "--export %s: the name must end in .csv, .npy or .wav"), exportTo);
+    const struct Data_Format *format = exportTo ? Data_Format_Of(exportTo) : nullptr;
+    char formats[64];
+    if (exportTo && !format) {
+        Describe_Data_Formats(formats, sizeof formats, 0);
+        snprintf(problem, sizeof problem, TranslateText("CommandLine", "--export %s: the name must end in %s"), exportTo, formats);
         return Fail(problem);
     }
-    if (GetCommandLineOption("rate") && !(exportTo && strlen(exportTo) >= 4
-                                           && strcmp(exportTo + strlen(exportTo) - 4, ".wav") == 0))
-        return Fail(TranslateText("CommandLine", "--rate is for a .wav export"));
+    if (GetCommandLineOption("rate") && !(format && format->needsRate)) {
+        Describe_Data_Formats(formats, sizeof formats, 1);
+        snprintf(problem, sizeof problem, TranslateText("CommandLine", "--rate is for a %s export"), formats);
+        return Fail(problem);
+    }
     chkNoise = GetCommandLineOption("noise") != nullptr;
     Generate_sin_data();
     if (file) {

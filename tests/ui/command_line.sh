@@ -79,6 +79,9 @@ batch)
   [ "$(head -c 6 "$work/run/p125.npy" | tail -c 5)" = "NUMPY" ] || fail "p125.npy is not a .npy file"
   batch 0 "" --export rate.wav --rate 8000
   [ "$(head -c 4 "$work/run/rate.wav")" = "RIFF" ] || fail "rate.wav is not a WAV file"
+  # The extension in capitals is the same format, with its sample rate (bytes 24 and 25: 8000 = 40 1f).
+  batch 0 "" --export UP.WAV --rate 8000
+  [ "$(od -An -tx1 -j24 -N2 "$work/run/UP.WAV" | tr -d ' ')" = "401f" ] || fail "UP.WAV is not a WAV file at 8000 Hz"
   batch 0 "" --column 2 sheet.csv --save column.dat
   expect_lines column.dat 1.5 2.5 0.0502443
   batch 0 "" --column value sheet.csv --save named.dat

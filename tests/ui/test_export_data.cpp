@@ -29,10 +29,18 @@ TEST_F(ExportData, CsvFromTheFileMenuHoldsTheSamplesAtFullPrecision)
     });
 }
 
-TEST_F(ExportData, WavAsksForItsSampleRate)
+class ExportWav : public ExportData, public ::testing::WithParamInterface<const char *>
 {
+};
+
+// The extension in any case names the format.
+INSTANTIATE_TEST_SUITE_P(Names, ExportWav, ::testing::Values("tone.wav", "TONE.WAV"));
+
+TEST_P(ExportWav, AsksForItsSampleRate)
+{
+    const QString name = QString::fromUtf8(GetParam());
     run([&] {
-        answerFileDialog(path("tone.wav"));
+        answerFileDialog(path(name));
         bool asked = false;
         whenNamedDialogOpens(QStringLiteral("numberPrompt"), [&asked](QDialog *dialog) {
             asked = true;
@@ -46,7 +54,7 @@ TEST_F(ExportData, WavAsksForItsSampleRate)
         });
         QTest::keyClick(panelWindow(panelHandle), Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
         EXPECT_TRUE(QTest::qWaitFor([&] { return asked && statusText(panelHandle).startsWith("Exported"); }));
-        const std::string wav = readFile(path("tone.wav"));
+        const std::string wav = readFile(path(name));
         ASSERT_GT(wav.size(), 44u + 2000u);
         EXPECT_EQ(wav.substr(0, 4), "RIFF");
         EXPECT_EQ(wav.substr(8, 8), "WAVEfmt ");

@@ -1,0 +1,62 @@
+#include "data_formats.h"
+
+#include <stdio.h>
+#include <string.h>
+
+#include "data_export.h"
+#include "data_file.h"
+
+const struct Data_Format dataFormats[] = {
+    {"csv", "CSV", Format_Csv, 0},
+    {"npy", "NumPy .npy", Format_Npy, 0},
+    {"wav", "WAV", Format_Wav, 1},
+    {NULL, NULL, NULL, 0},
+};
+
+static int Has_Extension(const char *filename, const char *extension)
+{
+    const char *dot = strrchr(filename, '.');
+    const char *slash = strrchr(filename, '/');
+    if (!dot || (slash && slash > dot))
+        return 0;
+    for (const char *a = dot + 1, *b = extension;; a++, b++) {
+        char c = (*a >= 'A' && *a <= 'Z') ? (char)(*a - 'A' + 'a') : *a;
+        if (c != *b)
+            return 0;
+        if (c == '\0')
+            return 1;
+    }
+}
+
+const struct Data_Format *Data_Format_Of(const char *filename)
+{
+    for (const struct Data_Format *f = dataFormats; f->extension; f++)
+        if (Has_Extension(filename, f->extension))
+            return f;
+    return NULL;
+}
+
+void Describe_Data_Formats(char *out, size_t size, int rated)
+{
+    int count = 0, written = 0;
+    for (const struct Data_Format *f = dataFormats; f->extension; f++)
+        count += !rated || f->needsRate;
+    out[0] = '\0';
+    for (const struct Data_Format *f = dataFormats; f->extension; f++) {
+        if (rated && !f->needsRate)
+            continue;
+        const char *before = written == 0 ? "" : written == count - 1 ? Translate_Text("DataFile", " or ") : ", ";
+        size_t used = strlen(out);
+        snprintf(out + used, size - used, "%s.%s", before, f->extension);
+        written++;
+    }
+}
+
+void Data_Format_Patterns(char *out, size_t size)
+{
+    out[0] = '\0';
+    for (const struct Data_Format *f = dataFormats; f->extension; f++) {
+        size_t used = strlen(out);
+        snprintf(out + used, size - used, "%s*.%s", f == dataFormats ? "" : ";", f->extension);
+    }
+}
