@@ -25,32 +25,13 @@
 #include <iterator>
 
 #include "core/panel_properties.h"
-#include "graph/graph_control.h"
 #include "panel_file/tree.h"
+#include "panel_file/widget_classes.h"
 #include "panel_runtime.h"
-#include "window/numeric_control.h"
 
 namespace runtime {
 
 namespace {
-
-// The classes a panel may make, each by the class a panel file names.
-const struct {
-    const char *className;
-    QWidget *(*make)(QWidget *parent);
-} widgetClasses[] = {
-    {"QMainWindow", [](QWidget *parent) -> QWidget * { return new QMainWindow(parent); }},
-    {"QWidget", [](QWidget *parent) { return new QWidget(parent); }},
-    {"QMenuBar", [](QWidget *parent) -> QWidget * { return new QMenuBar(parent); }},
-    {"QMenu", [](QWidget *parent) -> QWidget * { return new QMenu(parent); }},
-    {"QStatusBar", [](QWidget *parent) -> QWidget * { return new QStatusBar(parent); }},
-    {"QLabel", [](QWidget *parent) -> QWidget * { return new QLabel(parent); }},
-    {"QPushButton", [](QWidget *parent) -> QWidget * { return new QPushButton(parent); }},
-    {"QCheckBox", [](QWidget *parent) -> QWidget * { return new QCheckBox(parent); }},
-    {"QDoubleSpinBox", [](QWidget *parent) -> QWidget * { return new NumericControl(parent); }},
-    {"QSpinBox", [](QWidget *parent) -> QWidget * { return new QSpinBox(parent); }},
-    {"GraphControl", [](QWidget *parent) -> QWidget * { return new GraphControl(parent); }},
-};
 
 // Sizes and places as Qt bounds a widget's; rows and columns of a grid far beyond a panel's.
 constexpr int largestSize = QWIDGETSIZE_MAX;
@@ -162,9 +143,8 @@ int Builder::build(const PanelNode &ui, std::unique_ptr<QWidget> *window)
 QWidget *Builder::buildWidget(const PanelNode &node, QWidget *parent)
 {
     const QString className = node.attribute("class");
-    const auto entry = std::find_if(std::begin(widgetClasses), std::end(widgetClasses),
-                                    [&](const auto &known) { return className == QLatin1String(known.className); });
-    if (entry == std::end(widgetClasses)) { // the check lets none through; a builder never guesses
+    const WidgetClass *entry = FindWidgetClass(className);
+    if (!entry) { // the check lets none through; a builder never guesses
         refuse(node, QCoreApplication::translate("PanelFile", "widget class \"%1\" is not allowed").arg(className));
         return nullptr;
     }

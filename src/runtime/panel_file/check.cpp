@@ -13,6 +13,7 @@
 
 #include "core/panel_properties.h"
 #include "panel_file/tree.h"
+#include "panel_file/widget_classes.h"
 #include "panel_runtime.h"
 
 namespace runtime {
@@ -26,12 +27,12 @@ constexpr int deepestNesting = 32;
 constexpr int mostElements = 2000;
 constexpr int longestText = 4096;
 
-// The one list of what a panel may hold: each kind of object with its class and the properties it
-// may set, Qt's own and the run-time's (panel_properties.h). Every widget may also set those in
-// everyWidget.
+// The one list of what a panel may hold: the widget classes with the properties each may set
+// (widget_classes.cpp), and here each other kind of object with its class and properties, Qt's own
+// and the run-time's (panel_properties.h). Every widget may also set those in everyWidget.
 struct AllowedObject {
-    const char *element;   // "widget", "layout", "spacer" or "action"
-    const char *className; // the widget's or layout's class; none for a spacer or an action
+    const char *element;   // "layout", "spacer" or "action"
+    const char *className; // the layout's class; none for a spacer or an action
     std::vector<const char *> properties;
 };
 
@@ -41,25 +42,10 @@ const std::vector<const char *> everyWidget = {
     property::controlNumber, property::callback,
 };
 
-const std::vector<const char *> panelWidget = {"windowTitle", "acceptDrops", property::panelNumber,
-                                               property::fileTypeNames};
 const std::vector<const char *> boxLayout = {"spacing", "leftMargin", "topMargin", "rightMargin", "bottomMargin",
                                              "sizeConstraint"};
 
 const std::vector<AllowedObject> allowedObjects = {
-    {"widget", "QMainWindow", panelWidget},
-    {"widget", "QWidget", panelWidget},
-    {"widget", "QMenuBar", {}},
-    {"widget", "QMenu", {"title", property::role}},
-    {"widget", "QStatusBar", {"sizeGripEnabled"}},
-    {"widget", "QLabel", {"text", "buddy", "alignment", "wordWrap", "margin", "indent"}},
-    {"widget", "QPushButton", {"text", "shortcut", "default", "autoDefault", "flat"}},
-    {"widget", "QCheckBox", {"text", "shortcut", "checked"}},
-    {"widget", "QDoubleSpinBox",
-     {"minimum", "maximum", "singleStep", "value", "decimals", "prefix", "suffix", "alignment", "accelerated",
-      property::valueName, property::unit}},
-    {"widget", "QSpinBox", {"minimum", "maximum", "singleStep", "value", "prefix", "suffix", "alignment", "accelerated"}},
-    {"widget", "GraphControl", {property::xAxisTitle, property::yAxisTitle, property::pictureTitle}},
     {"layout", "QVBoxLayout", boxLayout},
     {"layout", "QHBoxLayout", boxLayout},
     {"layout", "QGridLayout",
@@ -126,11 +112,17 @@ const AllowedElement *allowedElement(QStringView element)
     return nullptr;
 }
 
-const AllowedObject *allowedObject(const QString &element, const QString &className)
+// The properties an object of that element and class may set beyond everyWidget's, or null when the
+// class is not allowed.
+const std::vector<const char *> *allowedProperties(const QString &element, const QString &className)
 {
+    if (element == QLatin1String("widget")) {
+        const WidgetClass *widget = FindWidgetClass(className);
+        return widget ? &widget->properties : nullptr;
+    }
     for (const AllowedObject &object : allowedObjects)
         if (element == QLatin1String(object.element) && className == QLatin1String(object.className))
-            return &object;
+            return &object.properties;
     return nullptr;
 }
 
@@ -220,11 +212,11 @@ int CheckPanelText(const QByteArray &text, const QString &name, PanelNode *ui, Q
             const QString attributeName = entry.node.attribute("name");
             if (element == QLatin1String("widget") || element == QLatin1String("layout")) {
                 entry.className = entry.node.attribute("class");
-                if (!allowedObject(element, entry.className))
+                if (!allowedProperties(element, entry.className))
                     return refuse(QCoreApplication::translate("PanelFile", "%1 class \"%2\" is not allowed").arg(element, entry.className));
             } else if (element == QLatin1String("property")) {
-                const AllowedObject *object = allowedObject(parent.node.element, parent.className);
-                const bool allowed = object && (among(object->properties, attributeName)
+                const auto *properties = allowedProperties(parent.node.element, parent.className);
+                const bool allowed = properties && (among(*properties, attributeName)
                                                 || (parent.node.element == QLatin1String("widget")
                                                     && among(everyWidget, attributeName)));
                 if (!allowed)
