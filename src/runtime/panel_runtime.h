@@ -56,7 +56,7 @@ extern const CallbackName callbackNames[]; // defined by the program
 // The user's language: `text` as the program's translation catalogue has it for `context` (UTF-8),
 // else `text` itself; valid for the whole run. A printf format's translation is used only when it
 // keeps the format's conversions. The translation tools find the program's texts in these calls.
-const char *TranslateText(const char *context, const char *text)
+const char *TranslatedText(const char *context, const char *text)
 #ifdef __GNUC__
     __attribute__((format_arg(2))) // formats' arguments are checked against the English text
 #endif

@@ -34,7 +34,7 @@ const CallbackName callbackNames[] = {
 // How far a long load has got, on the panel; whether the user cancelled it.
 static int Load_Progress(long long done, long long size)
 {
-    return ShowProgress(panelHandle, TranslateText("Program", "Loading the data file…"), done, size);
+    return ShowProgress(panelHandle, TranslatedText("Program", "Loading the data file…"), done, size);
 }
 
 // A table is never read in reading order: one of its columns is loaded, the one the command line
@@ -49,7 +49,7 @@ static void Load_Data_File(const char *path)
         if (column == 0) {
             char delimiter[64];
             snprintf(delimiter, sizeof delimiter, "%s%s", Table_Delimiter_Name(tableLayout.delimiter),
-                     tableLayout.decimal == ',' ? TranslateText("Program", ", decimal comma or point") : "");
+                     tableLayout.decimal == ',' ? TranslatedText("Program", ", decimal comma or point") : "");
             const ImportTable shown = {path, delimiter, tableLayout.columns, tableLayout.names[0], TABLE_NAME_SIZE,
                                        tableLayout.previewRows, tableLayout.previewLines, tableLayout.preview[0][0],
                                        TABLE_PREVIEW_COLUMNS, TABLE_CELL_SIZE};
@@ -69,7 +69,7 @@ static void Load_Data_File(const char *path)
         SetPanelFileName(panelHandle, path);
     SetPanelStatusText(panelHandle, dataFileReport);
     Refresh_Graph();
-    RecordUndoStep(panelHandle, TranslateText("Program", "Load File"));
+    RecordUndoStep(panelHandle, TranslatedText("Program", "Load File"));
 }
 
 // After a change of the parameters: the whole buffer generated anew, drawn, told on the status line,
@@ -111,7 +111,7 @@ int cmdOpen(int panel, int control, int event, void *callbackData, int eventData
 {
     char path[FILE_PATH_SIZE];
     if (event == EVENT_COMMIT) {
-        if (FileSelectPopup("", "*.dat", "*.dat", TranslateText("Program", "Load Data File"), FILE_BUTTON_LOAD, 0, 0, 1,
+        if (FileSelectPopup("", "*.dat", "*.dat", TranslatedText("Program", "Load Data File"), FILE_BUTTON_LOAD, 0, 0, 1,
                             0, path)
             == FILE_EXISTING_SELECTED)
             Load_Data_File(path);
@@ -123,7 +123,7 @@ int cmdSave(int panel, int control, int event, void *callbackData, int eventData
 {
     char path[FILE_PATH_SIZE];
     if (event == EVENT_COMMIT) {
-        if (FileSelectPopup("", "*.dat", "*.dat", TranslateText("Program", "Save Data File"), FILE_BUTTON_SAVE, 0, 0, 1,
+        if (FileSelectPopup("", "*.dat", "*.dat", TranslatedText("Program", "Save Data File"), FILE_BUTTON_SAVE, 0, 0, 1,
                             0, path)
             > 0) {
             if (SaveData(path))
@@ -145,7 +145,7 @@ int numT(int panel, int control, int event, void *callbackData, int eventData1, 
 {
     if (event == EVENT_COMMIT) {
         GetCtrlVal(panelHandle, PANEL_NUMT, &T);
-        Regenerate(TranslateText("Program", "Change Period"));
+        Regenerate(TranslatedText("Program", "Change Period"));
     }
     return 0;
 }
@@ -154,7 +154,7 @@ int numAmplitude(int panel, int control, int event, void *callbackData, int even
 {
     if (event == EVENT_COMMIT) {
         GetCtrlVal(panelHandle, PANEL_NUMAMPLITUDE, &Amp);
-        Regenerate(TranslateText("Program", "Change Amplitude"));
+        Regenerate(TranslatedText("Program", "Change Amplitude"));
     }
     return 0;
 }
@@ -163,7 +163,7 @@ int chkAddNoise(int panel, int control, int event, void *callbackData, int event
 {
     if (event == EVENT_COMMIT) {
         GetCtrlVal(panelHandle, PANEL_CHKNOISE, &chkNoise);
-        Regenerate(TranslateText("Program", "Noise"));
+        Regenerate(TranslatedText("Program", "Noise"));
     }
     return 0;
 }
@@ -186,7 +186,7 @@ void mnuExit(int menuBar, int menuItem, void *callbackData, int panel)
 // The sister items each forward to a control or quit; this one regenerates and redraws.
 void mnuGen_sig(int menuBar, int menuItem, void *callbackData, int panel)
 {
-    Regenerate(TranslateText("Program", "Generate Signal"));
+    Regenerate(TranslatedText("Program", "Generate Signal"));
 }
 
 void mnuAdd_noise(int menuBar, int menuItem, void *callbackData, int panel)
@@ -198,7 +198,7 @@ void mnuAdd_noise(int menuBar, int menuItem, void *callbackData, int panel)
 void mnuExport_graph(int menuBar, int menuItem, void *callbackData, int panel)
 {
     char path[FILE_PATH_SIZE];
-    if (FileSelectPopup("", "*.png", "*.png;*.pdf;*.svg", TranslateText("Program", "Export Graph"), FILE_BUTTON_SAVE, 0,
+    if (FileSelectPopup("", "*.png", "*.png;*.pdf;*.svg", TranslatedText("Program", "Export Graph"), FILE_BUTTON_SAVE, 0,
                         0, 1, 0, path)
         > 0)
         ExportGraph(panelHandle, PANEL_GRAPH, path);
@@ -207,7 +207,7 @@ void mnuExport_graph(int menuBar, int menuItem, void *callbackData, int panel)
 void mnuAbout(int menuBar, int menuItem, void *callbackData, int panel)
 {
     // The build's one description, as --help gives it.
-    AboutPopup(TranslateText("Application", APPLICATION_DESCRIPTION));
+    AboutPopup(TranslatedText("Application", APPLICATION_DESCRIPTION));
 }
 
 // The samples at full precision for other tools; the name's extension picks the format, and a WAV
@@ -216,11 +216,11 @@ void mnuExport_data(int menuBar, int menuItem, void *callbackData, int panel)
 {
     char path[FILE_PATH_SIZE];
     static int rate = EXPORT_RATE_DEFAULT;
-    if (FileSelectPopup("", "*.csv", "*.csv;*.npy;*.wav", TranslateText("Program", "Export Data"), FILE_BUTTON_SAVE, 0, 0, 1, 0, path) <= 0)
+    if (FileSelectPopup("", "*.csv", "*.csv;*.npy;*.wav", TranslatedText("Program", "Export Data"), FILE_BUTTON_SAVE, 0, 0, 1, 0, path) <= 0)
         return;
     const size_t length = strlen(path);
     if (length >= 4 && strcmp(path + length - 4, ".wav") == 0
-        && PromptNumberPopup(TranslateText("Program", "Export Data"), TranslateText("Program", "Sample rate of the WAV file (Hz):"), &rate, EXPORT_RATE_MIN,
+        && PromptNumberPopup(TranslatedText("Program", "Export Data"), TranslatedText("Program", "Sample rate of the WAV file (Hz):"), &rate, EXPORT_RATE_MIN,
                              EXPORT_RATE_MAX) != 1)
         return;
     ExportData(path, rate);

@@ -98,13 +98,7 @@ QString shown(const QByteArray &arg)
 
 } // namespace
 
-bool ReadCommandLine(char **argv, const CommandLineOption *options)
-{
-    programOptions = options;
-    return ReadCommandLine(argv);
-}
-
-bool ReadCommandLine(char **argv)
+bool ReadArguments(char **argv)
 {
     commandLineFile.clear();
     optionValues.clear();
@@ -196,7 +190,8 @@ using namespace runtime;
 
 int ReadCommandLineOptions(char **argv, const CommandLineOption *options)
 {
-    return ReadCommandLine(argv, options) ? 1 : 0;
+    programOptions = options;
+    return ReadArguments(argv) ? 1 : 0;
 }
 
 const char *GetCommandLineOption(const char *name)

@@ -6,13 +6,11 @@ struct CommandLineOption;
 
 namespace runtime {
 
-// Reads argv against options (null: the run-time's own alone), which stay for later readings. False,
-// with the problem in one line on standard error, when it is not one the program takes; --help
-// and --version print and end the process. A FILE it names goes to the first panel shown once the
-// event loop runs (DeliverCommandLineFile, called as it starts).
-bool ReadCommandLine(char **argv, const CommandLineOption *options);
-// The same again, with the options last given.
-bool ReadCommandLine(char **argv);
+// Reads argv against the options ReadCommandLineOptions last gave (none: the run-time's own alone).
+// False, with the problem in one line on standard error, when it is not one the program takes;
+// --help and --version print and end the process. A FILE it names goes to the first panel shown once
+// the event loop runs (DeliverCommandLineFile, called as it starts).
+bool ReadArguments(char **argv);
 void DeliverCommandLineFile();
 
 } // namespace runtime

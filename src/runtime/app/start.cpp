@@ -238,7 +238,7 @@ int InitRunTime(void *module, char **argv, int reserved)
 {
     (void)module;
     (void)reserved;
-    if (!ReadCommandLine(argv))
+    if (!ReadArguments(argv))
         return 0;
     if (application)
         return 1;

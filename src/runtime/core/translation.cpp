@@ -82,7 +82,7 @@ QString Translated(const char *context, const char *text)
 
 } // namespace runtime
 
-const char *TranslateText(const char *context, const char *text)
+const char *TranslatedText(const char *context, const char *text)
 {
     if (!text)
         return "";
