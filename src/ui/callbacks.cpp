@@ -29,14 +29,14 @@ const CallbackName callbackNames[] = {
     {nullptr, nullptr, nullptr, nullptr},
 };
 
-// What a file chosen in the open dialog, dropped on the panel, chosen from Open Recent or named on the
-// command line does: splice it onto the waveform, as one step that Undo takes back.
 // How far a long load has got, on the panel; whether the user cancelled it.
 static int Load_Progress(long long done, long long size)
 {
     return ShowProgress(panelHandle, TranslatedText("Program", "Loading the data file…"), done, size);
 }
 
+// What a file chosen in the open dialog, dropped on the panel, chosen from Open Recent or named on the
+// command line does: splice it onto the waveform, as one step that Undo takes back.
 // A table is never read in reading order: one of its columns is loaded, the one the command line
 // chose for it or else the one the user picks in the import dialog.
 static void Load_Data_File(const char *path)

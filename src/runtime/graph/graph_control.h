@@ -24,8 +24,9 @@ namespace runtime {
 // history that Back and Forward go through. Hovering reads out the newest plot's sample nearest the
 // cursor; with the focus, Shift+Left and Shift+Right move a sample cursor through the samples shown
 // (Shift+Home, Shift+End: the first and last of them) and read out its sample. Assistive tools read
-// the readout in the graph's accessible name and what the graph holds in its description. Its colours are the palette's, but for the plots' own. The axes' titles and the title of
-// its pictures are the panel file's.
+// the readout in the graph's accessible name and what the graph holds in its description. Its colours
+// are the palette's, but for the plots' own. The axes' titles and the title of its pictures are the
+// panel file's.
 class GraphControl : public QCustomPlot
 {
     Q_OBJECT
@@ -48,7 +49,6 @@ public:
     void setPictureTitle(const QString &title) { picture = title; }
 
     void showAllData(); // and forget the user's view
-    bool userChoseView() const { return userView; }
 
     void goBack();
     void goForward();
