@@ -8,7 +8,7 @@
 // QCustomPlot plotting the same red sine (500 samples, period 250, amplitude 1) where the graph is,
 // and the window icon; plain Qt code, nothing deferred.
 // With ONDAVEL_BENCH_FIRST_FRAME=1 it reports its first frame through the program's own probe
-// (ground_first_frame.h) and exits with 0.
+// (core/first_frame.h) and exits with 0.
 #include <QApplication>
 #include <QCheckBox>
 #include <QDoubleSpinBox>
@@ -28,7 +28,7 @@
 #include <qcustomplot.h>
 #endif
 
-#include "ground_first_frame.h"
+#include "core/first_frame.h"
 
 namespace {
 

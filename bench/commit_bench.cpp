@@ -26,9 +26,9 @@
 #include <vector>
 
 #include "collector.h"
+#include "core/panel_table.h"
+#include "graph/graph_control.h"
 #include "ondavel_panel.h"
-#include "ground_panel_table.h"
-#include "middle_graph_control.h"
 #include "table.h"
 
 int program_main(int argc, char *argv[]); // the program's main, renamed for this harness

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "ground_panel_table.h"
+#include "core/panel_table.h"
 #include "ondavel_panel.h"
 #include "table.h"
 

@@ -8,13 +8,13 @@ set(TRANSLATIONS ${PROJECT_SOURCE_DIR}/translations/ondavel_de.ts CACHE INTERNAL
 
 # What lupdate reads: the sources, the panel file (lupdate knows it by the .ui name) and the build's
 # one description, which the sources name only through a macro. The program's and the data files'
-# texts are marked by their TranslateText and Translate_Text calls.
+# texts are marked by their TranslatedText and Translate_Text calls.
 set(translation_inputs ${PROJECT_BINARY_DIR}/translation_inputs)
 configure_file(${PROJECT_SOURCE_DIR}/resources/Ondavel.uir ${translation_inputs}/Ondavel.ui COPYONLY)
 file(CONFIGURE OUTPUT ${translation_inputs}/description.cpp
   CONTENT "QT_TRANSLATE_NOOP(\"Application\", \"${APPLICATION_DESCRIPTION}\")\n")
 set(LUPDATE_OPTIONS -silent -locations none -no-obsolete
-  -tr-function-alias translate+=TranslateText,translate+=Translate_Text,translate+=Translated CACHE INTERNAL "")
+  -tr-function-alias translate+=TranslatedText,translate+=Translate_Text,translate+=Translated CACHE INTERNAL "")
 set(LUPDATE_SOURCES ${PROJECT_SOURCE_DIR}/src/runtime ${PROJECT_SOURCE_DIR}/src/ui ${PROJECT_SOURCE_DIR}/src/signal
   ${translation_inputs}/Ondavel.ui ${translation_inputs}/description.cpp CACHE INTERNAL "")
 add_custom_target(ondavel_translations_update

@@ -12,10 +12,10 @@
 
 #include <memory>
 
+#include "core/panel_properties.h"
 #include "fuzz_check.h"
-#include "panel_properties.h"
+#include "panel_file/tree.h"
 #include "panel_runtime.h"
-#include "top_panel_tree.h"
 
 namespace {
 

@@ -22,9 +22,9 @@ function(add_gui_test name)
     PROPERTIES ENVIRONMENT "${OFFSCREEN_PLATFORM}")
 endfunction()
 
-add_gui_test(test_runtime runtime/test_panels.cpp runtime/test_controls.cpp runtime/test_graph.cpp
-  runtime/test_file_dialog.cpp runtime/test_settings.cpp runtime/test_graph_export.cpp
-  runtime/test_icon_theme_misses.cpp)
+add_gui_test(test_runtime runtime/panel_file/test_panels.cpp
+  runtime/window/test_controls.cpp runtime/window/test_file_dialog.cpp runtime/window/test_settings.cpp
+  runtime/graph/test_graph.cpp runtime/graph/test_graph_export.cpp runtime/graph/test_icon_theme_misses.cpp)
 
 # The code uic writes for the panel files, compiled against the custom widget header, beside the
 # run-time's own reading of the same files.
@@ -37,7 +37,7 @@ foreach(form ${UIC_FORMS})
     COMMENT "uic ${form_name}" VERBATIM)
   list(APPEND UIC_HEADERS ${header})
 endforeach()
-add_gui_test(test_uic_forms runtime/test_uic_forms.cpp ${UIC_HEADERS})
+add_gui_test(test_uic_forms runtime/panel_file/test_uic_forms.cpp ${UIC_HEADERS})
 target_include_directories(test_uic_forms PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/uic)
 # A translation of some of the panel's texts, made by Qt's lrelease (qt6-l10n-tools) where it is installed.
 find_package(Qt6 QUIET COMPONENTS LinguistTools)
@@ -51,17 +51,17 @@ if(TARGET Qt6::lrelease)
 endif()
 target_compile_definitions(test_uic_forms PRIVATE PANEL_TRANSLATION="${PANEL_TRANSLATION}")
 # Another run adding recent files, for test_runtime's test of two runs at once.
-add_executable(recent_files_writer runtime/recent_files_writer.cpp)
+add_executable(recent_files_writer runtime/window/recent_files_writer.cpp)
 target_link_libraries(recent_files_writer PRIVATE ondavel_runtime)
 add_dependencies(test_runtime recent_files_writer)
 target_compile_definitions(test_runtime PRIVATE RECENT_FILES_WRITER="$<TARGET_FILE:recent_files_writer>")
 # The graph's history of views alone, with no widgets.
-add_executable(test_view_history runtime/test_view_history.cpp)
+add_executable(test_view_history runtime/graph/test_view_history.cpp)
 target_link_libraries(test_view_history PRIVATE ondavel_runtime GTest::gtest_main)
 gtest_discover_tests(test_view_history DISCOVERY_MODE PRE_TEST)
 add_gui_test(test_program ui/test_program.cpp ui/test_file_dialogs.cpp ui/test_load_routes.cpp ui/test_exit_codes.cpp
   ui/test_export_data.cpp
-  runtime/test_hostile_panels.cpp)
+  runtime/panel_file/test_hostile_panels.cpp)
 add_dependencies(test_program ondavel)
 add_gui_test(test_plot_window ui/plot_window_support.cpp ui/plot_window_support.h ui/test_plot_window.cpp
   ui/test_graph_navigation.cpp ui/test_graph_redraw.cpp)

@@ -2,6 +2,6 @@
 // panel file and for Qt Designer's custom widget header: the run-time makes these itself.
 #pragma once
 
-#include "middle_graph_control.h"
+#include "graph/graph_control.h"
 
 using GraphControl = runtime::GraphControl;

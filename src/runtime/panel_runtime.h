@@ -2,7 +2,10 @@
 // events to the program's callbacks, a graph control, a file dialog and the event loop.
 //
 // Handles and statuses are int; a negative result is one of the RT_ERR_ statuses below.
+// In sections by the room of src/runtime that answers each call (docs/layout.md draws the map).
 #pragma once
+
+// ==== core/: what every room shares: events, statuses, callbacks, the user's language ====
 
 // Event codes delivered to callbacks.
 #define EVENT_COMMIT 1
@@ -34,22 +37,6 @@
 #define RT_ERR_NOTHING_DROPPED -15
 #define RT_ERR_NO_UNDO_HISTORY -16
 
-// PlotY: data types, plot, point and line styles, colours (0xRRGGBB).
-#define DATA_DOUBLE 4
-#define PLOT_THIN_LINE 0
-#define POINT_EMPTY_SQUARE 0
-#define LINE_SOLID 0
-#define COLOUR_RED 0xFF0000
-
-// FileSelectPopup: button codes and results.
-#define FILE_BUTTON_SAVE 1
-#define FILE_BUTTON_OK 2
-#define FILE_BUTTON_LOAD 3
-#define FILE_NONE_SELECTED 0
-#define FILE_EXISTING_SELECTED 1
-#define FILE_NEW_SELECTED 2
-#define FILE_PATH_SIZE 260 // the path buffer, terminator included
-
 // Callback signatures.
 typedef int (*CtrlCallbackPtr)(int panel, int control, int event, void *callbackData, int eventData1,
                                int eventData2);
@@ -65,6 +52,112 @@ struct CallbackName {
     MenuCallbackPtr menu;
 };
 extern const CallbackName callbackNames[]; // defined by the program
+
+// The user's language: `text` as the program's translation catalogue has it for `context` (UTF-8),
+// else `text` itself; valid for the whole run. A printf format's translation is used only when it
+// keeps the format's conversions. The translation tools find the program's texts in these calls.
+const char *TranslatedText(const char *context, const char *text)
+#ifdef __GNUC__
+    __attribute__((format_arg(2))) // formats' arguments are checked against the English text
+#endif
+    ;
+
+// ==== window/: controls, undo, progress and the dialogs ====
+
+// Undo and Redo (the panel's Edit menu, Ctrl+Z and Ctrl+Shift+Z). Each step is a state of the panel:
+// the samples of the program's buffer, the values of its controls, the file its title names and its
+// status line. StartUndoHistory records the first state (undo goes back no further) and the buffer
+// that Undo writes back into; RecordUndoStep makes what changed since the last state one step named
+// `name` ("Undo Change Period"), or nothing when neither the samples, the controls nor the title's
+// file changed. After Undo or Redo the panel callback receives EVENT_UNDO_REDO.
+int StartUndoHistory(int panel, double *buffer, int count);
+int RecordUndoStep(int panel, const char *name);
+
+// The progress of long work on the panel, such as a load, told after each piece of it: after about
+// half a second a dialog shows `what` with a bar (done of total; total 0 or less: not known) and
+// Cancel. 1 once the user has cancelled, else 0. EndProgress closes it when the work is over.
+int ShowProgress(int panel, const char *what, long long done, long long total);
+void EndProgress(int panel);
+
+// FileSelectPopup: button codes and results.
+#define FILE_BUTTON_SAVE 1
+#define FILE_BUTTON_OK 2
+#define FILE_BUTTON_LOAD 3
+#define FILE_NONE_SELECTED 0
+#define FILE_EXISTING_SELECTED 1
+#define FILE_NEW_SELECTED 2
+#define FILE_PATH_SIZE 260 // the path buffer, terminator included
+
+// File dialog: FILE_NONE_SELECTED, FILE_EXISTING_SELECTED, FILE_NEW_SELECTED or a status. pathName
+// receives the full path, never more than FILE_PATH_SIZE bytes with its terminator.
+int FileSelectPopup(const char *defaultDirectory, const char *defaultFileSpec, const char *fileTypeList,
+                    const char *title, int buttonCode, int restrictDirectory, int restrictExtension,
+                    int allowCancel, int allowMakeDirectory, char pathName[FILE_PATH_SIZE]);
+
+// The About box: the application's name, version and icon, and the description given. Modal.
+int AboutPopup(const char *description);
+
+// The import dialog for a table: a preview of its first rows, the delimiter found, its columns by
+// number and name and the rows to skip. The arrays are the program's, laid out as it keeps them.
+struct ImportTable {
+    const char *fileName;
+    const char *delimiter; // in words: "semicolon, with decimal commas"
+    int columns;
+    const char *names;     // column j's name ("" for none) at names + j * nameSize
+    int nameSize;
+    int rows;              // preview rows, row r from line lines[r] of the file
+    const long *lines;
+    const char *cells;     // row r, column j at cells + (r * cellColumns + j) * cellSize
+    int cellColumns, cellSize;
+};
+// Modal. *column (from 1) and *skipRows are offered first and receive the user's choice: 1 when the
+// user chose to load, 0 when not.
+int ImportTablePopup(const ImportTable *table, int *column, int *skipRows);
+
+// Asks for a whole number from minimum to maximum, *value offered first: 1 with *value set, 0 when
+// cancelled.
+int PromptNumberPopup(const char *title, const char *label, int *value, int minimum, int maximum);
+
+// ==== graph/: the graph control ====
+
+// PlotY: data types, plot, point and line styles, colours (0xRRGGBB).
+#define DATA_DOUBLE 4
+#define PLOT_THIN_LINE 0
+#define POINT_EMPTY_SQUARE 0
+#define LINE_SOLID 0
+#define COLOUR_RED 0xFF0000
+
+// Graph.
+int PlotY(int panel, int control, const void *array, int count, int dataType, int plotStyle,
+          int pointStyle, int lineStyle, int pointFrequency, int colour); // plot handle >= 1, or a status
+int DeleteGraphPlot(int panel, int control, int plot, int redraw);
+// Writes what the graph shows to an image file whose format is told by the name's extension: .png
+// (at twice the screen's resolution or more), .pdf or .svg. The outcome is told on the panel's status
+// line; a failure leaves any earlier file of that name as it was.
+int ExportGraph(int panel, int control, const char *fileName);
+// The patterns of the formats ExportGraph writes, for FileSelectPopup: "*.png;*.pdf;*.svg".
+const char *GraphExportPatterns(void);
+
+// ==== app/ over panel_file/: panels loaded from a panel file, and their controls ====
+
+// Panels.
+int LoadPanel(int parent, const char *fileName, int panelNumber); // panel handle >= 1, or a status
+int DisplayPanel(int panel);
+int DiscardPanel(int panel);
+int SetPanelStatusText(int panel, const char *text); // the panel's status line
+// The title names that file and the application, without the modified mark, and File > Open Recent
+// lists it first: the buffer is what that file holds. With an undo history, the mark comes back with
+// the next step that changes something.
+int SetPanelFileName(int panel, const char *path);
+// While EVENT_FILES_DROPPED is delivered: the dropped file's full path, never more than FILE_PATH_SIZE
+// bytes with its terminator (a longer one is RT_ERR_PATH_TOO_LONG, told on the status line).
+int GetDroppedFile(int panel, char pathName[FILE_PATH_SIZE]);
+
+// Controls.
+int GetCtrlVal(int panel, int control, double *value);
+int GetCtrlVal(int panel, int control, int *value);
+
+// ==== app/: the command line, the application and its event loop ====
 
 // The command line: `ondavel [OPTION]... [FILE]`. The program's options are one table, ending with an
 // entry whose name is null, from which --help is printed beside the run-time's own.
@@ -96,85 +189,3 @@ void ReportCommandLineProblem(const char *problem);
 int InitRunTime(void *module, char **argv, int reserved);
 int RunUserInterface(void);            // dispatches events until QuitUserInterface; returns its code
 int QuitUserInterface(int code);       // the running RunUserInterface returns after this callback
-
-// Panels.
-int LoadPanel(int parent, const char *fileName, int panelNumber); // panel handle >= 1, or a status
-int DisplayPanel(int panel);
-int DiscardPanel(int panel);
-int SetPanelStatusText(int panel, const char *text); // the panel's status line
-// The title names that file and the application, without the modified mark, and File > Open Recent
-// lists it first: the buffer is what that file holds. With an undo history, the mark comes back with
-// the next step that changes something.
-int SetPanelFileName(int panel, const char *path);
-// While EVENT_FILES_DROPPED is delivered: the dropped file's full path, never more than FILE_PATH_SIZE
-// bytes with its terminator (a longer one is RT_ERR_PATH_TOO_LONG, told on the status line).
-int GetDroppedFile(int panel, char pathName[FILE_PATH_SIZE]);
-
-// Controls.
-int GetCtrlVal(int panel, int control, double *value);
-int GetCtrlVal(int panel, int control, int *value);
-
-// Undo and Redo (the panel's Edit menu, Ctrl+Z and Ctrl+Shift+Z). Each step is a state of the panel:
-// the samples of the program's buffer, the values of its controls, the file its title names and its
-// status line. StartUndoHistory records the first state (undo goes back no further) and the buffer
-// that Undo writes back into; RecordUndoStep makes what changed since the last state one step named
-// `name` ("Undo Change Period"), or nothing when neither the samples, the controls nor the title's
-// file changed. After Undo or Redo the panel callback receives EVENT_UNDO_REDO.
-int StartUndoHistory(int panel, double *buffer, int count);
-int RecordUndoStep(int panel, const char *name);
-
-// Graph.
-int PlotY(int panel, int control, const void *array, int count, int dataType, int plotStyle,
-          int pointStyle, int lineStyle, int pointFrequency, int colour); // plot handle >= 1, or a status
-int DeleteGraphPlot(int panel, int control, int plot, int redraw);
-// Writes what the graph shows to an image file whose format is told by the name's extension: .png
-// (at twice the screen's resolution or more), .pdf or .svg. The outcome is told on the panel's status
-// line; a failure leaves any earlier file of that name as it was.
-int ExportGraph(int panel, int control, const char *fileName);
-// The patterns of the formats ExportGraph writes, for FileSelectPopup: "*.png;*.pdf;*.svg".
-const char *GraphExportPatterns(void);
-
-// The progress of long work on the panel, such as a load, told after each piece of it: after about
-// half a second a dialog shows `what` with a bar (done of total; total 0 or less: not known) and
-// Cancel. 1 once the user has cancelled, else 0. EndProgress closes it when the work is over.
-int ShowProgress(int panel, const char *what, long long done, long long total);
-void EndProgress(int panel);
-
-// File dialog: FILE_NONE_SELECTED, FILE_EXISTING_SELECTED, FILE_NEW_SELECTED or a status. pathName
-// receives the full path, never more than FILE_PATH_SIZE bytes with its terminator.
-int FileSelectPopup(const char *defaultDirectory, const char *defaultFileSpec, const char *fileTypeList,
-                    const char *title, int buttonCode, int restrictDirectory, int restrictExtension,
-                    int allowCancel, int allowMakeDirectory, char pathName[FILE_PATH_SIZE]);
-
-// The About box: the application's name, version and icon, and the description given. Modal.
-int AboutPopup(const char *description);
-
-// The user's language: `text` as the program's translation catalogue has it for `context` (UTF-8),
-// else `text` itself; valid for the whole run. A printf format's translation is used only when it
-// keeps the format's conversions. The translation tools find the program's texts in these calls.
-const char *TranslateText(const char *context, const char *text)
-#ifdef __GNUC__
-    __attribute__((format_arg(2))) // formats' arguments are checked against the English text
-#endif
-    ;
-
-// The import dialog for a table: a preview of its first rows, the delimiter found, its columns by
-// number and name and the rows to skip. The arrays are the program's, laid out as it keeps them.
-struct ImportTable {
-    const char *fileName;
-    const char *delimiter; // in words: "semicolon, with decimal commas"
-    int columns;
-    const char *names;     // column j's name ("" for none) at names + j * nameSize
-    int nameSize;
-    int rows;              // preview rows, row r from line lines[r] of the file
-    const long *lines;
-    const char *cells;     // row r, column j at cells + (r * cellColumns + j) * cellSize
-    int cellColumns, cellSize;
-};
-// Modal. *column (from 1) and *skipRows are offered first and receive the user's choice: 1 when the
-// user chose to load, 0 when not.
-int ImportTablePopup(const ImportTable *table, int *column, int *skipRows);
-
-// Asks for a whole number from minimum to maximum, *value offered first: 1 with *value set, 0 when
-// cancelled.
-int PromptNumberPopup(const char *title, const char *label, int *value, int minimum, int maximum);

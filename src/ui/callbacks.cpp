@@ -30,14 +30,14 @@ const CallbackName callbackNames[] = {
     {nullptr, nullptr, nullptr, nullptr},
 };
 
-// What a file chosen in the open dialog, dropped on the panel, chosen from Open Recent or named on the
-// command line does: splice it onto the waveform, as one step that Undo takes back.
 // How far a long load has got, on the panel; whether the user cancelled it.
 static int Load_Progress(long long done, long long size)
 {
-    return ShowProgress(panelHandle, TranslateText("Program", "Loading the data file…"), done, size);
+    return ShowProgress(panelHandle, TranslatedText("Program", "Loading the data file…"), done, size);
 }
 
+// What a file chosen in the open dialog, dropped on the panel, chosen from Open Recent or named on the
+// command line does: splice it onto the waveform, as one step that Undo takes back.
 // A table is never read in reading order: one of its columns is loaded, the one the command line
 // chose for it or else the one the user picks in the import dialog.
 static void Load_Data_File(const char *path)
@@ -50,7 +50,7 @@ static void Load_Data_File(const char *path)
         if (column == 0) {
             char delimiter[64];
             snprintf(delimiter, sizeof delimiter, "%s%s", Table_Delimiter_Name(tableLayout.delimiter),
-                     tableLayout.decimal == ',' ? TranslateText("Program", ", decimal comma or point") : "");
+                     tableLayout.decimal == ',' ? TranslatedText("Program", ", decimal comma or point") : "");
             const ImportTable shown = {path, delimiter, tableLayout.columns, tableLayout.names[0], TABLE_NAME_SIZE,
                                        tableLayout.previewRows, tableLayout.previewLines, tableLayout.preview[0][0],
                                        TABLE_PREVIEW_COLUMNS, TABLE_CELL_SIZE};
@@ -70,7 +70,7 @@ static void Load_Data_File(const char *path)
         SetPanelFileName(panelHandle, path);
     SetPanelStatusText(panelHandle, dataFileReport);
     Refresh_Graph();
-    RecordUndoStep(panelHandle, TranslateText("Program", "Load File"));
+    RecordUndoStep(panelHandle, TranslatedText("Program", "Load File"));
 }
 
 // After a change of the parameters: the whole buffer generated anew, drawn, told on the status line,
@@ -112,7 +112,7 @@ int cmdOpen(int panel, int control, int event, void *callbackData, int eventData
 {
     char path[FILE_PATH_SIZE];
     if (event == EVENT_COMMIT) {
-        if (FileSelectPopup("", "*.dat", "*.dat", TranslateText("Program", "Load Data File"), FILE_BUTTON_LOAD, 0, 0, 1,
+        if (FileSelectPopup("", "*.dat", "*.dat", TranslatedText("Program", "Load Data File"), FILE_BUTTON_LOAD, 0, 0, 1,
                             0, path)
             == FILE_EXISTING_SELECTED)
             Load_Data_File(path);
@@ -124,7 +124,7 @@ int cmdSave(int panel, int control, int event, void *callbackData, int eventData
 {
     char path[FILE_PATH_SIZE];
     if (event == EVENT_COMMIT) {
-        if (FileSelectPopup("", "*.dat", "*.dat", TranslateText("Program", "Save Data File"), FILE_BUTTON_SAVE, 0, 0, 1,
+        if (FileSelectPopup("", "*.dat", "*.dat", TranslatedText("Program", "Save Data File"), FILE_BUTTON_SAVE, 0, 0, 1,
                             0, path)
             > 0) {
             if (SaveData(path))
@@ -146,7 +146,7 @@ int numT(int panel, int control, int event, void *callbackData, int eventData1, 
 {
     if (event == EVENT_COMMIT) {
         GetCtrlVal(panelHandle, PANEL_NUMT, &T);
-        Regenerate(TranslateText("Program", "Change Period"));
+        Regenerate(TranslatedText("Program", "Change Period"));
     }
     return 0;
 }
@@ -155,7 +155,7 @@ int numAmplitude(int panel, int control, int event, void *callbackData, int even
 {
     if (event == EVENT_COMMIT) {
         GetCtrlVal(panelHandle, PANEL_NUMAMPLITUDE, &Amp);
-        Regenerate(TranslateText("Program", "Change Amplitude"));
+        Regenerate(TranslatedText("Program", "Change Amplitude"));
     }
     return 0;
 }
@@ -164,7 +164,7 @@ int chkAddNoise(int panel, int control, int event, void *callbackData, int event
 {
     if (event == EVENT_COMMIT) {
         GetCtrlVal(panelHandle, PANEL_CHKNOISE, &chkNoise);
-        Regenerate(TranslateText("Program", "Noise"));
+        Regenerate(TranslatedText("Program", "Noise"));
     }
     return 0;
 }
@@ -187,7 +187,7 @@ void mnuExit(int menuBar, int menuItem, void *callbackData, int panel)
 // The sister items each forward to a control or quit; this one regenerates and redraws.
 void mnuGen_sig(int menuBar, int menuItem, void *callbackData, int panel)
 {
-    Regenerate(TranslateText("Program", "Generate Signal"));
+    Regenerate(TranslatedText("Program", "Generate Signal"));
 }
 
 void mnuAdd_noise(int menuBar, int menuItem, void *callbackData, int panel)
@@ -202,14 +202,14 @@ void mnuExport_graph(int menuBar, int menuItem, void *callbackData, int panel)
     const char *patterns = GraphExportPatterns();
     char first[16];
     snprintf(first, sizeof first, "%.*s", (int)strcspn(patterns, ";"), patterns);
-    if (FileSelectPopup("", first, patterns, TranslateText("Program", "Export Graph"), FILE_BUTTON_SAVE, 0, 0, 1, 0, path) > 0)
+    if (FileSelectPopup("", first, patterns, TranslatedText("Program", "Export Graph"), FILE_BUTTON_SAVE, 0, 0, 1, 0, path) > 0)
         ExportGraph(panelHandle, PANEL_GRAPH, path);
 }
 
 void mnuAbout(int menuBar, int menuItem, void *callbackData, int panel)
 {
     // The build's one description, as --help gives it.
-    AboutPopup(TranslateText("Application", APPLICATION_DESCRIPTION));
+    AboutPopup(TranslatedText("Application", APPLICATION_DESCRIPTION));
 }
 
 // The samples at full precision for other tools; the name's extension picks the format, and a WAV
@@ -221,12 +221,12 @@ void mnuExport_data(int menuBar, int menuItem, void *callbackData, int panel)
     char first[16], patterns[64], question[128];
     snprintf(first, sizeof first, "*.%s", dataFormats[0].extension);
     Data_Format_Patterns(patterns, sizeof patterns);
-    if (FileSelectPopup("", first, patterns, TranslateText("Program", "Export Data"), FILE_BUTTON_SAVE, 0, 0, 1, 0, path) <= 0)
+    if (FileSelectPopup("", first, patterns, TranslatedText("Program", "Export Data"), FILE_BUTTON_SAVE, 0, 0, 1, 0, path) <= 0)
         return;
     const struct Data_Format *format = Data_Format_Of(path);
     if (format && format->needsRate) {
-        snprintf(question, sizeof question, TranslateText("Program", "Sample rate of the %s file (Hz):"), format->name);
-        if (PromptNumberPopup(TranslateText("Program", "Export Data"), question, &rate, EXPORT_RATE_MIN, EXPORT_RATE_MAX) != 1)
+        snprintf(question, sizeof question, TranslatedText("Program", "Sample rate of the %s file (Hz):"), format->name);
+        if (PromptNumberPopup(TranslatedText("Program", "Export Data"), question, &rate, EXPORT_RATE_MIN, EXPORT_RATE_MAX) != 1)
             return;
     }
     ExportData(path, rate);

@@ -12,7 +12,7 @@
 
 #include "ondavel_panel.h"
 
-// The lines of --help that name the data formats, made from their table by Read_Command_Line.
+// The lines of --help that name the data formats, made from their table by Check_Command_Line.
 static char exportHelp[160], rateHelp[160];
 
 const CommandLineOption commandLineOptions[] = {
@@ -49,11 +49,11 @@ static int Number_Option(const char *name, const char *what, double low, double 
     char problem[DATA_FILE_REPORT_SIZE];
     double number;
     if (!Platform_Parse_Number(text, strlen(text), &number)) {
-        snprintf(problem, sizeof problem, TranslateText("CommandLine", "--%s %s: not a number"), name, text);
+        snprintf(problem, sizeof problem, TranslatedText("CommandLine", "--%s %s: not a number"), name, text);
         return Refuse(problem);
     }
     if (!(number >= low && number <= high)) {
-        snprintf(problem, sizeof problem, TranslateText("CommandLine", "--%s %s: %s must be %g to %g"), name, text, what, low, high);
+        snprintf(problem, sizeof problem, TranslatedText("CommandLine", "--%s %s: %s must be %g to %g"), name, text, what, low, high);
         return Refuse(problem);
     }
     *value = number;
@@ -68,7 +68,7 @@ static int Find_Column(const char *file, int batch)
     char problem[DATA_FILE_REPORT_SIZE];
     columnWanted = 0;
     if (!file)
-        return column ? Refuse(TranslateText("CommandLine", "--column needs a FILE that is a table")) : 1;
+        return column ? Refuse(TranslatedText("CommandLine", "--column needs a FILE that is a table")) : 1;
     if (!column && !batch)
         return 1; // the window's load tells what it finds
     int table = Find_Table_Layout(file);
@@ -77,46 +77,44 @@ static int Find_Column(const char *file, int batch)
     if (table == 0) {
         if (!column)
             return 1;
-        snprintf(problem, sizeof problem, TranslateText("CommandLine", "%s is not a table (it is read as a data file): leave out --column"), file);
+        snprintf(problem, sizeof problem, TranslatedText("CommandLine", "%s is not a table (it is read as a data file): leave out --column"), file);
         return Refuse(problem);
     }
     char columns[DATA_FILE_REPORT_SIZE / 2];
     Describe_Table_Columns(columns, sizeof columns, file);
     if (!column) {
-        snprintf(problem, sizeof problem, TranslateText("CommandLine", "%s: choose one with --column"), columns);
+        snprintf(problem, sizeof problem, TranslatedText("CommandLine", "%s: choose one with --column"), columns);
         return Refuse(problem);
     }
     columnWanted = Find_Table_Column(column);
     if (columnWanted == 0) {
-        snprintf(problem, sizeof problem, TranslateText("CommandLine", "--column %s: no such column; %s"), column, columns);
+        snprintf(problem, sizeof problem, TranslatedText("CommandLine", "--column %s: no such column; %s"), column, columns);
         return Refuse(problem);
     }
     return 1;
 }
 
-int Read_Command_Line(char **argv)
+int Check_Command_Line(char **argv, int *batch)
 {
     char formats[64];
     Describe_Data_Formats(formats, sizeof formats, 0);
-    snprintf(exportHelp, sizeof exportHelp, TranslateText("CommandLine", "export the samples to OUT (%s) and exit, showing no window"), formats);
+    snprintf(exportHelp, sizeof exportHelp, TranslatedText("CommandLine", "export the samples to OUT (%s) and exit, showing no window"), formats);
     Describe_Data_Formats(formats, sizeof formats, 1);
-    snprintf(rateHelp, sizeof rateHelp, TranslateText("CommandLine", "the sample rate of a %s export, %d to %d (%d when not given)"), formats,
+    snprintf(rateHelp, sizeof rateHelp, TranslatedText("CommandLine", "the sample rate of a %s export, %d to %d (%d when not given)"), formats,
              EXPORT_RATE_MIN, EXPORT_RATE_MAX, EXPORT_RATE_DEFAULT);
     if (ReadCommandLineOptions(argv, commandLineOptions) == 0)
-        return -1;
-    const int batch = GetCommandLineOption("save") || GetCommandLineOption("export");
-    if (!batch) {
+        return 0;
+    *batch = GetCommandLineOption("save") || GetCommandLineOption("export");
+    if (!*batch) {
         const char *const batchOnly[] = {"period", "amplitude", "noise", "rate"};
         for (const char *name : batchOnly)
             if (GetCommandLineOption(name)) {
                 char problem[64];
-                snprintf(problem, sizeof problem, TranslateText("CommandLine", "--%s needs --save or --export"), name);
-                return Fail(problem);
+                snprintf(problem, sizeof problem, TranslatedText("CommandLine", "--%s needs --save or --export"), name);
+                return Refuse(problem);
             }
     }
-    if (!Find_Column(GetCommandLineFile(), batch))
-        return -1;
-    return batch;
+    return Find_Column(GetCommandLineFile(), *batch);
 }
 
 int Run_Batch(void)
@@ -126,12 +124,12 @@ int Run_Batch(void)
     const char *file = GetCommandLineFile();
     double rate = EXPORT_RATE_DEFAULT;
     char problem[DATA_FILE_REPORT_SIZE];
-    if (!Number_Option("period", TranslateText("CommandLine", "the period"), PERIOD_MIN, PERIOD_MAX, &T)
-        || !Number_Option("amplitude", TranslateText("CommandLine", "the amplitude"), AMPLITUDE_MIN, AMPLITUDE_MAX, &Amp)
-        || !Number_Option("rate", TranslateText("CommandLine", "the sample rate"), EXPORT_RATE_MIN, EXPORT_RATE_MAX, &rate))
+    if (!Number_Option("period", TranslatedText("CommandLine", "the period"), PERIOD_MIN, PERIOD_MAX, &T)
+        || !Number_Option("amplitude", TranslatedText("CommandLine", "the amplitude"), AMPLITUDE_MIN, AMPLITUDE_MAX, &Amp)
+        || !Number_Option("rate", TranslatedText("CommandLine", "the sample rate"), EXPORT_RATE_MIN, EXPORT_RATE_MAX, &rate))
         return -1;
     if (rate != (int)rate) {
-        snprintf(problem, sizeof problem, TranslateText("CommandLine", "--rate %s: the sample rate is a whole number of hertz"),
+        snprintf(problem, sizeof problem, TranslatedText("CommandLine", "--rate %s: the sample rate is a whole number of hertz"),
                  GetCommandLineOption("rate"));
         return Fail(problem);
     }
@@ -139,12 +137,12 @@ int Run_Batch(void)
     char formats[64];
     if (exportTo && !format) {
         Describe_Data_Formats(formats, sizeof formats, 0);
-        snprintf(problem, sizeof problem, TranslateText("CommandLine", "--export %s: the name must end in %s"), exportTo, formats);
+        snprintf(problem, sizeof problem, TranslatedText("CommandLine", "--export %s: the name must end in %s"), exportTo, formats);
         return Fail(problem);
     }
     if (GetCommandLineOption("rate") && !(format && format->needsRate)) {
         Describe_Data_Formats(formats, sizeof formats, 1);
-        snprintf(problem, sizeof problem, TranslateText("CommandLine", "--rate is for a %s export"), formats);
+        snprintf(problem, sizeof problem, TranslatedText("CommandLine", "--rate is for a %s export"), formats);
         return Fail(problem);
     }
     chkNoise = GetCommandLineOption("noise") != nullptr;

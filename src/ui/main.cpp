@@ -13,13 +13,15 @@ int plotHandle;
 int main(int argc, char *argv[])
 {
     (void)argc;
-    Translate_Text = TranslateText; // the data files' reports in the user's language too
+    Translate_Text = TranslatedText; // the data files' reports in the user's language too
     T = 250.0;
     Amp = 1.0;
     chkNoise = 0;
-    const int batch = Read_Command_Line(argv);
-    if (batch != 0)
-        return batch < 0 ? -1 : Run_Batch();
+    int batch;
+    if (!Check_Command_Line(argv, &batch))
+        return -1;
+    if (batch)
+        return Run_Batch();
     if (InitRunTime(0, argv, 0) == 0)
         return -1;
     panelHandle = LoadPanel(0, "Ondavel.uir", PANEL);
@@ -48,7 +50,7 @@ void Refresh_Graph(void)
 void Describe_Signal(void)
 {
     char text[128];
-    snprintf(text, sizeof text, TranslateText("Program", "Sine: period %g, amplitude %g, noise %s"), T, Amp,
-             chkNoise ? TranslateText("Program", "on") : TranslateText("Program", "off"));
+    snprintf(text, sizeof text, TranslatedText("Program", "Sine: period %g, amplitude %g, noise %s"), T, Amp,
+             chkNoise ? TranslatedText("Program", "on") : TranslatedText("Program", "off"));
     SetPanelStatusText(panelHandle, text);
 }

@@ -20,9 +20,10 @@ extern int plotHandle;  // the waveform's plot on the graph; 0 before the first 
 // by the first load of a table, which is that file's.
 extern int columnWanted;
 
-// Reads the command line: -1 when it is not one the program takes (said on standard error), 1 when
-// it asks for the signal to be saved or exported without a window, 0 when the window is wanted.
-int Read_Command_Line(char **argv);
+// Reads and checks the command line: 1 when it is one the program takes, *batch then 1 when it asks
+// for the signal to be saved or exported without a window and 0 when the window is wanted; 0 when
+// not, said on standard error.
+int Check_Command_Line(char **argv, int *batch);
 // Makes, loads, saves and exports as the command line asks, with no window: 0, or -1 with one line
 // on standard error and nothing written.
 int Run_Batch(void);

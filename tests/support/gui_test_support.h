@@ -15,11 +15,11 @@
 #include <string>
 #include <vector>
 
+#include "core/panel_table.h"
+#include "graph/graph_control.h"
 #include "ondavel_panel.h"
-#include "ground_panel_table.h"
-#include "middle_control_events.h"
-#include "middle_graph_control.h"
 #include "test_support.h"
+#include "window/control_events.h"
 
 int program_main(int argc, char *argv[]); // the program's own main, renamed for the harness
 

@@ -24,8 +24,8 @@
 #include <gtest/gtest.h>
 
 #include "gui_test_support.h"
-#include "middle_progress.h"
 #include "waveform.h"
+#include "window/progress.h"
 
 namespace {
 

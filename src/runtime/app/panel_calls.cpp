@@ -1,0 +1,144 @@
+// The public panel calls: loading, showing and discarding panels, their status line and title, and
+// reading their controls.
+#include <QCheckBox>
+#include <QDoubleSpinBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QSpinBox>
+
+#include "core/application_state.h"
+#include "core/panel_table.h"
+#include "core/window_texts.h"
+#include "panel_file/loader.h"
+#include "window/file_dialog.h"
+#include "window/settings.h"
+#include "window/undo.h"
+
+using namespace runtime;
+
+namespace {
+
+// The first control in the panel's Tab order that takes typing: where a user types first is where the
+// window opens with the focus, not on a graph or a button shown before it.
+void focusFirstField(QWidget *window)
+{
+    QWidget *first = window->nextInFocusChain();
+    for (QWidget *w = first; w && w != window; w = w->nextInFocusChain()) {
+        if ((qobject_cast<QAbstractSpinBox *>(w) || qobject_cast<QLineEdit *>(w)) && w->isEnabled()
+            && (w->focusPolicy() & Qt::TabFocus) && window->isAncestorOf(w)) {
+            w->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+        if (w->nextInFocusChain() == first)
+            break;
+    }
+}
+
+} // namespace
+
+int LoadPanel(int parent, const char *fileName, int panelNumber)
+{
+    return LoadPanelFile(parent, fileName, panelNumber);
+}
+
+int DisplayPanel(int panelHandle)
+{
+    Panel *panel = FindPanel(panelHandle);
+    if (!panel)
+        return RT_ERR_INVALID_PANEL;
+    if (!panel->shown) {
+        PlacePanelWindow(*panel);
+        focusFirstField(panel->window.get());
+        // Every window gets the application's icon in the sizes a window manager shows; the desktop
+        // takes larger ones from the installed icon theme.
+        SetApplicationIconAfterFirstFrame(panel->window.get());
+    }
+    panel->shown = true;
+    panel->window->show();
+    panel->window->raise();
+    panel->window->activateWindow();
+    return 0;
+}
+
+int DiscardPanel(int panelHandle)
+{
+    // Out of the table before it is destroyed (core/panel_table.h says why).
+    std::unique_ptr<Panel> discarded = TakePanel(panelHandle);
+    if (!discarded)
+        return RT_ERR_INVALID_PANEL;
+    if (discarded->shown)
+        RememberPanelWindow(*discarded);
+    DestroyPanel(std::move(discarded));
+    return 0;
+}
+
+int SetPanelStatusText(int panelHandle, const char *text)
+{
+    Panel *panel = FindPanel(panelHandle);
+    if (!panel)
+        return RT_ERR_INVALID_PANEL;
+    if (!qobject_cast<QMainWindow *>(panel->window.get()))
+        return RT_ERR_INVALID_ARGUMENT;
+    ShowStatusMessage(panel->window.get(), QString::fromUtf8(text ? text : ""));
+    return 0;
+}
+
+int SetPanelFileName(int panelHandle, const char *path)
+{
+    Panel *panel = FindPanel(panelHandle);
+    if (!panel)
+        return RT_ERR_INVALID_PANEL;
+    if (!path || !*path)
+        return RT_ERR_INVALID_ARGUMENT;
+    const QString file = QFileInfo(QFile::decodeName(path)).absoluteFilePath();
+    ShowFileInTitle(panel->window.get(), file);
+    PanelFileNamed(*panel);
+    // A name that is not UTF-8 is shown with replacement characters, which would name another file.
+    AddRecentFile(QFile::encodeName(QFile::decodeName(path)) == path ? file : QString());
+    return 0;
+}
+
+int GetCtrlVal(int panelHandle, int control, double *value)
+{
+    int status = 0;
+    QWidget *widget = FindControl(panelHandle, control, &status);
+    if (!widget)
+        return status;
+    auto *numeric = qobject_cast<QDoubleSpinBox *>(widget);
+    if (!numeric)
+        return RT_ERR_TYPE_MISMATCH;
+    *value = numeric->value();
+    return 0;
+}
+
+int GetCtrlVal(int panelHandle, int control, int *value)
+{
+    int status = 0;
+    QWidget *widget = FindControl(panelHandle, control, &status);
+    if (!widget)
+        return status;
+    if (auto *checkBox = qobject_cast<QCheckBox *>(widget)) {
+        *value = checkBox->isChecked() ? 1 : 0;
+        return 0;
+    }
+    if (auto *spinBox = qobject_cast<QSpinBox *>(widget)) {
+        *value = spinBox->value();
+        return 0;
+    }
+    return RT_ERR_TYPE_MISMATCH;
+}
+
+int GetDroppedFile(int panelHandle, char pathName[FILE_PATH_SIZE])
+{
+    Panel *panel = FindPanel(panelHandle);
+    if (!panel)
+        return RT_ERR_INVALID_PANEL;
+    if (!pathName)
+        return RT_ERR_INVALID_ARGUMENT;
+    pathName[0] = '\0';
+    if (panel->droppedFile.isEmpty())
+        return RT_ERR_NOTHING_DROPPED;
+    return CopyPathForProgram(panel->window.get(), panel->droppedFile, pathName);
+}

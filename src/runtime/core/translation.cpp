@@ -1,0 +1,100 @@
+// The program's catalogue (ondavel_LANGUAGE.qm) beside the executable as the build leaves it, in the
+// data directory beside it as installed, or in the data directory of the prefix configured; Qt's own
+// (qtbase_LANGUAGE.qm) where Qt keeps its translations.
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QTranslator>
+
+#include <map>
+#include <string>
+
+#include "core/translation.h"
+#include "panel_runtime.h"
+
+namespace runtime {
+
+namespace {
+
+// The directory of the running executable, without an application to ask: Linux's /proc, else none.
+QString executableDirectory()
+{
+    const QFileInfo self(QStringLiteral("/proc/self/exe"));
+    return self.exists() ? QFileInfo(self.symLinkTarget()).absolutePath() : QString();
+}
+
+QTranslator &programCatalogue()
+{
+    static QTranslator *catalogue = [] {
+        auto *translator = new QTranslator; // lives as long as the process, as the application does
+        const QString here =
+            QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : executableDirectory();
+        const QStringList directories = {
+            here + QStringLiteral("/translations"),
+            here + QStringLiteral("/../share/" APPLICATION_DESKTOP_NAME "/translations"),
+            QStringLiteral(PANEL_INSTALL_DIR "/translations"),
+        };
+        for (const QString &directory : directories)
+            if (!here.isEmpty()
+                && translator->load(QLocale::system(), QStringLiteral(APPLICATION_DESKTOP_NAME), QStringLiteral("_"), directory))
+                break;
+        return translator;
+    }();
+    return *catalogue;
+}
+
+// The conversions of a printf format in order ("%d", "%s", "%lld"): a translation must keep them, or
+// formatting it would read the arguments wrongly.
+QStringList conversions(const QString &format)
+{
+    static const QRegularExpression conversion(
+        QStringLiteral("%[-+ #0]*[0-9*]*(\\.[0-9*]+)?(hh|h|ll|l|L|z|j|t)?[diouxXeEfFgGaAcspn%]"));
+    QStringList found;
+    for (auto match = conversion.globalMatch(format); match.hasNext();)
+        found << match.next().captured();
+    return found;
+}
+
+} // namespace
+
+void InstallTranslations()
+{
+    static bool installed = false;
+    if (installed || !QCoreApplication::instance())
+        return;
+    installed = true;
+    auto *qt = new QTranslator(QCoreApplication::instance());
+    if (qt->load(QLocale::system(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                 QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(qt);
+    if (!programCatalogue().isEmpty())
+        QCoreApplication::installTranslator(&programCatalogue());
+}
+
+QString Translated(const char *context, const char *text)
+{
+    const QString translation = programCatalogue().translate(context, text);
+    return translation.isEmpty() ? QString::fromUtf8(text) : translation;
+}
+
+} // namespace runtime
+
+const char *TranslatedText(const char *context, const char *text)
+{
+    if (!text)
+        return "";
+    // Kept for the whole run, as the program holds on to what it is given: a map's entries stay put.
+    static std::map<std::pair<std::string, std::string>, std::string> given;
+    auto key = std::make_pair(std::string(context ? context : ""), std::string(text));
+    auto found = given.find(key);
+    if (found == given.end()) {
+        QString translation = runtime::Translated(context, text);
+        if (runtime::conversions(translation) != runtime::conversions(QString::fromUtf8(text)))
+            translation = QString::fromUtf8(text);
+        found = given.emplace(std::move(key), translation.toStdString()).first;
+    }
+    return found->second.c_str();
+}

@@ -1,0 +1,199 @@
+// Drawing the graph control.
+#include <QCoreApplication>
+#include <QPainter>
+
+#include <algorithm>
+#include <limits>
+
+#include "graph/drawing.h"
+
+namespace runtime {
+
+namespace {
+
+// How far the grid and the zero line stand out of the background, towards the text's colour.
+constexpr double gridStrength = 0.12;
+constexpr double zeroLineStrength = 0.4;
+constexpr double markerDiameter = 8;
+constexpr double markerPenWidth = 1.5;
+
+// Tick labels as typeset text writes numbers: "−0.5", not "-0.5".
+class TypesetTicker : public QCPAxisTicker
+{
+protected:
+    QString getTickLabel(double tick, const QLocale &locale, QChar formatChar, int precision) override
+    {
+        return TypesetNumber(QCPAxisTicker::getTickLabel(tick, locale, formatChar, precision), locale);
+    }
+};
+
+class SampleTicker : public TypesetTicker
+{
+protected:
+    double getTickStep(const QCPRange &range) override
+    {
+        const double step = QCPAxisTicker::getTickStep(range);
+        if (step >= 10)
+            return step;
+        return step <= 1 ? 1 : step <= 2 ? 2 : 5;
+    }
+    int getSubTickCount(double tickStep) override
+    {
+        return tickStep <= 5 ? int(tickStep) - 1 : QCPAxisTicker::getSubTickCount(tickStep);
+    }
+};
+
+// Every layer is drawn straight onto the background, and a repaint copies it to the window.
+// QCustomPlot's own buffers are transparent, so each replot cleared them and each repaint filled the
+// background and blended them over it, most of a commit's time.
+class OpaquePaintBuffer : public QCPAbstractPaintBuffer
+{
+public:
+    // Empty until the first replot gives it the graph's size: a panel's graph changes size before
+    // it is first shown.
+    explicit OpaquePaintBuffer(double devicePixelRatio) : QCPAbstractPaintBuffer(QSize(), devicePixelRatio) {}
+    QCPPainter *startPainting() override
+    {
+        auto *painter = new QCPPainter(&image); // QCustomPlot deletes it
+        PreparePaintBufferPainter(painter, mDevicePixelRatio);
+        return painter;
+    }
+    void draw(QCPPainter *painter) const override
+    {
+        if (!painter || !painter->isActive())
+            return;
+        if (image.isNull())
+            painter->fillRect(painter->viewport(), background); // a repaint before any replot
+        else
+            painter->drawImage(QPointF(0, 0), image);
+    }
+    // Cleared to transparent, an opaque buffer shows the background.
+    void clear(const QColor &) override { image.fill(background); }
+    void setBackground(const QColor &colour) { background = colour; }
+    QImage *picture() { return &image; }
+
+protected:
+    void reallocateBuffer() override
+    {
+        image = QImage(); // the old one goes first: never both at once
+        if (mSize.isEmpty())
+            return;
+        image = QImage(mSize * mDevicePixelRatio, QImage::Format_RGB32);
+        image.setDevicePixelRatio(mDevicePixelRatio);
+        image.fill(background);
+    }
+
+private:
+    QImage image;
+    QColor background = Qt::white;
+};
+
+QColor blend(const QColor &from, const QColor &to, double part)
+{
+    return QColor::fromRgbF(float(from.redF() + (to.redF() - from.redF()) * part),
+                            float(from.greenF() + (to.greenF() - from.greenF()) * part),
+                            float(from.blueF() + (to.blueF() - from.blueF()) * part));
+}
+
+} // namespace
+
+QSharedPointer<QCPAbstractPaintBuffer> MakeOpaquePaintBuffer(double devicePixelRatio)
+{
+    return QSharedPointer<QCPAbstractPaintBuffer>(new OpaquePaintBuffer(devicePixelRatio));
+}
+
+QImage *OpaquePaintBufferImage(const QSharedPointer<QCPAbstractPaintBuffer> &buffer)
+{
+    auto *opaque = dynamic_cast<OpaquePaintBuffer *>(buffer.data());
+    return opaque ? opaque->picture() : nullptr;
+}
+
+void PreparePaintBufferPainter(QCPPainter *painter, double devicePixelRatio)
+{
+    // A hairline is one device pixel: on a high-DPI screen the lines, the plots' too, are one logical
+    // pixel wide instead, as a picture at that scale draws them.
+    if (!qFuzzyCompare(devicePixelRatio, 1.0))
+        painter->setMode(QCPPainter::pmNonCosmetic);
+}
+
+QSharedPointer<QCPAxisTicker> MakeSampleTicker()
+{
+    return QSharedPointer<QCPAxisTicker>(new SampleTicker);
+}
+
+QSharedPointer<QCPAxisTicker> MakeValueTicker()
+{
+    return QSharedPointer<QCPAxisTicker>(new TypesetTicker);
+}
+
+QString TypesetNumber(QString written, const QLocale &locale)
+{
+    if (locale.negativeSign() == QLatin1String("-"))
+        written.replace(QLatin1Char('-'), QChar(0x2212));
+    return written;
+}
+
+void ApplyGraphPalette(QCustomPlot *graph, const QList<QSharedPointer<QCPAbstractPaintBuffer>> &buffers)
+{
+    ApplyGraphPalette(graph, buffers, graph->palette(), 0);
+}
+
+void ApplyGraphPalette(QCustomPlot *graph, const QList<QSharedPointer<QCPAbstractPaintBuffer>> &buffers,
+                       const QPalette &colours, double lineWidth)
+{
+    const QColor ground = colours.color(QPalette::Base);
+    const QColor ink = colours.color(QPalette::Text);
+    graph->setBackground(QBrush(ground));
+    for (const QSharedPointer<QCPAbstractPaintBuffer> &buffer : buffers)
+        if (auto *opaque = dynamic_cast<OpaquePaintBuffer *>(buffer.data()))
+            opaque->setBackground(ground);
+    for (QCPAxis *axis : graph->axisRect()->axes()) {
+        axis->setBasePen(QPen(ink, lineWidth));
+        axis->setTickPen(QPen(ink, lineWidth));
+        axis->setSubTickPen(QPen(ink, lineWidth));
+        axis->setLabelColor(ink);
+        axis->setTickLabelColor(ink);
+        axis->grid()->setPen(QPen(blend(ground, ink, gridStrength), lineWidth));
+        axis->grid()->setZeroLinePen(QPen(blend(ground, ink, zeroLineStrength), lineWidth));
+    }
+    const QColor highlight = colours.color(QPalette::Highlight);
+    graph->selectionRect()->setPen(QPen(highlight, 1, Qt::DashLine));
+    graph->selectionRect()->setBrush(QColor(highlight.red(), highlight.green(), highlight.blue(), 40));
+}
+
+QRect MarkerRect(QPointF centre)
+{
+    const double reach = (markerDiameter + markerPenWidth) / 2 + 1; // the antialiased edge included
+    return QRectF(centre - QPointF(reach, reach), centre + QPointF(reach, reach)).toAlignedRect();
+}
+
+void PaintMarker(QPainter &painter, QPointF centre, const QPalette &colours)
+{
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(colours.color(QPalette::Text), markerPenWidth));
+    painter.setBrush(colours.color(QPalette::Base));
+    painter.drawEllipse(centre, markerDiameter / 2, markerDiameter / 2);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+}
+
+void PaintFocusFrame(QPainter &painter, QRect all, const QColor &highlight)
+{
+    // Four strips one logical pixel wide: as cheap as a hairline at any scale.
+    painter.fillRect(QRect(all.left(), all.top(), all.width(), 1), highlight);
+    painter.fillRect(QRect(all.left(), all.bottom(), all.width(), 1), highlight);
+    painter.fillRect(QRect(all.left(), all.top(), 1, all.height()), highlight);
+    painter.fillRect(QRect(all.right(), all.top(), 1, all.height()), highlight);
+}
+
+QString ReadoutText(int sample, double value, QLocale locale)
+{
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    return QCoreApplication::translate("GraphControl", "sample %1: %2").arg(sample).arg(TypesetNumber(locale.toString(value, 'g', 6), locale));
+}
+
+QString WidestReadout(int samples, QLocale locale)
+{
+    return ReadoutText(std::max(samples - 1, 0), -std::numeric_limits<double>::max(), locale);
+}
+
+} // namespace runtime

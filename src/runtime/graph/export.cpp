@@ -1,0 +1,286 @@
+// Exporting what a graph shows: PNG, PDF or SVG, chosen by the file name's extension, titled as the
+// graph's pictureTitle says. A picture is for a report: on white with black text, whatever the
+// window's theme, unless the setting export/windowColours asks for the window's own colours; its
+// frame and grid are lines of a real width in a PDF or an SVG, not hairlines a viewer may draw at
+// one device dot. It is drawn in memory whole and then saved as a data file is saved.
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QImageWriter>
+#include <QPdfWriter>
+#include <QSvgGenerator>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+#include <vector>
+
+#include "core/panel_table.h"
+#include "core/window_texts.h"
+#include "file_platform.h"
+#include "graph/drawing.h"
+#include "graph/graph_control.h"
+#include "window/settings.h"
+#include "graph/picture_formats.h"
+
+namespace runtime {
+
+namespace {
+
+// Sharp on a high-DPI screen: at least twice the size the graph has on the screen.
+constexpr double smallestRasterScale = 2.0;
+// The frame's and the grid's width in a vector picture, in the graph's logical pixels.
+constexpr double vectorLineWidth = 1.0;
+const QString windowColoursKey = QStringLiteral("export/windowColours");
+
+QString creator()
+{
+    return QCoreApplication::applicationName() + QLatin1Char(' ') + QCoreApplication::applicationVersion();
+}
+
+// The size the graph has on the screen, in its logical pixels.
+QSize shownSize(const GraphControl *graph)
+{
+    return graph->size().isEmpty() ? graph->minimumSize().expandedTo(QSize(640, 400)) : graph->size();
+}
+
+} // namespace
+
+bool writePng(GraphControl *graph, QIODevice *file, QString *error)
+{
+    const QSize size = shownSize(graph);
+    const double scale = std::max(smallestRasterScale, graph->devicePixelRatioF());
+    QImage image = graph->toPixmap(size.width(), size.height(), scale).toImage();
+    // So that viewers show it at the size it had on the screen.
+    const int dotsPerMetre = qRound(graph->logicalDpiX() * scale / 0.0254);
+    image.setDotsPerMeterX(dotsPerMetre);
+    image.setDotsPerMeterY(dotsPerMetre);
+    QImageWriter writer(file, "png");
+    writer.setText(QStringLiteral("Software"), creator());
+    if (writer.write(image))
+        return true;
+    *error = writer.errorString();
+    return false;
+}
+
+namespace {
+
+// The part of the segment from a to b inside the view, as the fractions [t0, t1] of its way from a to
+// b; false when none of it is (Liang and Barsky's clipping).
+bool clipSegment(const QCPGraphData &a, const QCPGraphData &b, const QCPRange &x, const QCPRange &y,
+                 double &t0, double &t1)
+{
+    t0 = 0;
+    t1 = 1;
+    const double dx = b.key - a.key, dy = b.value - a.value;
+    const double towards[4] = {-dx, dx, -dy, dy};
+    const double room[4] = {a.key - x.lower, x.upper - a.key, a.value - y.lower, y.upper - a.value};
+    for (int side = 0; side < 4; side++) {
+        if (towards[side] == 0) {
+            if (room[side] < 0)
+                return false;
+            continue;
+        }
+        const double t = room[side] / towards[side];
+        if (std::isnan(t))
+            return false;
+        if (towards[side] < 0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+        if (t0 > t1)
+            return false;
+    }
+    return true;
+}
+
+QCPGraphData along(const QCPGraphData &a, const QCPGraphData &b, double t)
+{
+    if (t <= 0)
+        return a;
+    if (t >= 1)
+        return b;
+    return QCPGraphData(a.key + (b.key - a.key) * t, a.value + (b.value - a.value) * t);
+}
+
+// The line cut to the view: the pieces inside it, with gaps (not-a-number values) between them.
+QSharedPointer<QCPGraphDataContainer> cutToView(const QCPGraphDataContainer &line, const QCPRange &x, const QCPRange &y)
+{
+    QVector<QCPGraphData> pieces;
+    const auto gap = [&] {
+        if (!pieces.isEmpty() && !std::isnan(pieces.last().value))
+            pieces.append(QCPGraphData(pieces.last().key, qQNaN()));
+    };
+    bool goesOn = false; // the last piece reaches the point the next segment starts from
+    for (auto b = line.constBegin(), a = b; b != line.constEnd(); a = b++) {
+        double t0 = 0, t1 = 0;
+        if (a == b || std::isnan(a->value) || std::isnan(b->value) || !clipSegment(*a, *b, x, y, t0, t1)) {
+            if (a != b)
+                goesOn = false;
+            continue;
+        }
+        if (!goesOn || t0 > 0) {
+            gap();
+            pieces.append(along(*a, *b, t0));
+        }
+        pieces.append(along(*a, *b, t1));
+        goesOn = t1 >= 1;
+    }
+    auto cut = QSharedPointer<QCPGraphDataContainer>::create();
+    cut->set(pieces, true);
+    return cut;
+}
+
+// A vector picture has no clip to the plotting area that every viewer honours (an SVG has none): for
+// as long as it is drawn, each plot is its line cut to the view, given back afterwards.
+class LinesCutToView
+{
+public:
+    explicit LinesCutToView(GraphControl *graph)
+    {
+        for (int i = 0; i < graph->graphCount(); i++) {
+            QCPGraph *plot = graph->graph(i);
+            whole.emplace_back(plot, plot->data());
+            plot->setData(cutToView(*plot->data(), plot->keyAxis()->range(), plot->valueAxis()->range()));
+        }
+    }
+    ~LinesCutToView()
+    {
+        for (const auto &[plot, line] : whole)
+            plot->setData(line);
+    }
+    Q_DISABLE_COPY_MOVE(LinesCutToView)
+
+private:
+    std::vector<std::pair<QCPGraph *, QSharedPointer<QCPGraphDataContainer>>> whole;
+};
+
+// Draws the graph as lines and text, not pixels, one logical pixel to one unit of the device.
+bool paintVectors(GraphControl *graph, QPaintDevice *device, QSize size)
+{
+    QCPPainter painter;
+    if (!painter.begin(device))
+        return false;
+    painter.setMode(QCPPainter::pmVectorized);
+    painter.setMode(QCPPainter::pmNoCaching);
+    const LinesCutToView cut(graph);
+    graph->toPainter(&painter, size.width(), size.height());
+    return painter.end();
+}
+
+} // namespace
+
+bool writePdf(GraphControl *graph, QIODevice *file, QString *error)
+{
+    const QSize size = shownSize(graph);
+    const int dpi = graph->logicalDpiX();
+    QPdfWriter pdf(file);
+    pdf.setCreator(creator());
+    pdf.setTitle(graph->pictureTitle());
+    // One page the size the graph has on the screen, text at the size it has there.
+    pdf.setResolution(dpi);
+    const QPageSize page(QSizeF(size) * 72.0 / dpi, QPageSize::Point, QString(), QPageSize::ExactMatch);
+    if (!pdf.setPageLayout(QPageLayout(page, QPageLayout::Portrait, QMarginsF())) || !paintVectors(graph, &pdf, size)) {
+        *error = QCoreApplication::translate("GraphExport", "the PDF could not be drawn");
+        return false;
+    }
+    return true;
+}
+
+bool writeSvg(GraphControl *graph, QIODevice *file, QString *error)
+{
+    const QSize size = shownSize(graph);
+    QSvgGenerator svg;
+    svg.setOutputDevice(file);
+    svg.setSize(size);
+    svg.setViewBox(QRect(QPoint(0, 0), size));
+    svg.setResolution(graph->logicalDpiX());
+    svg.setTitle(graph->pictureTitle());
+    svg.setDescription(QStringLiteral("Drawn by %1").arg(creator()));
+    if (!paintVectors(graph, &svg, size)) {
+        *error = QCoreApplication::translate("GraphExport", "the SVG could not be drawn");
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+// For as long as a picture is drawn, the graph in the picture's colours and line widths; as on the
+// screen again afterwards. The screen's own buffer is left alone, so the window does not flicker.
+class PictureColours
+{
+public:
+    PictureColours(GraphControl *graph, bool vector) : graph(graph)
+    {
+        QPalette colours = graph->palette();
+        if (!ReadSetting(windowColoursKey, false).toBool()) {
+            colours.setColor(QPalette::Base, Qt::white);
+            colours.setColor(QPalette::Text, Qt::black);
+        }
+        ApplyGraphPalette(graph, {}, colours, vector ? vectorLineWidth : 0);
+    }
+    ~PictureColours() { ApplyGraphPalette(graph, {}, graph->palette(), 0); }
+    Q_DISABLE_COPY_MOVE(PictureColours)
+
+private:
+    GraphControl *graph;
+};
+
+void report(int panelHandle, const QString &text)
+{
+    if (Panel *panel = FindPanel(panelHandle))
+        ShowStatusMessage(panel->window.get(), text);
+}
+
+} // namespace
+
+} // namespace runtime
+
+using namespace runtime;
+
+int ExportGraph(int panelHandle, int control, const char *fileName)
+{
+    int status = 0;
+    GraphControl *graph = FindGraph(panelHandle, control, &status);
+    if (!graph)
+        return status;
+    if (!fileName || !*fileName)
+        return RT_ERR_INVALID_ARGUMENT;
+    const QString path = QFile::decodeName(fileName);
+    const QString shown = QDir::toNativeSeparators(path);
+    const PictureFormat *format = PictureFormatOf(path);
+    if (!format) {
+        report(panelHandle, QCoreApplication::translate("GraphExport", "Could not export the graph to %1: the name must end in %2")
+                                .arg(shown, DescribePictureFormats()));
+        return RT_ERR_INVALID_ARGUMENT;
+    }
+
+    // Drawn whole in memory first: a failure to draw leaves the file as it was, and the file is then
+    // written as a data file is, never harming the old one.
+    QByteArray picture;
+    QString error;
+    {
+        QBuffer memory(&picture);
+        memory.open(QIODevice::WriteOnly);
+        const PictureColours colours(graph, format->vector);
+        if (!format->write(graph, &memory, &error)) {
+            report(panelHandle, QCoreApplication::translate("GraphExport", "Could not export the graph to %1: %2").arg(shown, error));
+            return RT_ERR_WRITE_FAILED;
+        }
+    }
+    Platform_Save_Way how;
+    if (const char *reason = Platform_Save_File(fileName, picture.constData(), size_t(picture.size()), &how)) {
+        report(panelHandle,
+               QCoreApplication::translate("GraphExport", "Could not export the graph to %1: %2").arg(shown, QString::fromLocal8Bit(reason)));
+        return RT_ERR_WRITE_FAILED;
+    }
+    report(panelHandle,
+           how == PLATFORM_WRITTEN_IN_PLACE
+               ? QCoreApplication::translate("GraphExport", "Exported the graph to %1 (written in place)").arg(shown)
+               : QCoreApplication::translate("GraphExport", "Exported the graph to %1").arg(shown));
+    return 0;
+}

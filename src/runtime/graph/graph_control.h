@@ -1,0 +1,139 @@
+// The graph control the panel loader makes for a GraphControl of the panel file.
+#pragma once
+
+#include <QElapsedTimer>
+#include <QPointer>
+
+#include <map>
+#include <vector>
+
+#include <qcustomplot.h>
+
+#include "core/panel_table.h"
+#include "graph/redraw_cache.h"
+#include "graph/view_history.h"
+
+class QMainWindow;
+
+namespace runtime {
+
+// Plots added by PlotY, each under a handle of its own. The wheel zooms about the cursor (over an
+// axis, that axis alone), dragging pans, Shift+drag or a right-drag zooms to a rectangle, double-click
+// or Home shows all the data again. A view the user chose is kept over new plots until then;
+// otherwise every plot brings all the data into view. Every view the user chooses is a step in a
+// history that Back and Forward go through. Hovering reads out the newest plot's sample nearest the
+// cursor; with the focus, Shift+Left and Shift+Right move a sample cursor through the samples shown
+// (Shift+Home, Shift+End: the first and last of them) and read out its sample. Assistive tools read
+// the readout in the graph's accessible name and what the graph holds in its description. Its colours
+// are the palette's, but for the plots' own. The axes' titles and the title of its pictures are the
+// panel file's.
+class GraphControl : public QCustomPlot
+{
+    Q_OBJECT
+    Q_PROPERTY(QString xAxisTitle READ xAxisTitle WRITE setXAxisTitle)
+    Q_PROPERTY(QString yAxisTitle READ yAxisTitle WRITE setYAxisTitle)
+    Q_PROPERTY(QString pictureTitle READ pictureTitle WRITE setPictureTitle)
+public:
+    explicit GraphControl(QWidget *parent = nullptr);
+
+    int addPlot(const double *values, int count, int colour); // the new plot's handle
+    bool removePlot(int plotHandle);
+    QCPGraph *plot(int plotHandle) const;
+    int plotCount() const { return int(plots.size()); }
+
+    QString xAxisTitle() const { return xAxis->label(); }
+    void setXAxisTitle(const QString &title) { xAxis->setLabel(title); look++; }
+    QString yAxisTitle() const { return yAxis->label(); }
+    void setYAxisTitle(const QString &title) { yAxis->setLabel(title); look++; }
+    QString pictureTitle() const { return picture; }
+    void setPictureTitle(const QString &title) { picture = title; }
+
+    void showAllData(); // and forget the user's view
+
+    void goBack();
+    void goForward();
+    bool canGoBack() const { return history.canGoBack(); }
+    bool canGoForward() const { return history.canGoForward(); }
+
+    // What a left-drag does: pan (Shift: zoom to a rectangle), or, in a mode, only pan or only zoom.
+    enum class DragMode { Default, Pan, ZoomToRectangle };
+    void setDragMode(DragMode mode);
+    DragMode dragMode() const { return currentDragMode; }
+
+    // The widest readout the plots can give.
+    QString widestReadout() const;
+
+    // QCustomPlot's replot (its queued replots come here too), but over an unchanged view only the
+    // plots are drawn again.
+    Q_SLOT void replot(QCustomPlot::RefreshPriority refreshPriority = QCustomPlot::rpRefreshHint);
+    // Always everything, as QCustomPlot draws it.
+    void replotFully(QCustomPlot::RefreshPriority refreshPriority = QCustomPlot::rpRefreshHint);
+
+signals:
+    // "sample 62: 0.999921"; empty once the cursor has left the plotting area.
+    void readoutChanged(const QString &text);
+    void widestReadoutChanged(const QString &text);
+    // The history or the drag mode changed.
+    void navigationChanged();
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    struct Plot {
+        QPointer<QCPGraph> graph;
+        std::vector<double> values; // as given, non-finite ones included, for the readout
+    };
+
+    void rescaleToData();
+    void viewChanged();
+    void recordView(int mergeKey);
+    void showHistoryView();
+    void updateReadout(QPoint at);
+    void moveSampleCursor(int key);
+    void readOut(int index, bool spoken);
+    void describeForAssistiveTools();
+    const Plot *newestPlot() const;
+    void hideReadout();
+    void clearReadout();
+    void setMarker(bool shown, double sample = 0, double value = 0);
+    QPointF markerCentre() const;
+    QRect markerRect() const; // where the marker is drawn, empty when it is not
+
+    std::map<int, Plot> plots;
+    QString picture;
+    // The sample read out, drawn over the plot by paintEvent.
+    bool markerShown = false;
+    QPointF markerAt; // sample, value
+    bool userView = false;
+    bool settingView = false;
+    bool viewTouched = false; // by the user, since the history last took the view
+    ViewHistory history;
+    QElapsedTimer clock; // the history's, for steps of one gesture
+    DragMode currentDragMode = DragMode::Default;
+    bool hovering = false;
+    QPoint hoverAt;
+    int sampleCursor = -1; // the sample the keys read out, -1 before they do
+    QString givenName;     // the accessible name the panel gave, before any readout
+    QString widestTold;    // the widest readout last told with widestReadoutChanged
+    PlotsOnlyRedraw plotsOnly;
+    quint64 look = 0; // counts the changes of what the axes look like beyond their ranges and size
+};
+
+// The graph control with that number on that panel, or null with *status saying why.
+GraphControl *FindGraph(int panelHandle, int control, int *status);
+// Shows the readout of each of the panel's graphs on the panel's status line.
+void AttachGraphReadouts(Panel &panel);
+
+} // namespace runtime

@@ -1,0 +1,227 @@
+// Redrawing only the plots of a graph whose view did not change.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "graph/drawing.h"
+#include "graph/redraw_cache.h"
+
+namespace runtime {
+
+namespace {
+
+// QCustomPlot draws a layer only inside its own replot; to draw one alone, its protected draw is
+// reached through a class that makes the name public (the class is never made).
+struct LayerDrawing : QCPLayer {
+    using QCPLayer::draw;
+};
+
+void drawLayer(QImage &image, QCPLayer *layer)
+{
+    QCPPainter painter(&image);
+    PreparePaintBufferPainter(&painter, image.devicePixelRatio());
+    (layer->*(&LayerDrawing::draw))(&painter);
+}
+
+// The layer every plot is drawn on, or null when they are on several.
+QCPLayer *plotsLayer(QCustomPlot *graph)
+{
+    QCPLayer *shared = graph->layer(QStringLiteral("main"));
+    for (int i = 0; i < graph->plottableCount(); i++)
+        if (graph->plottable(i)->layer() != shared)
+            return nullptr;
+    return shared;
+}
+
+} // namespace
+
+void PlotsOnlyRedraw::forget()
+{
+    haveLastFull = haveKept = false;
+    drawnRows.clear();
+    picture = QImage();
+    axesSpans.clear();
+    axesPixels.clear();
+}
+
+PlotsOnlyRedraw::Key PlotsOnlyRedraw::keyOf(QCustomPlot *graph, const QImage &frame, quint64 look)
+{
+    Key key;
+    key.frameSize = frame.size();
+    key.viewport = graph->viewport().size();
+    key.scale = frame.devicePixelRatio();
+    key.graphScale = graph->bufferDevicePixelRatio();
+    key.plotArea = graph->axisRect()->rect();
+    for (QCPAxis *axis : graph->axisRect()->axes())
+        key.ranges.insert(key.ranges.end(), {axis->range().lower, axis->range().upper});
+    key.look = look;
+    return key;
+}
+
+// Where the plots may draw, in the frame's pixels: the area they are clipped to (QCustomPlot lifts
+// each clip by a pixel), with a pixel more on each side for a scale that is not whole.
+QRect PlotsOnlyRedraw::plotAreaPixels(QCustomPlot *graph, const QImage &frame)
+{
+    const QRect area = graph->axisRect()->rect().translated(0, -1);
+    const double scale = frame.devicePixelRatio();
+    const QRectF pixels(area.x() * scale, area.y() * scale, area.width() * scale, area.height() * scale);
+    return pixels.toAlignedRect().adjusted(-1, -1, 1, 1).intersected(frame.rect());
+}
+
+void PlotsOnlyRedraw::fullReplotDone(QCustomPlot *graph, const QImage &frame, const QColor &background, quint64 look)
+{
+    if (frame.isNull() || frame.depth() != 32) {
+        forget();
+        return;
+    }
+    const Key key = keyOf(graph, frame, look);
+    if (haveKept && key == kept) {
+        noteWherePlotsAre(graph, frame);
+        return;
+    }
+    const bool again = haveLastFull && key == lastFull;
+    forget();
+    lastFull = key;
+    haveLastFull = true;
+    if (again && keep(graph, frame, background)) {
+        kept = key;
+        haveKept = true;
+        noteWherePlotsAre(graph, frame);
+    }
+}
+
+// Each segment of a line plot is drawn inside its end points' box, widened by the pen and its
+// antialiased edge; any other kind of plot may have drawn anywhere in the plotting area.
+void PlotsOnlyRedraw::noteWherePlotsAre(QCustomPlot *graph, const QImage &frame)
+{
+    drawnArea = plotAreaPixels(graph, frame);
+    const int left = drawnArea.left(), top = drawnArea.top(), right = drawnArea.right(), bottom = drawnArea.bottom();
+    drawnRows.assign(size_t(std::max(drawnArea.width(), 0)), {bottom + 1, top - 1});
+    const double scale = frame.devicePixelRatio();
+    const auto mark = [&](double x0, double y0, double x1, double y1, double reach) {
+        const double lowX = std::min(x0, x1) - reach, highX = std::max(x0, x1) + reach;
+        const double lowY = std::min(y0, y1) - reach, highY = std::max(y0, y1) + reach;
+        if (!(highX >= left && lowX <= right + 1 && highY >= top && lowY <= bottom + 1))
+            return; // outside the area, or not a number
+        const int fromX = int(std::max(std::floor(lowX), double(left))), toX = int(std::min(std::ceil(highX), double(right)));
+        const int fromY = int(std::max(std::floor(lowY), double(top))), toY = int(std::min(std::ceil(highY), double(bottom)));
+        for (int x = fromX; x <= toX; x++) {
+            auto &rows = drawnRows[size_t(x - left)];
+            rows.first = std::min(rows.first, fromY);
+            rows.second = std::max(rows.second, toY);
+        }
+    };
+    for (int i = 0; i < graph->plottableCount(); i++) {
+        auto *plot = qobject_cast<QCPGraph *>(graph->plottable(i));
+        if (!plot || !plot->realVisibility())
+            continue;
+        if (plot->lineStyle() != QCPGraph::lsLine || !plot->scatterStyle().isNone() || plot->channelFillGraph()
+            || plot->brush().style() != Qt::NoBrush) {
+            mark(left, top, right, bottom, 0);
+            continue;
+        }
+        const double reach = (std::max(plot->pen().widthF(), 1.0) + 2) * scale + 1;
+        QCPAxis *keys = plot->keyAxis(), *values = plot->valueAxis();
+        if (keys->orientation() != Qt::Horizontal || keys->scaleType() != QCPAxis::stLinear
+            || values->scaleType() != QCPAxis::stLinear) {
+            mark(left, top, right, bottom, 0);
+            continue;
+        }
+        // Linear axes: each a pixel at zero and pixels per unit, as the axis maps them.
+        const double x0 = keys->coordToPixel(0) * scale, xUnit = keys->coordToPixel(1) * scale - x0;
+        const double y0 = values->coordToPixel(0) * scale, yUnit = values->coordToPixel(1) * scale - y0;
+        bool havePrevious = false;
+        double previousX = 0, previousY = 0;
+        for (const QCPGraphData &point : *plot->data()) {
+            if (!std::isfinite(point.value)) {
+                havePrevious = false;
+                continue;
+            }
+            const double x = x0 + point.key * xUnit, y = y0 + point.value * yUnit;
+            mark(havePrevious ? previousX : x, havePrevious ? previousY : y, x, y, reach);
+            previousX = x;
+            previousY = y;
+            havePrevious = true;
+        }
+    }
+}
+
+// The picture of `frame` without its plots, and the axes' pixels inside the plotting area. False
+// where the axes blend into what is under them there: then only a full replot draws them right.
+bool PlotsOnlyRedraw::keep(QCustomPlot *graph, const QImage &frame, const QColor &background)
+{
+    QCPLayer *plots = plotsLayer(graph);
+    if (!plots)
+        return false;
+    const double scale = frame.devicePixelRatio();
+    QImage under(frame.size(), frame.format());
+    under.setDevicePixelRatio(scale);
+    under.fill(background);
+    QImage over(frame.size(), QImage::Format_ARGB32_Premultiplied);
+    over.setDevicePixelRatio(scale);
+    over.fill(Qt::transparent);
+    for (int i = 0; i < graph->layerCount(); i++) {
+        QCPLayer *layer = graph->layer(i);
+        if (layer != plots)
+            drawLayer(layer->index() < plots->index() ? under : over, layer);
+    }
+
+    const QRect area = plotAreaPixels(graph, frame);
+    picture = frame.copy();
+    const qsizetype rowPixels = frame.bytesPerLine() / 4;
+    for (int y = area.top(); y <= area.bottom(); y++) {
+        const auto *from = reinterpret_cast<const QRgb *>(under.constScanLine(y));
+        auto *to = reinterpret_cast<QRgb *>(picture.scanLine(y));
+        std::memcpy(to + area.left(), from + area.left(), size_t(area.width()) * sizeof(QRgb));
+        const auto *top = reinterpret_cast<const QRgb *>(over.constScanLine(y));
+        const auto *shown = reinterpret_cast<const QRgb *>(frame.constScanLine(y));
+        for (int x = area.left(); x <= area.right();) {
+            const int alpha = qAlpha(top[x]);
+            if (alpha == 0) {
+                x++;
+                continue;
+            }
+            if (alpha != 255) {
+                picture = QImage();
+                axesSpans.clear();
+                axesPixels.clear();
+                return false;
+            }
+            const int start = x;
+            while (x <= area.right() && qAlpha(top[x]) == 255)
+                x++;
+            axesSpans.push_back(Span{y * rowPixels + start, x - start});
+            axesPixels.insert(axesPixels.end(), shown + start, shown + x);
+        }
+    }
+    return true;
+}
+
+bool PlotsOnlyRedraw::redrawPlots(QCustomPlot *graph, QImage &frame, quint64 look)
+{
+    if (!haveKept || frame.size() != picture.size() || frame.format() != picture.format()
+        || !(keyOf(graph, frame, look) == kept))
+        return false;
+    QCPLayer *plots = plotsLayer(graph);
+    if (!plots)
+        return false;
+    // Where the old plots were, as the grid left it (the rest of the frame is so already).
+    auto *pixels = reinterpret_cast<QRgb *>(frame.bits());
+    const auto *under = reinterpret_cast<const QRgb *>(picture.constBits());
+    const qsizetype rowPixels = frame.bytesPerLine() / 4;
+    for (size_t column = 0; column < drawnRows.size(); column++) {
+        const qsizetype x = drawnArea.left() + qsizetype(column);
+        for (qsizetype y = drawnRows[column].first; y <= drawnRows[column].second; y++)
+            pixels[y * rowPixels + x] = under[y * rowPixels + x];
+    }
+    drawLayer(frame, plots);
+    noteWherePlotsAre(graph, frame);
+    const QRgb *colours = axesPixels.data();
+    for (const Span &span : axesSpans) {
+        std::memcpy(pixels + span.offset, colours, size_t(span.length) * sizeof(QRgb));
+        colours += span.length;
+    }
+    return true;
+}
+
+} // namespace runtime

@@ -1,0 +1,228 @@
+// The numeric control: a spin box that commits once per user action and takes numbers as people
+// write them.
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QLocale>
+#include <QScopedValueRollback>
+
+#include <charconv>
+#include <cmath>
+
+#include "core/panel_properties.h"
+#include "core/panel_table.h"
+#include "core/window_texts.h"
+#include "window/numeric_control.h"
+
+namespace runtime {
+
+namespace {
+
+// The typed text in the one form the parser reads: ASCII digits, '-', '.', 'e'; null when a character
+// can be no part of a number.
+QByteArray plainNumber(const QString &text, const QLocale &locale)
+{
+    const QString minus = locale.negativeSign(), plus = locale.positiveSign();
+    const QString point = locale.decimalPoint(), exponent = locale.exponential();
+    QByteArray plain;
+    for (const QChar c : text.trimmed()) {
+        if (c.isDigit())
+            plain += char('0' + c.digitValue());
+        else if (c == QLatin1Char('-') || c == QChar(0x2212) || minus == c)
+            plain += '-';
+        else if (c == QLatin1Char('+') || plus == c)
+            plain += '+';
+        else if (c == QLatin1Char('.') || c == QLatin1Char(',') || point == c)
+            plain += '.';
+        else if (c == QLatin1Char('e') || c == QLatin1Char('E') || exponent.compare(c, Qt::CaseInsensitive) == 0)
+            plain += 'e';
+        else
+            return QByteArray();
+    }
+    return plain;
+}
+
+// Whether plain is a number: [sign] digits [. digits] [e [sign] digits], with a digit before or after
+// the point.
+bool wellFormed(const QByteArray &plain)
+{
+    int i = 0;
+    const int n = int(plain.size());
+    const auto digits = [&] {
+        const int start = i;
+        while (i < n && plain[i] >= '0' && plain[i] <= '9')
+            i++;
+        return i - start;
+    };
+    if (i < n && (plain[i] == '-' || plain[i] == '+'))
+        i++;
+    int mantissa = digits();
+    if (i < n && plain[i] == '.') {
+        i++;
+        mantissa += digits();
+    }
+    if (mantissa == 0)
+        return false;
+    if (i < n && plain[i] == 'e') {
+        i++;
+        if (i < n && (plain[i] == '-' || plain[i] == '+'))
+            i++;
+        if (digits() == 0)
+            return false;
+    }
+    return i == n;
+}
+
+} // namespace
+
+NumericControl::NumericControl(QWidget *parent) : QDoubleSpinBox(parent)
+{
+    // The value changes only when the user commits it, never while typing.
+    setKeyboardTracking(false);
+    // A file dropped on the field goes to the panel, not into the text.
+    lineEdit()->setAcceptDrops(false);
+    connect(this, &QDoubleSpinBox::valueChanged, this, &NumericControl::valueSet);
+}
+
+// A change of value outside the user's own actions here is an assistive tool setting it: a commit of
+// its own. Inside one, the action commits once when it ends.
+void NumericControl::valueSet()
+{
+    if (userActions == 0 && !RunTimeSettingControls::any())
+        emit committed();
+}
+
+void NumericControl::stepBy(int steps)
+{
+    {
+        const QScopedValueRollback<int> acting(userActions, userActions + 1);
+        QDoubleSpinBox::stepBy(steps);
+    }
+    emit committed();
+}
+
+NumericControl::Typed NumericControl::read(const QString &text) const
+{
+    const QByteArray plain = plainNumber(text, locale());
+    if (!wellFormed(plain))
+        return {Reading::NotANumber, 0};
+    const char *first = plain.constData() + (plain.startsWith('+') ? 1 : 0);
+    double value = 0;
+    const auto [end, error] = std::from_chars(first, plain.constData() + plain.size(), value);
+    if (error == std::errc::result_out_of_range) // too large, or too small for the decimals shown
+        return {plain.contains("e-") ? Reading::TooManyDecimals : Reading::OutOfRange, 0};
+    if (error != std::errc() || end != plain.constData() + plain.size())
+        return {Reading::NotANumber, 0};
+    if (value == 0)
+        value = 0; // no "-0"
+    if (value < minimum() || value > maximum())
+        return {Reading::OutOfRange, value};
+    if (QByteArray::number(value, 'f', decimals()).toDouble() != value)
+        return {Reading::TooManyDecimals, value};
+    return {Reading::Number, value};
+}
+
+QValidator::State NumericControl::validate(QString &input, int &) const
+{
+    // Whatever is typed stays in the field until it is committed, to be taken or refused with the
+    // reason then: no keystroke is dropped without a word.
+    return read(input).reading == Reading::Number ? QValidator::Acceptable : QValidator::Intermediate;
+}
+
+double NumericControl::valueFromText(const QString &text) const
+{
+    const Typed typed = read(text);
+    return typed.reading == Reading::Number ? typed.value : value();
+}
+
+void NumericControl::fixup(QString &) const
+{
+    // Nothing is guessed: the spin box's own fixup takes '.' or ',' for group separators and drops them.
+}
+
+bool NumericControl::event(QEvent *event)
+{
+    // The undo keys undo the typing while there is typing to undo, else they are the window's.
+    if (event->type() == QEvent::ShortcutOverride) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        const bool undoKey = key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo)
+                             || key->keyCombination() == QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z);
+        if (undoKey && lineEdit()->text() == textFromValue(value()))
+            return QWidget::event(event); // not taken: the shortcut goes to the window
+    }
+    return QDoubleSpinBox::event(event);
+}
+
+void NumericControl::keyPressEvent(QKeyEvent *event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (!enter) {
+        QDoubleSpinBox::keyPressEvent(event);
+        return;
+    }
+    const QString typed = lineEdit()->text();
+    const bool refused = !lineEdit()->hasAcceptableInput();
+    {
+        const QScopedValueRollback<int> acting(userActions, userActions + 1);
+        QDoubleSpinBox::keyPressEvent(event);
+    }
+    if (refused)
+        refuse(typed);
+    else
+        emit committed();
+}
+
+void NumericControl::focusOutEvent(QFocusEvent *event)
+{
+    const double before = value();
+    const QString typed = lineEdit()->text();
+    const bool refused = !lineEdit()->hasAcceptableInput();
+    {
+        const QScopedValueRollback<int> acting(userActions, userActions + 1);
+        QDoubleSpinBox::focusOutEvent(event);
+    }
+    if (refused)
+        refuse(typed);
+    else if (value() != before)
+        emit committed();
+}
+
+// Why the typed text was not taken, with the names the panel definition gives the value and its unit,
+// and numbers as the field writes them: "Period must be 1 to 100000 samples; kept 115".
+void NumericControl::refuse(const QString &text)
+{
+    QLocale numbers = locale();
+    numbers.setNumberOptions(QLocale::OmitGroupSeparator);
+    auto write = [&numbers](double v) { return numbers.toString(v, 'g', 15); };
+    QString name = property(property::valueName).toString();
+    if (name.isEmpty())
+        name = accessibleName().isEmpty() ? QCoreApplication::translate("NumericControl", "The value") : accessibleName();
+    QString unit = property(property::unit).toString();
+    if (!unit.isEmpty())
+        unit.prepend(QLatin1Char(' '));
+    const QString typed = text.trimmed();
+    const QString kept = write(value());
+    QString message;
+    switch (read(text).reading) {
+    case Reading::OutOfRange:
+        message = tr("%1 must be %2 to %3%4; kept %5").arg(name, write(minimum()), write(maximum()), unit, kept);
+        break;
+    case Reading::TooManyDecimals:
+        if (decimals() == 0)
+            message = tr("%1 takes whole numbers only, not %2; kept %3").arg(name, typed, kept);
+        else if (decimals() == 1)
+            message = tr("%1 takes at most one decimal, not %2; kept %3").arg(name, typed, kept);
+        else
+            message = tr("%1 takes at most %2 decimals, not %3; kept %4")
+                          .arg(name, QString::number(decimals()), typed, kept);
+        break;
+    case Reading::NotANumber:
+    case Reading::Number: // a value that reads but was refused all the same: said as no number
+        message = typed.isEmpty() ? tr("%1 must be a number; kept %2").arg(name, kept)
+                                  : tr("%1 must be a number, not \u201c%2\u201d; kept %3").arg(name, typed, kept);
+        break;
+    }
+    ShowStatusMessage(window(), message);
+}
+
+} // namespace runtime
