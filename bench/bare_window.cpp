@@ -2,13 +2,12 @@
 // Built with WITH_LABEL, the same window shows one line of text: what text alone costs (fonts).
 // Built with WITH_PANEL_WIDGETS, it is a window of Ondavel's size with the Qt widgets of its panel,
 // made in code: its menus with their items (File with Open Recent, Edit, View, Signal, Help), labels,
-// spin boxes, check box, buttons and status line, an empty area where the graph is. What Qt itself costs a window like Ondavel's, without its run-time and its graph.
-// Built with WITH_PLOT as well, it is the window a developer would write by hand for the same job, the
-// start-up's anchor: those widgets and menus, the navigation toolbar with the program's six icons, a
-// QCustomPlot plotting the same red sine (500 samples, period 250, amplitude 1) where the graph is,
-// and the window icon; plain Qt code, nothing deferred.
-// With ONDAVEL_BENCH_FIRST_FRAME=1 it reports its first frame through the program's own probe
-// (core/first_frame.h) and exits with 0.
+// spin boxes, check box, buttons and status line, an empty area where the graph is. What Qt itself costs a window like
+// Ondavel's, without its run-time and its graph. Built with WITH_PLOT as well, it is the window a developer would write
+// by hand for the same job, the start-up's anchor: those widgets and menus, the navigation toolbar with the program's
+// six icons, a QCustomPlot plotting the same red sine (500 samples, period 250, amplitude 1) where the graph is, and
+// the window icon; plain Qt code, nothing deferred. With ONDAVEL_BENCH_FIRST_FRAME=1 it reports its first frame through
+// the program's own probe (core/first_frame.h) and exits with 0.
 #include <QApplication>
 #include <QCheckBox>
 #include <QDoubleSpinBox>
@@ -88,8 +87,11 @@ void addNavigationToolBar(QMainWindow *window)
 {
     QToolBar *toolBar = window->addToolBar(QStringLiteral("Navigation"));
     toolBar->setMovable(false);
-    const char *const icons[][2] = {{"go-home", "Home"}, {"go-previous", "Back"}, {"go-next", "Forward"},
-                                    {"transform-move", "Pan"}, {"zoom-select", "Zoom to Rectangle"},
+    const char *const icons[][2] = {{"go-home", "Home"},
+                                    {"go-previous", "Back"},
+                                    {"go-next", "Forward"},
+                                    {"transform-move", "Pan"},
+                                    {"zoom-select", "Zoom to Rectangle"},
                                     {"document-export", "Export Graph"}};
     for (const auto &[icon, text] : icons) {
         if (std::string(icon) == "transform-move" || std::string(icon) == "document-export")
@@ -143,7 +145,8 @@ int main(int argc, char **argv)
     QApplication application(argc, argv);
 #ifdef WITH_PANEL_WIDGETS
     QMainWindow window;
-    QMenu *file = addMenu(window.menuBar(), QStringLiteral("&File"), {{QStringLiteral("&Open…"), QStringLiteral("Ctrl+O")}});
+    QMenu *file = addMenu(window.menuBar(), QStringLiteral("&File"),
+                          {{QStringLiteral("&Open…"), QStringLiteral("Ctrl+O")}});
     QMenu *recent = file->addMenu(QStringLiteral("Open &Recent")); // as the run-time fills it with no files yet
     recent->addAction(QStringLiteral("No recent files"))->setEnabled(false);
     recent->addSeparator();
@@ -153,7 +156,8 @@ int main(int argc, char **argv)
                     {QString(), QString()},
                     {QStringLiteral("E&xit"), QStringLiteral("Ctrl+Q")}});
     addMenu(window.menuBar(), QStringLiteral("&Edit"),
-            {{QStringLiteral("&Undo"), QStringLiteral("Ctrl+Z")}, {QStringLiteral("&Redo"), QStringLiteral("Ctrl+Shift+Z")}});
+            {{QStringLiteral("&Undo"), QStringLiteral("Ctrl+Z")},
+             {QStringLiteral("&Redo"), QStringLiteral("Ctrl+Shift+Z")}});
     addMenu(window.menuBar(), QStringLiteral("&View"),
             {{QStringLiteral("&Toolbar"), QString()},
              {QString(), QString()},

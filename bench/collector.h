@@ -9,9 +9,9 @@
 #include <vector>
 
 struct Measured {
-    std::vector<double> seconds; // per iteration, one entry per repetition, in the order run
+    std::vector<double> seconds;                         // per iteration, one entry per repetition, in the order run
     std::map<std::string, std::vector<double>> counters; // each counter, one entry per repetition
-    std::string error;           // why the benchmark could not run, if it could not
+    std::string error;                                   // why the benchmark could not run, if it could not
 };
 
 class Collector : public benchmark::BenchmarkReporter

@@ -348,9 +348,9 @@ int main(int argc, char **argv)
     const Measured &replot = results["replot alone"];
     const Measured &wide = results["replot alone, 1.5 px line"];
     const Measured &fill = results["fill and copy"];
-    const std::string measured = "Up/Down key on the period control until the graph is painted, " +
-                                 std::to_string(commits) + " commits, " +
-                                 QGuiApplication::platformName().toStdString();
+    const std::string measured = "Up/Down key on the period control until the graph is painted, "
+                                 + std::to_string(commits) + " commits, "
+                                 + QGuiApplication::platformName().toStdString();
     std::string error;
     for (const Measured *measuredRow : {&commit, &fullCommit, &replot, &wide, &fill})
         if (error.empty())
@@ -383,7 +383,8 @@ int main(int argc, char **argv)
                  QString::asprintf("%.2f×", instructions.perReplot / instructions.perCommit).toStdString(), "—", "—");
     }
 
-    PrintRow("commit, reference", "the same replot and paint with the line 1.5 px wide", Seconds(Summarise(wide.seconds)),
+    PrintRow("commit, reference", "the same replot and paint with the line 1.5 px wide",
+             Seconds(Summarise(wide.seconds)),
              QString::asprintf("as drawn, %g px: ", drawnPenWidth).toStdString() + Seconds(Summarise(replot.seconds)),
              Times(Summarise(Ratios(wide.seconds, replot.seconds))), "—", "—");
     PrintRow("commit, reference",

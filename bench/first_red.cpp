@@ -56,7 +56,8 @@ const int LINES = 15;
 
 bool ShowsRed(xcb_window_t window)
 {
-    xcb_get_geometry_reply_t *geometry = xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr);
+    xcb_get_geometry_reply_t *geometry = xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window),
+                                                                nullptr);
     if (!geometry)
         return false;
     const int width = geometry->width, height = geometry->height, depth = geometry->depth;
@@ -172,8 +173,9 @@ int main(int argc, char **argv)
     const std::vector<std::vector<std::string>> commands = {
         {argv[3]},
         {"gnuplot", "-e",
-         "set terminal x11; unset key; plot '" + dataFile + "' with lines linecolor rgb '#ff0000' linewidth 1; "
-         "pause mouse close"},
+         "set terminal x11; unset key; plot '" + dataFile
+             + "' with lines linecolor rgb '#ff0000' linewidth 1; "
+               "pause mouse close"},
         {"/usr/bin/python3", argv[4], dataFile}, // Debian's, whose matplotlib the bench installs
     };
     setenv("MPLBACKEND", "QtAgg", 1);
@@ -185,7 +187,8 @@ int main(int argc, char **argv)
             if (i >= WARM_UP_RUNS)
                 times[which].push_back(seconds);
         }
-    const std::string measured = "process start to the first red pixel on the screen, " + std::to_string(runs) + " runs";
+    const std::string measured = "process start to the first red pixel on the screen, " + std::to_string(runs)
+                                 + " runs";
     const Summary gnuplot = Summarise(Ratios(times[0], times[1]));
     const Summary matplotlib = Summarise(Ratios(times[0], times[2]));
     PrintRow("first red pixel", measured, Seconds(Summarise(times[0])), "gnuplot, x11: " + Seconds(Summarise(times[1])),

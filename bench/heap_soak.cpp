@@ -114,15 +114,15 @@ int main(int argc, char *argv[])
     const double filling = flat > 0 ? (heap[flat] - heap[0]) / flatFrom : 0;
     const double after = (heap.back() - heap[flat]) / std::max(1, last - flatFrom);
     char ours[160], baseline[160];
-    snprintf(ours, sizeof ours, "%+.2f B per action over the last %d actions (%.2f → %.2f MiB)", after,
-             last - flatFrom, heap[flat] / 1048576, heap.back() / 1048576);
+    snprintf(ours, sizeof ours, "%+.2f B per action over the last %d actions (%.2f → %.2f MiB)", after, last - flatFrom,
+             heap[flat] / 1048576, heap.back() / 1048576);
     snprintf(baseline, sizeof baseline, "%.0f B per action for the first %d actions, until the history is full",
              filling, flatFrom);
     // A leak of one small allocation per action would be 32 B or more; the history's steps hold 4 KB.
     PrintRow("soak, heap",
-             "heap in use over " + std::to_string(actions) +
-                 " mixed commits, noise, Generate and New Noise: the undo history fills to its " +
-                 std::to_string(undoCap) + " steps, then stays",
+             "heap in use over " + std::to_string(actions)
+                 + " mixed commits, noise, Generate and New Noise: the undo history fills to its "
+                 + std::to_string(undoCap) + " steps, then stays",
              ours, baseline, "—", "≤ 8 B per action once full, full by 3,000 actions",
              after <= 8 && flatFrom <= 3 * undoCap ? "met" : "MISSED");
     return 0;

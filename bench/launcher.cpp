@@ -30,8 +30,8 @@ const int WARM_UP_RUNS = 3;
 const int TIMEOUT_MS = 30000;
 
 struct Start {
-    double seconds = 0;  // fork to first painted frame
-    double peakBytes = 0; // peak resident memory
+    double seconds = 0;      // fork to first painted frame
+    double peakBytes = 0;    // peak resident memory
     double instructions = 0; // to the first frame, under callgrind
 };
 
@@ -142,8 +142,8 @@ void Rows(const std::string &what, const std::vector<Start> &ours, const std::ve
                  against + Mebibytes(Summarise(anchorPeaks)), Times(memory), "—", "—");
         return;
     }
-    PrintRow(Row("start-up"), what + ", " + runs, Seconds(Summarise(ourTimes)), against + Seconds(Summarise(anchorTimes)),
-             Times(time), "≤ 1.05×", AtMost(time.median, 1.05));
+    PrintRow(Row("start-up"), what + ", " + runs, Seconds(Summarise(ourTimes)),
+             against + Seconds(Summarise(anchorTimes)), Times(time), "≤ 1.05×", AtMost(time.median, 1.05));
     PrintRow(Row("memory"), "peak resident memory of the same runs", Mebibytes(Summarise(ourPeaks)),
              against + Mebibytes(Summarise(anchorPeaks)), Times(memory), "≤ 1.00×", AtMost(memory.median, 1.0));
 }

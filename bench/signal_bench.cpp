@@ -308,8 +308,8 @@ bool IsTmpfs(const char *path)
 
 // The row of a pair: ours against the baseline, each repetition's ratio from its own pairs. A share
 // is the baseline's part of ours instead.
-void PairRow(Collector &results, const char *name, const std::string &row, const std::string &baselineName,
-             double goal, const std::string &goalText, bool share = false)
+void PairRow(Collector &results, const char *name, const std::string &row, const std::string &baselineName, double goal,
+             const std::string &goalText, bool share = false)
 {
     const Measured &m = results[name];
     const auto ours = m.counters.find("ours");
@@ -360,9 +360,9 @@ int main(int argc, char **argv)
     if (largeAsked && strcmp(largeAsked, "yes") == 0) {
         MakeLargeFile(small, large);
         MakeWhiteSpaceFile(small, spaces);
-    }
-    else
-        largeSkipped = largeAsked && *largeAsked ? largeAsked : "not asked for (scripts/bench checks the free disk first)";
+    } else
+        largeSkipped = largeAsked && *largeAsked ? largeAsked
+                                                 : "not asked for (scripts/bench checks the free disk first)";
 
     for (auto *b : {benchmark::RegisterBenchmark("Generate_sin_data, noise off", GeneratePair, 0),
                     benchmark::RegisterBenchmark("Generate_sin_data, noise on", GeneratePair, 1),
@@ -385,8 +385,8 @@ int main(int argc, char **argv)
     PairRow(results, "Generate_sin_data, noise off", "generate, noise off", "plain loop", 1.1, "≤ 1.1×");
     PairRow(results, "Generate_sin_data, noise on", "generate, noise on", "plain loop", 1.1, "≤ 1.1×");
     PairRow(results, "SaveData, tmpfs",
-            haveTmpfs ? "save, on tmpfs (all but the flush)" : "save (no tmpfs here: with the flush)",
-            "fprintf loop", 1.0, "≤ 1.0×");
+            haveTmpfs ? "save, on tmpfs (all but the flush)" : "save (no tmpfs here: with the flush)", "fprintf loop",
+            1.0, "≤ 1.0×");
     PairRow(results, "SaveData, disk", "save, on disk: the flush", "its two fsyncs", 0, "named", true);
     PairRow(results, "OpenData, 500 values", "load, 500 values", "fscanf loop", 1.0, "≤ 1.0×");
     if (largeSkipped.empty())

@@ -81,12 +81,11 @@ std::string AtMost(double median, double goal)
     return median <= goal ? "met" : "MISSED";
 }
 
-void PrintRow(const std::string &row, const std::string &measured, const std::string &ours,
-              const std::string &baseline, const std::string &ratio, const std::string &goal,
-              const std::string &verdict)
+void PrintRow(const std::string &row, const std::string &measured, const std::string &ours, const std::string &baseline,
+              const std::string &ratio, const std::string &goal, const std::string &verdict)
 {
-    std::printf("row\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n", row.c_str(), measured.c_str(), ours.c_str(),
-                baseline.c_str(), ratio.c_str(), goal.c_str(), verdict.c_str());
+    std::printf("row\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n", row.c_str(), measured.c_str(), ours.c_str(), baseline.c_str(),
+                ratio.c_str(), goal.c_str(), verdict.c_str());
     std::fflush(stdout);
 }
 

@@ -22,9 +22,8 @@ std::string Mebibytes(const Summary &bytes);
 std::string Times(const Summary &ratio);
 
 // One row of the table, as a tab-separated line starting with "row" on standard output.
-void PrintRow(const std::string &row, const std::string &measured, const std::string &ours,
-              const std::string &baseline, const std::string &ratio, const std::string &goal,
-              const std::string &verdict);
+void PrintRow(const std::string &row, const std::string &measured, const std::string &ours, const std::string &baseline,
+              const std::string &ratio, const std::string &goal, const std::string &verdict);
 
 // The instructions in one of callgrind's output files (its "summary:" or "totals:" line); -1 if none.
 double CallgrindCount(const std::string &file);

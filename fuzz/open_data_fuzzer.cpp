@@ -8,7 +8,6 @@
 
 #include "load_oracle.h"
 
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *bytes, size_t size)
 {
     const char *path = ScratchPath("input.dat");
@@ -37,7 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *bytes, size_t size)
         for (size_t i = 0; i < expected.size(); i++)
             FUZZ_CHECK(SameBits(data[i], expected[i]), "slot %zu holds %a, the file says %a", i, data[i], expected[i]);
         for (size_t i = expected.size(); i < SAMPLE_COUNT; i++)
-            FUZZ_CHECK(SameBits(data[i], before[i]), "slot %zu changed, past the file's %zu numbers", i, expected.size());
+            FUZZ_CHECK(SameBits(data[i], before[i]), "slot %zu changed, past the file's %zu numbers", i,
+                       expected.size());
     }
     if (!file.restBeyondReach)
         FUZZ_CHECK(file.report(path) == dataFileReport, "report: %s, expected: %s", dataFileReport,

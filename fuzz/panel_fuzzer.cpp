@@ -21,8 +21,20 @@ namespace {
 
 // What a panel file may make, by the class the object is.
 const char *const allowedClasses[] = {
-    "QMainWindow", "QWidget", "QMenuBar", "QMenu", "QStatusBar", "QLabel", "QPushButton", "QCheckBox",
-    "runtime::NumericControl", "QSpinBox", "runtime::GraphControl", "QAction", "QVBoxLayout", "QHBoxLayout",
+    "QMainWindow",
+    "QWidget",
+    "QMenuBar",
+    "QMenu",
+    "QStatusBar",
+    "QLabel",
+    "QPushButton",
+    "QCheckBox",
+    "runtime::NumericControl",
+    "QSpinBox",
+    "runtime::GraphControl",
+    "QAction",
+    "QVBoxLayout",
+    "QHBoxLayout",
     "QGridLayout",
 };
 
@@ -48,19 +60,21 @@ bool madeByQt(const QObject *object)
 // Rich text that could reach outside, found apart from the check's own rules.
 bool reachesOutside(const QString &text)
 {
-    static const QRegularExpression outside(QStringLiteral("<\\s*(img|a|link|style|table|object|!)|url\\s*\\(|src\\s*=|href\\s*="),
+    static const QRegularExpression outside(QStringLiteral(
+                                                "<\\s*(img|a|link|style|table|object|!)|url\\s*\\(|src\\s*=|href\\s*="),
                                             QRegularExpression::CaseInsensitiveOption);
     return Qt::mightBeRichText(text) && outside.match(text).hasMatch();
 }
 
-const char *const textProperties[] = {"text", "toolTip", "whatsThis", "statusTip", "title", "windowTitle",
-                                      "accessibleName", "accessibleDescription", "prefix", "suffix"};
+const char *const textProperties[] = {"text",   "toolTip",     "whatsThis",      "statusTip",
+                                      "title",  "windowTitle", "accessibleName", "accessibleDescription",
+                                      "prefix", "suffix"};
 
 const char *const runtimeProperties[] = {
-    runtime::property::controlNumber, runtime::property::callback, runtime::property::panelNumber,
-    runtime::property::fileTypeNames, runtime::property::valueName, runtime::property::unit,
-    runtime::property::xAxisTitle, runtime::property::yAxisTitle, runtime::property::pictureTitle,
-    runtime::property::role, runtime::property::toolBarIcon,
+    runtime::property::controlNumber, runtime::property::callback,    runtime::property::panelNumber,
+    runtime::property::fileTypeNames, runtime::property::valueName,   runtime::property::unit,
+    runtime::property::xAxisTitle,    runtime::property::yAxisTitle,  runtime::property::pictureTitle,
+    runtime::property::role,          runtime::property::toolBarIcon,
 };
 
 void checkObject(const QObject *object)

@@ -39,7 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *bytes, size_t size)
         data[i] = -1.0 - i; // so that a slot the load left alone shows
     FUZZ_CHECK(OpenData(path) == 1, "what was saved did not load: %s", dataFileReport);
     char report[DATA_FILE_REPORT_SIZE];
-    snprintf(report, sizeof report, "Loaded %d values from %s into samples 0\u2013%d", SAMPLE_COUNT, path, SAMPLE_COUNT - 1);
+    snprintf(report, sizeof report, "Loaded %d values from %s into samples 0\u2013%d", SAMPLE_COUNT, path,
+             SAMPLE_COUNT - 1);
     FUZZ_CHECK(strcmp(dataFileReport, report) == 0, "report: %s", dataFileReport);
 
     FUZZ_CHECK(SaveData(path) == 1, "the second save failed: %s", dataFileReport);

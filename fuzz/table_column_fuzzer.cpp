@@ -25,7 +25,9 @@ std::string trimmed(const std::string &s, bool tabs)
     size_t a = 0, b = s.size();
     while (a < b && (s[a] == ' ' || s[a] == '\r' || s[a] == '\v' || s[a] == '\f' || (tabs && s[a] == '\t')))
         a++;
-    while (b > a && (s[b - 1] == ' ' || s[b - 1] == '\r' || s[b - 1] == '\v' || s[b - 1] == '\f' || (tabs && s[b - 1] == '\t')))
+    while (
+        b > a
+        && (s[b - 1] == ' ' || s[b - 1] == '\r' || s[b - 1] == '\v' || s[b - 1] == '\f' || (tabs && s[b - 1] == '\t')))
         b--;
     return s.substr(a, b - a);
 }
@@ -62,8 +64,8 @@ std::vector<Row> rowsOf(const std::string &text, char delimiter)
         } else {
             // Field by field; a quoted field may run over line ends.
             for (;;) {
-                while (at < text.size() && text[at] != delimiter && text[at] != '\n' && blank(text[at]) &&
-                       !(delimiter == '\t' && text[at] == '\t'))
+                while (at < text.size() && text[at] != delimiter && text[at] != '\n' && blank(text[at])
+                       && !(delimiter == '\t' && text[at] == '\t'))
                     at++;
                 std::string field;
                 if (at < text.size() && text[at] == '"') {
@@ -119,8 +121,8 @@ bool number(std::string field, char decimal, double *value)
     if (whole(field))
         return true;
     size_t comma = field.find(',');
-    if (decimal != ',' || comma == std::string::npos || field.find(',', comma + 1) != std::string::npos ||
-        field.find('.') != std::string::npos)
+    if (decimal != ',' || comma == std::string::npos || field.find(',', comma + 1) != std::string::npos
+        || field.find('.') != std::string::npos)
         return false;
     field[comma] = '.';
     return whole(field);
@@ -161,8 +163,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *bytes, size_t size)
         if ((int)expected.size() == SAMPLE_COUNT)
             break;
         double value;
-        if ((int)row.fields.size() != tableLayout.columns ||
-            !number(row.fields[(size_t)column - 1], tableLayout.decimal, &value)) {
+        if ((int)row.fields.size() != tableLayout.columns
+            || !number(row.fields[(size_t)column - 1], tableLayout.decimal, &value)) {
             loads = false;
             break;
         }

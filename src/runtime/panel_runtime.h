@@ -38,8 +38,7 @@
 #define RT_ERR_NO_UNDO_HISTORY -16
 
 // Callback signatures.
-typedef int (*CtrlCallbackPtr)(int panel, int control, int event, void *callbackData, int eventData1,
-                               int eventData2);
+typedef int (*CtrlCallbackPtr)(int panel, int control, int event, void *callbackData, int eventData1, int eventData2);
 typedef int (*PanelCallbackPtr)(int panel, int event, void *callbackData, int eventData1, int eventData2);
 typedef void (*MenuCallbackPtr)(int menuBar, int menuItem, void *callbackData, int panel);
 
@@ -91,8 +90,8 @@ void EndProgress(int panel);
 // File dialog: FILE_NONE_SELECTED, FILE_EXISTING_SELECTED, FILE_NEW_SELECTED or a status. pathName
 // receives the full path, never more than FILE_PATH_SIZE bytes with its terminator.
 int FileSelectPopup(const char *defaultDirectory, const char *defaultFileSpec, const char *fileTypeList,
-                    const char *title, int buttonCode, int restrictDirectory, int restrictExtension,
-                    int allowCancel, int allowMakeDirectory, char pathName[FILE_PATH_SIZE]);
+                    const char *title, int buttonCode, int restrictDirectory, int restrictExtension, int allowCancel,
+                    int allowMakeDirectory, char pathName[FILE_PATH_SIZE]);
 
 // The About box: the application's name, version and icon, and the description given. Modal.
 int AboutPopup(const char *description);
@@ -103,11 +102,11 @@ struct ImportTable {
     const char *fileName;
     const char *delimiter; // in words: "semicolon, with decimal commas"
     int columns;
-    const char *names;     // column j's name ("" for none) at names + j * nameSize
+    const char *names; // column j's name ("" for none) at names + j * nameSize
     int nameSize;
-    int rows;              // preview rows, row r from line lines[r] of the file
+    int rows; // preview rows, row r from line lines[r] of the file
     const long *lines;
-    const char *cells;     // row r, column j at cells + (r * cellColumns + j) * cellSize
+    const char *cells; // row r, column j at cells + (r * cellColumns + j) * cellSize
     int cellColumns, cellSize;
 };
 // Modal. *column (from 1) and *skipRows are offered first and receive the user's choice: 1 when the
@@ -128,8 +127,8 @@ int PromptNumberPopup(const char *title, const char *label, int *value, int mini
 #define COLOUR_RED 0xFF0000
 
 // Graph.
-int PlotY(int panel, int control, const void *array, int count, int dataType, int plotStyle,
-          int pointStyle, int lineStyle, int pointFrequency, int colour); // plot handle >= 1, or a status
+int PlotY(int panel, int control, const void *array, int count, int dataType, int plotStyle, int pointStyle,
+          int lineStyle, int pointFrequency, int colour); // plot handle >= 1, or a status
 int DeleteGraphPlot(int panel, int control, int plot, int redraw);
 // Writes what the graph shows to an image file whose format is told by the name's extension: .png
 // (at twice the screen's resolution or more), .pdf or .svg. The outcome is told on the panel's status
@@ -187,5 +186,5 @@ void ReportCommandLineProblem(const char *problem);
 // with the options ReadCommandLineOptions was given). FILE goes to the first panel shown as a dropped
 // file once the event loop runs.
 int InitRunTime(void *module, char **argv, int reserved);
-int RunUserInterface(void);            // dispatches events until QuitUserInterface; returns its code
-int QuitUserInterface(int code);       // the running RunUserInterface returns after this callback
+int RunUserInterface(void);      // dispatches events until QuitUserInterface; returns its code
+int QuitUserInterface(int code); // the running RunUserInterface returns after this callback

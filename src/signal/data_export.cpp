@@ -41,8 +41,7 @@ const char *Format_Npy(const double *samples, int count, int, char *out, size_t,
     char *p = out;
     memcpy(p, "\x93NUMPY\x01\x00", 8);
     char header[NPY_HEADER_SIZE];
-    int n = snprintf(header, sizeof header, "{'descr': '<f8', 'fortran_order': False, 'shape': (%d,), }",
-                     count);
+    int n = snprintf(header, sizeof header, "{'descr': '<f8', 'fortran_order': False, 'shape': (%d,), }", count);
     // Spaces and a line feed up to the padded size, as NumPy writes it.
     const int headerLength = NPY_HEADER_SIZE - 10;
     memset(header + n, ' ', (size_t)(headerLength - n));
@@ -75,8 +74,8 @@ int ExportData(const char *filename, int sampleRate)
         reason = unknown;
     } else if (format->needsRate && (sampleRate < EXPORT_RATE_MIN || sampleRate > EXPORT_RATE_MAX)) {
         snprintf(dataFileReport, sizeof dataFileReport,
-                 Translate_Text("DataFile", "Could not export %s: the sample rate must be %d to %d Hz, not %d"), filename, EXPORT_RATE_MIN,
-                 EXPORT_RATE_MAX, sampleRate);
+                 Translate_Text("DataFile", "Could not export %s: the sample rate must be %d to %d Hz, not %d"),
+                 filename, EXPORT_RATE_MIN, EXPORT_RATE_MAX, sampleRate);
         return 0;
     } else
         reason = format->write(data, SAMPLE_COUNT, sampleRate, text, sizeof text, &length);
@@ -84,10 +83,12 @@ int ExportData(const char *filename, int sampleRate)
     if (!reason)
         reason = Platform_Save_File(filename, text, length, &how);
     if (reason) {
-        snprintf(dataFileReport, sizeof dataFileReport, Translate_Text("DataFile", "Could not export %s: %s"), filename, reason);
+        snprintf(dataFileReport, sizeof dataFileReport, Translate_Text("DataFile", "Could not export %s: %s"), filename,
+                 reason);
         return 0;
     }
-    snprintf(dataFileReport, sizeof dataFileReport, Translate_Text("DataFile", "Exported %d samples to %s%s"), SAMPLE_COUNT, filename,
+    snprintf(dataFileReport, sizeof dataFileReport, Translate_Text("DataFile", "Exported %d samples to %s%s"),
+             SAMPLE_COUNT, filename,
              how == PLATFORM_WRITTEN_IN_PLACE ? Translate_Text("DataFile", " (written in place)") : "");
     return 1;
 }

@@ -52,7 +52,8 @@ static const char *Shown(const char *filename)
 
 static int Failed_Into(char *report, const char *verb, const char *filename, const char *reason)
 {
-    snprintf(report, DATA_FILE_REPORT_SIZE, Translate_Text("DataFile", "Could not %s %s: %s"), verb, Shown(filename), reason);
+    snprintf(report, DATA_FILE_REPORT_SIZE, Translate_Text("DataFile", "Could not %s %s: %s"), verb, Shown(filename),
+             reason);
     return 0;
 }
 
@@ -90,8 +91,9 @@ void Format_Bad_Token_Report(char *report, size_t size, const char *filename, lo
 
 void Format_Not_Text_Report(char *report, size_t size, const char *filename, long long offset)
 {
-    snprintf(report, size, Translate_Text("DataFile", "Could not load %s: it is not a text file (a NUL byte at offset %lld)"), Shown(filename),
-             offset);
+    snprintf(report, size,
+             Translate_Text("DataFile", "Could not load %s: it is not a text file (a NUL byte at offset %lld)"),
+             Shown(filename), offset);
 }
 
 // Says where the values went, and what of the file was left.
@@ -103,18 +105,21 @@ void Format_Load_Report(char *report, size_t size, const char *filename, const s
         snprintf(report, size, Translate_Text("DataFile", "No numbers in %s; nothing changed"), shown);
     else if (found->badLine)
         snprintf(report, size,
-                 Translate_Text("DataFile", "Loaded the first %d values from %s; the rest, from line %ld, is not numbers and was ignored"),
+                 Translate_Text(
+                     "DataFile",
+                     "Loaded the first %d values from %s; the rest, from line %ld, is not numbers and was ignored"),
                  n, shown, found->badLine);
     else if (found->restUnread)
         snprintf(report, size,
-                 Translate_Text("DataFile", "Loaded the first %d values from %s; the rest, more than %d MiB, was not read"),
+                 Translate_Text("DataFile",
+                                "Loaded the first %d values from %s; the rest, more than %d MiB, was not read"),
                  n, shown, DATA_FILE_REST_READ_MAX / (1024 * 1024));
     else if (found->beyond > 0)
-        snprintf(report, size, Translate_Text("DataFile", "Loaded the first %d of %lld values from %s"),
-                 n, SAMPLE_COUNT + found->beyond, shown);
+        snprintf(report, size, Translate_Text("DataFile", "Loaded the first %d of %lld values from %s"), n,
+                 SAMPLE_COUNT + found->beyond, shown);
     else if (n == SAMPLE_COUNT)
-        snprintf(report, size, Translate_Text("DataFile", "Loaded %d values from %s into samples 0–%d"),
-                 n, shown, SAMPLE_COUNT - 1);
+        snprintf(report, size, Translate_Text("DataFile", "Loaded %d values from %s into samples 0–%d"), n, shown,
+                 SAMPLE_COUNT - 1);
     else if (n == 1)
         snprintf(report, size, Translate_Text("DataFile", "Loaded 1 value from %s into sample 0; samples 1–%d kept"),
                  shown, SAMPLE_COUNT - 1);
@@ -123,8 +128,8 @@ void Format_Load_Report(char *report, size_t size, const char *filename, const s
                  n, shown, n - 1, SAMPLE_COUNT - 1);
     else
         snprintf(report, size,
-                 Translate_Text("DataFile", "Loaded %d values from %s into samples 0–%d; samples %d–%d kept"),
-                 n, shown, n - 1, n, SAMPLE_COUNT - 1);
+                 Translate_Text("DataFile", "Loaded %d values from %s into samples 0–%d; samples %d–%d kept"), n, shown,
+                 n - 1, n, SAMPLE_COUNT - 1);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -225,7 +230,8 @@ static int Take_Token(struct Reading *r, const char *filename)
     r->length = 0;
     if (length <= DATA_FILE_TOKEN_MAX) {
         r->token[length] = '\0';
-        if (Platform_Parse_Number(r->token, length, r->found.count < SAMPLE_COUNT ? &r->values[r->found.count] : &ignored)) {
+        if (Platform_Parse_Number(r->token, length,
+                                  r->found.count < SAMPLE_COUNT ? &r->values[r->found.count] : &ignored)) {
             if (r->found.count < SAMPLE_COUNT) {
                 if (++r->found.count == SAMPLE_COUNT)
                     r->fullAt = r->bytesRead;
@@ -307,7 +313,8 @@ static int Read_Values(Platform_File file, const char *filename, struct Reading 
             return -1;
         }
         if (dataFileProgress && dataFileProgress(r->bytesRead, Platform_File_Size(file)) != 0) {
-            snprintf(r->report, DATA_FILE_REPORT_SIZE, Translate_Text("DataFile", "Loading %s was cancelled; nothing changed"), Shown(filename));
+            snprintf(r->report, DATA_FILE_REPORT_SIZE,
+                     Translate_Text("DataFile", "Loading %s was cancelled; nothing changed"), Shown(filename));
             return -1;
         }
         start = 0;

@@ -12,7 +12,7 @@ struct Data_Format {
     const char *extension; // without the dot, in lower case: "csv"
     const char *name;      // as the user knows the format: "CSV"
     Data_Writer *write;
-    int needsRate;         // 1 when the file holds a sample rate, which the user is asked for
+    int needsRate; // 1 when the file holds a sample rate, which the user is asked for
 };
 
 // The rows, ending in one whose extension is NULL.

@@ -19,11 +19,11 @@ typedef enum {
 } Platform_Save_Way;
 
 // Puts the length bytes of text durably into the file that path names (through symbolic links, which
-// stay as they are, save another user's in a shared folder: PLATFORM_FOREIGN_LINK), creating it or replacing what it holds; an existing file keeps its permissions,
-// and a read-only one is refused. NULL on success, with *how saying which way it was written;
-// otherwise the reason, and then the old file (if any) is byte for byte as it was and no other file
-// is left behind. Written in place, only a failure before the first byte is written (no space, no
-// access) keeps the old text whole: one after it (an I/O error) leaves it partly overwritten.
+// stay as they are, save another user's in a shared folder: PLATFORM_FOREIGN_LINK), creating it or replacing what it
+// holds; an existing file keeps its permissions, and a read-only one is refused. NULL on success, with *how saying
+// which way it was written; otherwise the reason, and then the old file (if any) is byte for byte as it was and no
+// other file is left behind. Written in place, only a failure before the first byte is written (no space, no access)
+// keeps the old text whole: one after it (an I/O error) leaves it partly overwritten.
 const char *Platform_Save_File(const char *path, const char *text, size_t length, Platform_Save_Way *how);
 
 // An open file being read: a descriptor or a handle.

@@ -155,8 +155,8 @@ static int Can_Give(uid_t uid, gid_t gid)
 // other hard links that would keep the old text, or a directory this user may not change.
 static int Rename_Changes_File(const struct stat *old, const char *dir)
 {
-    return old->st_nlink > 1 || !Can_Give(old->st_uid, old->st_gid) ||
-           faccessat(AT_FDCWD, dir, W_OK | X_OK, AT_EACCESS) != 0;
+    return old->st_nlink > 1 || !Can_Give(old->st_uid, old->st_gid)
+           || faccessat(AT_FDCWD, dir, W_OK | X_OK, AT_EACCESS) != 0;
 }
 
 // The new file beside the target while it is written. Names are taken relative to the directory, so
@@ -165,7 +165,7 @@ struct New_File {
     int dir;          // the target's directory
     const char *base; // the target's name in it
     int fd;
-    int unnamed;      // an O_TMPFILE file: no name until it is linked
+    int unnamed;             // an O_TMPFILE file: no name until it is linked
     char temp[NAME_MAX + 1]; // its name while it has one of its own, else ""
 };
 
@@ -270,12 +270,11 @@ static const char NOT_GIVEN[] = "the new file cannot have the old one's owner";
 // old), writes text into it, syncs it and puts it in target's place. NULL, NOT_GIVEN, or the reason.
 static const char *Write_New_File(struct New_File *file, const struct stat *old, const char *text, size_t length)
 {
-    if (old && (old->st_uid != geteuid() || old->st_gid != getegid()) &&
-        fchown(file->fd, old->st_uid, old->st_gid) != 0)
+    if (old && (old->st_uid != geteuid() || old->st_gid != getegid()) && fchown(file->fd, old->st_uid, old->st_gid) != 0)
         return errno == EPERM ? NOT_GIVEN : strerror(errno);
     // The final mode before the file has a name anyone else could open it by.
-    if (fchmod(file->fd, old ? old->st_mode & 07777 : New_File_Mode()) != 0 || Write_All(file->fd, text, length) != 0 ||
-        fsync(file->fd) != 0)
+    if (fchmod(file->fd, old ? old->st_mode & 07777 : New_File_Mode()) != 0 || Write_All(file->fd, text, length) != 0
+        || fsync(file->fd) != 0)
         return strerror(errno);
     return Put_In_Place(file, old != NULL);
 }

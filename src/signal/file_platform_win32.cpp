@@ -142,7 +142,8 @@ static HANDLE Create_Beside(const std::wstring &target, std::wstring *temp)
             suffix[i] = letters[x % 36];
         suffix[6] = L'\0';
         *temp = dir + L"." + base + L"." + suffix;
-        HANDLE h = CreateFileW(temp->c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        HANDLE h = CreateFileW(temp->c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+                               nullptr);
         if (h != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS)
             return h;
     }
@@ -169,14 +170,16 @@ static int Write_All(HANDLE h, const char *text, size_t length)
 static int Put_In_Place(const std::wstring &temp, const std::wstring &target, bool exists)
 {
     if (!exists)
-        return MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) ? 0 : Fail(GetLastError());
+        return MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
+                   ? 0
+                   : Fail(GetLastError());
     if (ReplaceFileW(target.c_str(), temp.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr))
         return 0;
     DWORD error = GetLastError();
     // Past the point where the old file was removed, the new text is all there is: put it in place.
-    if ((error == ERROR_UNABLE_TO_MOVE_REPLACEMENT || error == ERROR_UNABLE_TO_MOVE_REPLACEMENT_2) &&
-        GetFileAttributesW(target.c_str()) == INVALID_FILE_ATTRIBUTES &&
-        MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    if ((error == ERROR_UNABLE_TO_MOVE_REPLACEMENT || error == ERROR_UNABLE_TO_MOVE_REPLACEMENT_2)
+        && GetFileAttributesW(target.c_str()) == INVALID_FILE_ATTRIBUTES
+        && MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         return 0;
     return Fail(error);
 }
@@ -222,7 +225,8 @@ const char *Platform_Save_File(const char *path, const char *text, size_t length
     // open by a program that lets no one replace it is refused before any other file is made.
     if (exists) {
         HANDLE probe = CreateFileW(final.c_str(), GENERIC_WRITE | DELETE,
-                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0, nullptr);
+                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0,
+                                   nullptr);
         if (probe == INVALID_HANDLE_VALUE)
             return Fail(GetLastError()), Reason();
         CloseHandle(probe);
@@ -240,8 +244,9 @@ const char *Platform_Save_File(const char *path, const char *text, size_t length
     // ReplaceFileW carries the old file's attributes over; given here as well, for systems whose
     // ReplaceFileW does not.
     if (!failed && exists)
-        SetFileAttributesW(temp.c_str(), target.attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
-                                                              FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED));
+        SetFileAttributesW(temp.c_str(), target.attributes
+                                             & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE
+                                                | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED));
     if (!failed)
         failed = Put_In_Place(temp, final, exists);
     if (failed) {
@@ -260,8 +265,8 @@ const char *Platform_Open_File(const char *path, Platform_File *file)
     if (!Wide(path, &name))
         return Reason();
     // Directories open only with backup semantics; opened so, they say what they are.
-    HANDLE h = CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                           nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    HANDLE h = CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (h == INVALID_HANDLE_VALUE)
         return Fail(GetLastError()), Reason();
     // A console, pipe or device could keep a read waiting for ever: only files on disk are read.

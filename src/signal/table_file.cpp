@@ -72,8 +72,8 @@ static int Is_Blank(char c, char delimiter)
 struct Rows {
     const char *p, *end;
     char delimiter;
-    long line;        // of p
-    long rowLine;     // where the last row read starts
+    long line;           // of p
+    long rowLine;        // where the last row read starts
     const char *comment; // the text after '#' of the last comment line before that row; NULL: none
     size_t commentLength;
 };
@@ -317,7 +317,8 @@ int Find_Table_Layout(const char *filename)
     int whole;
     const char *reason = Read_Text(filename, TABLE_LOOK_MAX, &length, &whole);
     if (reason) {
-        snprintf(dataFileReport, sizeof dataFileReport, Translate_Text("DataFile", "Could not load %s: %s"), filename, reason);
+        snprintf(dataFileReport, sizeof dataFileReport, Translate_Text("DataFile", "Could not load %s: %s"), filename,
+                 reason);
         return -1;
     }
     // No text holds a NUL byte: such a file is left to the data-file reader, which refuses it naming
@@ -390,24 +391,27 @@ const char *Table_Delimiter_Name(char delimiter)
     }
 }
 
-int Load_Table_Column(const char *filename, const struct Table_Layout *layout, int column, int skipRows, double *into, int size,
-                      struct Load_Report *report)
+int Load_Table_Column(const char *filename, const struct Table_Layout *layout, int column, int skipRows, double *into,
+                      int size, struct Load_Report *report)
 {
     report->valuesLoaded = 0;
     char described[DATA_FILE_REPORT_SIZE / 2];
     const char *name = column >= 1 && column <= layout->columns ? layout->names[column - 1] : "";
-    snprintf(described, sizeof described, *name ? Translate_Text("DataFile", "column %d (%s) of %s") : Translate_Text("DataFile", "column %d of %s%s"), column,
-             *name ? name : filename, *name ? filename : "");
+    snprintf(described, sizeof described,
+             *name ? Translate_Text("DataFile", "column %d (%s) of %s")
+                   : Translate_Text("DataFile", "column %d of %s%s"),
+             column, *name ? name : filename, *name ? filename : "");
     if (column < 1 || column > layout->columns) {
-        snprintf(report->text, sizeof report->text, Translate_Text("DataFile", "Could not load %s: it has %d columns"), described,
-                 layout->columns);
+        snprintf(report->text, sizeof report->text, Translate_Text("DataFile", "Could not load %s: it has %d columns"),
+                 described, layout->columns);
         return 0;
     }
     size_t length;
     int whole;
     const char *reason = Read_Text(filename, TABLE_READ_MAX, &length, &whole);
     if (reason) {
-        snprintf(report->text, sizeof report->text, Translate_Text("DataFile", "Could not load %s: %s"), described, reason);
+        snprintf(report->text, sizeof report->text, Translate_Text("DataFile", "Could not load %s: %s"), described,
+                 reason);
         return 0;
     }
     // Read aside, so that a column that turns out not to be numbers leaves every sample as it was.
@@ -438,15 +442,15 @@ int Load_Table_Column(const char *filename, const struct Table_Layout *layout, i
             continue;
         }
         if (count != layout->columns) {
-            snprintf(report->text, sizeof report->text, Translate_Text("DataFile", "Could not load %s: line %ld has %d fields, not %d"),
-                     described, rows.rowLine, count, layout->columns);
+            snprintf(report->text, sizeof report->text,
+                     Translate_Text("DataFile", "Could not load %s: line %ld has %d fields, not %d"), described,
+                     rows.rowLine, count, layout->columns);
             return 0;
         }
         if (!good) {
             char token[DATA_FILE_TOKEN_MAX + 1];
             size_t tokenLength = Field_Text(&fields[column - 1], token, sizeof token);
-            Format_Bad_Token_Report(report->text, sizeof report->text, described, rows.rowLine, token,
-                                    tokenLength);
+            Format_Bad_Token_Report(report->text, sizeof report->text, described, rows.rowLine, token, tokenLength);
             return 0;
         }
         values[found.count++] = value;
@@ -455,7 +459,8 @@ int Load_Table_Column(const char *filename, const struct Table_Layout *layout, i
     }
     if (!whole && !found.restUnread && found.badLine == 0) {
         if (found.count < SAMPLE_COUNT) {
-            snprintf(report->text, sizeof report->text, Translate_Text("DataFile", "Could not load %s: it holds fewer than %d rows in its first %d MiB"),
+            snprintf(report->text, sizeof report->text,
+                     Translate_Text("DataFile", "Could not load %s: it holds fewer than %d rows in its first %d MiB"),
                      described, SAMPLE_COUNT, TABLE_READ_MAX / (1024 * 1024));
             return 0;
         }

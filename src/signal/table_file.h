@@ -45,8 +45,8 @@ int OpenTableColumn(const char *filename, int column, int skipRows);
 // As OpenTableColumn, from the table that layout describes, into the caller's into (room for size
 // values; the first size of those loaded) with the outcome in *report: neither data nor the globals
 // change. A second trace is loaded so without touching the signal.
-int Load_Table_Column(const char *filename, const struct Table_Layout *layout, int column, int skipRows, double *into, int size,
-                      struct Load_Report *report);
+int Load_Table_Column(const char *filename, const struct Table_Layout *layout, int column, int skipRows, double *into,
+                      int size, struct Load_Report *report);
 
 // The column of tableLayout that name names: its number from 1 or its name. 0 when none does.
 int Find_Table_Column(const char *name);

@@ -51,9 +51,16 @@ static void Load_Data_File(const char *path)
             char delimiter[64];
             snprintf(delimiter, sizeof delimiter, "%s%s", Table_Delimiter_Name(tableLayout.delimiter),
                      tableLayout.decimal == ',' ? TranslatedText("Program", ", decimal comma or point") : "");
-            const ImportTable shown = {path, delimiter, tableLayout.columns, tableLayout.names[0], TABLE_NAME_SIZE,
-                                       tableLayout.previewRows, tableLayout.previewLines, tableLayout.preview[0][0],
-                                       TABLE_PREVIEW_COLUMNS, TABLE_CELL_SIZE};
+            const ImportTable shown = {path,
+                                       delimiter,
+                                       tableLayout.columns,
+                                       tableLayout.names[0],
+                                       TABLE_NAME_SIZE,
+                                       tableLayout.previewRows,
+                                       tableLayout.previewLines,
+                                       tableLayout.preview[0][0],
+                                       TABLE_PREVIEW_COLUMNS,
+                                       TABLE_CELL_SIZE};
             column = tableLayout.columns >= 2 ? 2 : 1;
             if (ImportTablePopup(&shown, &column, &skipRows) != 1)
                 return;
@@ -112,8 +119,8 @@ int cmdOpen(int panel, int control, int event, void *callbackData, int eventData
 {
     char path[FILE_PATH_SIZE];
     if (event == EVENT_COMMIT) {
-        if (FileSelectPopup("", "*.dat", "*.dat", TranslatedText("Program", "Load Data File"), FILE_BUTTON_LOAD, 0, 0, 1,
-                            0, path)
+        if (FileSelectPopup("", "*.dat", "*.dat", TranslatedText("Program", "Load Data File"), FILE_BUTTON_LOAD, 0, 0,
+                            1, 0, path)
             == FILE_EXISTING_SELECTED)
             Load_Data_File(path);
     }
@@ -124,8 +131,8 @@ int cmdSave(int panel, int control, int event, void *callbackData, int eventData
 {
     char path[FILE_PATH_SIZE];
     if (event == EVENT_COMMIT) {
-        if (FileSelectPopup("", "*.dat", "*.dat", TranslatedText("Program", "Save Data File"), FILE_BUTTON_SAVE, 0, 0, 1,
-                            0, path)
+        if (FileSelectPopup("", "*.dat", "*.dat", TranslatedText("Program", "Save Data File"), FILE_BUTTON_SAVE, 0, 0,
+                            1, 0, path)
             > 0) {
             if (SaveData(path))
                 SetPanelFileName(panelHandle, path);
@@ -202,7 +209,9 @@ void mnuExport_graph(int menuBar, int menuItem, void *callbackData, int panel)
     const char *patterns = GraphExportPatterns();
     char first[16];
     snprintf(first, sizeof first, "%.*s", (int)strcspn(patterns, ";"), patterns);
-    if (FileSelectPopup("", first, patterns, TranslatedText("Program", "Export Graph"), FILE_BUTTON_SAVE, 0, 0, 1, 0, path) > 0)
+    if (FileSelectPopup("", first, patterns, TranslatedText("Program", "Export Graph"), FILE_BUTTON_SAVE, 0, 0, 1, 0,
+                        path)
+        > 0)
         ExportGraph(panelHandle, PANEL_GRAPH, path);
 }
 
@@ -221,12 +230,16 @@ void mnuExport_data(int menuBar, int menuItem, void *callbackData, int panel)
     char first[16], patterns[64], question[128];
     snprintf(first, sizeof first, "*.%s", dataFormats[0].extension);
     Data_Format_Patterns(patterns, sizeof patterns);
-    if (FileSelectPopup("", first, patterns, TranslatedText("Program", "Export Data"), FILE_BUTTON_SAVE, 0, 0, 1, 0, path) <= 0)
+    if (FileSelectPopup("", first, patterns, TranslatedText("Program", "Export Data"), FILE_BUTTON_SAVE, 0, 0, 1, 0,
+                        path)
+        <= 0)
         return;
     const struct Data_Format *format = Data_Format_Of(path);
     if (format && format->needsRate) {
         snprintf(question, sizeof question, TranslatedText("Program", "Sample rate of the %s file (Hz):"), format->name);
-        if (PromptNumberPopup(TranslatedText("Program", "Export Data"), question, &rate, EXPORT_RATE_MIN, EXPORT_RATE_MAX) != 1)
+        if (PromptNumberPopup(TranslatedText("Program", "Export Data"), question, &rate, EXPORT_RATE_MIN,
+                              EXPORT_RATE_MAX)
+            != 1)
             return;
     }
     ExportData(path, rate);

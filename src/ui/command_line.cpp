@@ -19,8 +19,10 @@ const CommandLineOption commandLineOptions[] = {
     {"period", "T", QT_TRANSLATE_NOOP("CommandLine", "the sine's period in samples, 1 to 100000 (250 when not given)")},
     {"amplitude", "AMP", QT_TRANSLATE_NOOP("CommandLine", "the sine's amplitude, -1000 to 1000 (1 when not given)")},
     {"noise", nullptr, QT_TRANSLATE_NOOP("CommandLine", "add noise: a fresh offset in [0, 1] to every sample")},
-    {"column", "N", QT_TRANSLATE_NOOP("CommandLine", "the column of a table FILE to load: its number from 1 or its name")},
-    {"save", "OUT", QT_TRANSLATE_NOOP("CommandLine", "save the samples to the data file OUT and exit, showing no window")},
+    {"column", "N",
+     QT_TRANSLATE_NOOP("CommandLine", "the column of a table FILE to load: its number from 1 or its name")},
+    {"save", "OUT",
+     QT_TRANSLATE_NOOP("CommandLine", "save the samples to the data file OUT and exit, showing no window")},
     {"export", "OUT", exportHelp},
     {"rate", "HZ", rateHelp},
     {nullptr, nullptr, nullptr},
@@ -53,7 +55,8 @@ static int Number_Option(const char *name, const char *what, double low, double 
         return Refuse(problem);
     }
     if (!(number >= low && number <= high)) {
-        snprintf(problem, sizeof problem, TranslatedText("CommandLine", "--%s %s: %s must be %g to %g"), name, text, what, low, high);
+        snprintf(problem, sizeof problem, TranslatedText("CommandLine", "--%s %s: %s must be %g to %g"), name, text,
+                 what, low, high);
         return Refuse(problem);
     }
     *value = number;
@@ -77,7 +80,9 @@ static int Find_Column(const char *file, int batch)
     if (table == 0) {
         if (!column)
             return 1;
-        snprintf(problem, sizeof problem, TranslatedText("CommandLine", "%s is not a table (it is read as a data file): leave out --column"), file);
+        snprintf(problem, sizeof problem,
+                 TranslatedText("CommandLine", "%s is not a table (it is read as a data file): leave out --column"),
+                 file);
         return Refuse(problem);
     }
     char columns[DATA_FILE_REPORT_SIZE / 2];
@@ -88,7 +93,8 @@ static int Find_Column(const char *file, int batch)
     }
     columnWanted = Find_Table_Column(column);
     if (columnWanted == 0) {
-        snprintf(problem, sizeof problem, TranslatedText("CommandLine", "--column %s: no such column; %s"), column, columns);
+        snprintf(problem, sizeof problem, TranslatedText("CommandLine", "--column %s: no such column; %s"), column,
+                 columns);
         return Refuse(problem);
     }
     return 1;
@@ -98,9 +104,11 @@ int Check_Command_Line(char **argv, int *batch)
 {
     char formats[64];
     Describe_Data_Formats(formats, sizeof formats, 0);
-    snprintf(exportHelp, sizeof exportHelp, TranslatedText("CommandLine", "export the samples to OUT (%s) and exit, showing no window"), formats);
+    snprintf(exportHelp, sizeof exportHelp,
+             TranslatedText("CommandLine", "export the samples to OUT (%s) and exit, showing no window"), formats);
     Describe_Data_Formats(formats, sizeof formats, 1);
-    snprintf(rateHelp, sizeof rateHelp, TranslatedText("CommandLine", "the sample rate of a %s export, %d to %d (%d when not given)"), formats,
+    snprintf(rateHelp, sizeof rateHelp,
+             TranslatedText("CommandLine", "the sample rate of a %s export, %d to %d (%d when not given)"), formats,
              EXPORT_RATE_MIN, EXPORT_RATE_MAX, EXPORT_RATE_DEFAULT);
     if (ReadCommandLineOptions(argv, commandLineOptions) == 0)
         return 0;
@@ -125,11 +133,14 @@ int Run_Batch(void)
     double rate = EXPORT_RATE_DEFAULT;
     char problem[DATA_FILE_REPORT_SIZE];
     if (!Number_Option("period", TranslatedText("CommandLine", "the period"), PERIOD_MIN, PERIOD_MAX, &T)
-        || !Number_Option("amplitude", TranslatedText("CommandLine", "the amplitude"), AMPLITUDE_MIN, AMPLITUDE_MAX, &Amp)
-        || !Number_Option("rate", TranslatedText("CommandLine", "the sample rate"), EXPORT_RATE_MIN, EXPORT_RATE_MAX, &rate))
+        || !Number_Option("amplitude", TranslatedText("CommandLine", "the amplitude"), AMPLITUDE_MIN, AMPLITUDE_MAX,
+                          &Amp)
+        || !Number_Option("rate", TranslatedText("CommandLine", "the sample rate"), EXPORT_RATE_MIN, EXPORT_RATE_MAX,
+                          &rate))
         return -1;
     if (rate != (int)rate) {
-        snprintf(problem, sizeof problem, TranslatedText("CommandLine", "--rate %s: the sample rate is a whole number of hertz"),
+        snprintf(problem, sizeof problem,
+                 TranslatedText("CommandLine", "--rate %s: the sample rate is a whole number of hertz"),
                  GetCommandLineOption("rate"));
         return Fail(problem);
     }
@@ -137,7 +148,8 @@ int Run_Batch(void)
     char formats[64];
     if (exportTo && !format) {
         Describe_Data_Formats(formats, sizeof formats, 0);
-        snprintf(problem, sizeof problem, TranslatedText("CommandLine", "--export %s: the name must end in %s"), exportTo, formats);
+        snprintf(problem, sizeof problem, TranslatedText("CommandLine", "--export %s: the name must end in %s"),
+                 exportTo, formats);
         return Fail(problem);
     }
     if (GetCommandLineOption("rate") && !(format && format->needsRate)) {

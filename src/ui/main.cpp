@@ -43,8 +43,8 @@ void Refresh_Graph(void)
 {
     if (plotHandle != 0)
         DeleteGraphPlot(panelHandle, PANEL_GRAPH, plotHandle, 1);
-    plotHandle = PlotY(panelHandle, PANEL_GRAPH, data, SAMPLE_COUNT, DATA_DOUBLE, PLOT_THIN_LINE,
-                       POINT_EMPTY_SQUARE, LINE_SOLID, 1, COLOUR_RED);
+    plotHandle = PlotY(panelHandle, PANEL_GRAPH, data, SAMPLE_COUNT, DATA_DOUBLE, PLOT_THIN_LINE, POINT_EMPTY_SQUARE,
+                       LINE_SOLID, 1, COLOUR_RED);
 }
 
 void Describe_Signal(void)

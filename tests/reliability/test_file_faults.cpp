@@ -125,8 +125,8 @@ TEST_F(FileFaults, AFileGrowingWhileItIsReadLoadsAPrefixOfIt)
         const int n = PrefixLength();
         // Past the last sample the load counts what it read on; the file may have grown meanwhile.
         long long lines = n;
-        if (n == SAMPLE_COUNT && sscanf(dataFileReport, "Loaded the first 500 of %lld", &lines) == 1 &&
-            (lines <= SAMPLE_COUNT || lines > after + 1))
+        if (n == SAMPLE_COUNT && sscanf(dataFileReport, "Loaded the first 500 of %lld", &lines) == 1
+            && (lines <= SAMPLE_COUNT || lines > after + 1))
             lines = -1;
         const bool standingStill = pause != 0 && before == pause && after == pause;
         if (result != 1)
@@ -135,13 +135,13 @@ TEST_F(FileFaults, AFileGrowingWhileItIsReadLoadsAPrefixOfIt)
             failure = "the buffer is not a prefix of the file's lines";
         // A line shows to readers as its write ends, a moment before the writer counts it.
         else if (n < std::min(before, SAMPLE_COUNT) || n > std::min(after + 1, SAMPLE_COUNT))
-            failure = "loaded " + std::to_string(n) + " values from a file of " + std::to_string(before) + " to " +
-                      std::to_string(after) + " lines";
+            failure = "loaded " + std::to_string(n) + " values from a file of " + std::to_string(before) + " to "
+                      + std::to_string(after) + " lines";
         else if (n < previous)
             failure = "a later load of the growing file got fewer values";
         else if (standingStill && (n != std::min(pause, SAMPLE_COUNT) || (pause > SAMPLE_COUNT && lines != pause)))
-            failure = "a load of the file standing still at " + std::to_string(pause) + " lines counted " +
-                      std::to_string(lines);
+            failure = "a load of the file standing still at " + std::to_string(pause) + " lines counted "
+                      + std::to_string(lines);
         else if (lines < 0 || dataFileReport != expectedLoad(Lines(lines)).report(path))
             failure = std::string("the report says: ") + dataFileReport;
         previous = n;

@@ -45,9 +45,9 @@ using namespace std::chrono_literals;
 struct Change {
     const char *name;
     std::function<void(const QString &file)> change; // done once the user has accepted the dialog
-    bool redrawn;                  // the graph is redrawn (the dialog's answer still names a file)
-    std::vector<double> front;     // the buffer's first slots after the load; the rest as before
-    const char *status;            // "PATH" stands for the chosen file
+    bool redrawn;                                    // the graph is redrawn (the dialog's answer still names a file)
+    std::vector<double> front;                       // the buffer's first slots after the load; the rest as before
+    const char *status;                              // "PATH" stands for the chosen file
 };
 
 void PrintTo(const Change &c, std::ostream *out)
@@ -82,6 +82,7 @@ TEST_P(OpenedFileChanges, TheLoadTakesWhatIsThereOrChangesNothing)
     });
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     , OpenedFileChanges,
     testing::Values(
@@ -103,6 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
                [](const QString &file) { writeFile(file, "7\neight\n"); }, true, {},
                "Could not load PATH: line 2 is not a number: \"eight\""}),
     [](const testing::TestParamInfo<Change> &p) { return p.param.name; });
+// clang-format on
 
 // ---------------------------------------------------------------------------------------------------
 // Saving through a symbolic link
@@ -142,7 +144,8 @@ TEST_P(SaveThroughALink, UpdatesTheFileItPointsToAndKeepsTheLink)
         saved = dataFileText(buffer());
         answerFileDialog(link, true);
         QTest::mouseClick(panelButton(panelHandle, "saveButton"), Qt::LeftButton);
-        EXPECT_TRUE(statusText(panelHandle).startsWith("Saved 500 samples to ")) << statusText(panelHandle).toStdString();
+        EXPECT_TRUE(statusText(panelHandle).startsWith("Saved 500 samples to "))
+            << statusText(panelHandle).toStdString();
     });
 
     EXPECT_EQ(readFile(target.toStdString()), saved);
@@ -177,7 +180,8 @@ std::string readLine(int fd, std::chrono::milliseconds limit)
     std::string line;
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (line.find('\n') == std::string::npos) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline
+                                                                                - std::chrono::steady_clock::now());
         pollfd ready = {fd, POLLIN, 0};
         if (left.count() <= 0 || poll(&ready, 1, int(left.count())) <= 0)
             return {};
@@ -198,7 +202,8 @@ int viewableWindows(const std::string &display)
     int count = -1;
     if (!xcb_connection_has_error(connection)) {
         const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
-        xcb_query_tree_reply_t *tree = xcb_query_tree_reply(connection, xcb_query_tree(connection, screen->root), nullptr);
+        xcb_query_tree_reply_t *tree = xcb_query_tree_reply(connection, xcb_query_tree(connection, screen->root),
+                                                            nullptr);
         if (tree) {
             count = 0;
             const xcb_window_t *children = xcb_query_tree_children(tree);
@@ -271,7 +276,8 @@ TEST_P(DisplayGoesAway, TheProgramExitsByItselfWithoutACrash)
     ASSERT_TRUE(program.started());
     ASSERT_TRUE(waitForWindows(display, 1, 20s)) << "no window after 20 s; stderr:\n" << readFile(dir + "/stderr.txt");
     if (c.dialogOpen) {
-        ChildProcess key({"xdotool", "key", "ctrl+o"}, forThePrivateDisplay({"DISPLAY=" + display}), dir + "/xdotool.txt");
+        ChildProcess key({"xdotool", "key", "ctrl+o"}, forThePrivateDisplay({"DISPLAY=" + display}),
+                         dir + "/xdotool.txt");
         ASSERT_TRUE(key.waitFor(20s) && WIFEXITED(key.status) && WEXITSTATUS(key.status) == 0)
             << "xdotool: " << readFile(dir + "/xdotool.txt");
         ASSERT_TRUE(waitForWindows(display, 2, 20s)) << "the open dialog did not come up";

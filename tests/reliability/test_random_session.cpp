@@ -79,6 +79,7 @@ struct KnownPeriod {
 
 const std::vector<KnownPeriod> &knownPeriods()
 {
+    // clang-format off
     static const std::vector<KnownPeriod> known = {
         {250.0, startingWaveform},
         {125.0, sineOfPeriod125},
@@ -146,6 +147,7 @@ const std::vector<KnownPeriod> &knownPeriods()
         {437, 0.027454069814622065}, {498, 0.03128515713175906}, {499, 0.031347958166822065}
      }},
     };
+    // clang-format on
     return known;
 }
 
@@ -159,13 +161,13 @@ const std::vector<KnownSample> *knownSamplesOf(double period)
 
 // What one action must have done, checked once it is over.
 struct Expected {
-    int refreshes = 0;           // new plots the action made
+    int refreshes = 0;                // new plots the action made
     bool refreshMayBeSkipped = false; // an arrow at the end of its range has nothing to step to
-    bool generated = false;      // the buffer is a freshly generated waveform
-    bool bufferKnown = false;    // the buffer must be exactly `samples`
+    bool generated = false;           // the buffer is a freshly generated waveform
+    bool bufferKnown = false;         // the buffer must be exactly `samples`
     std::vector<double> samples;
-    QString savedFile;           // must hold exactly the buffer's text
-    std::string untouchedFile;   // ...or, when a save was declined, still these bytes
+    QString savedFile;         // must hold exactly the buffer's text
+    std::string untouchedFile; // ...or, when a save was declined, still these bytes
     QString declinedFile;
 };
 
@@ -406,10 +408,19 @@ private:
     {
         static const std::vector<std::string> separators = {" ", "\n", "\n", "\r\n", "\t", "  \n\n", "\f", "\v"};
         static const std::vector<std::string> named = {"inf", "-inf", "nan", "-nan", "Infinity", "+INF", "NaN"};
-        static const std::vector<std::string> extremes = {"4.9406564584124654e-324", "-2.2250738585072014e-308",
-                                                          "1e400", "-1e-400", "0x1p-1074", "-0x1p-1022"};
-        static const std::vector<std::string> bad = {"abc", "1,5", "--1", "0x", "1e", "1.2.3", "nan(", "\xEF\xBB\xBF" "1",
-                                                     "\x7f", std::string(1025, '7')};
+        static const std::vector<std::string> extremes =
+            {"4.9406564584124654e-324", "-2.2250738585072014e-308", "1e400", "-1e-400", "0x1p-1074", "-0x1p-1022"};
+        static const std::vector<std::string> bad = {"abc",
+                                                     "1,5",
+                                                     "--1",
+                                                     "0x",
+                                                     "1e",
+                                                     "1.2.3",
+                                                     "nan(",
+                                                     "\xEF\xBB\xBF"
+                                                     "1",
+                                                     "\x7f",
+                                                     std::string(1025, '7')};
         const int roll = dice.below(20);
         const int count = roll < 15 ? dice.below(21) : roll < 19 ? dice.between(21, 200) : dice.between(500, 700);
         const bool withExtremes = dice.chance(0.1);
@@ -452,7 +463,8 @@ private:
             text += token + (first ? std::string("\n") : dice.pick(separators));
             if (slot == SAMPLE_COUNT)
                 continue;
-            const std::string number = first && !byteOrderMark && token.starts_with("\xEF\xBB\xBF") ? token.substr(3) : token;
+            const std::string number = first && !byteOrderMark && token.starts_with("\xEF\xBB\xBF") ? token.substr(3)
+                                                                                                    : token;
             bool whole = false;
             const double value = cRead(number, &whole);
             if (!whole || number.size() > 1024)
@@ -515,7 +527,8 @@ private:
             const QString path = directory.filePath(QStringLiteral("save-%1.dat").arg(dice.below(4)));
             const bool exists = QFile::exists(path);
             const bool replace = !exists || dice.chance(0.8);
-            note("save " + path.toStdString() + (exists ? (replace ? ", replacing it" : ", declining to replace it") : ""));
+            note("save " + path.toStdString()
+                 + (exists ? (replace ? ", replacing it" : ", declining to replace it") : ""));
             if (replace) {
                 expected.savedFile = path;
             } else {
@@ -551,28 +564,28 @@ private:
         for (int i = 0; i < SAMPLE_COUNT; i++) {
             const double shown = std::isfinite(data[i]) ? data[i] : NAN;
             if (!(sameBits(plotted[size_t(i)], shown) || (std::isnan(shown) && std::isnan(plotted[size_t(i)]))))
-                return fail("the plot shows " + std::to_string(plotted[size_t(i)]) + " at x = " + std::to_string(i) +
-                            ", the buffer holds " + std::to_string(data[i]));
+                return fail("the plot shows " + std::to_string(plotted[size_t(i)]) + " at x = " + std::to_string(i)
+                            + ", the buffer holds " + std::to_string(data[i]));
         }
 
         const int refreshes = plotHandle - lastPlot;
         lastPlot = plotHandle;
         if (refreshes != expected.refreshes && !(expected.refreshMayBeSkipped && refreshes == 0))
-            return fail("the action drew " + std::to_string(refreshes) + " new plots, not " +
-                        std::to_string(expected.refreshes));
+            return fail("the action drew " + std::to_string(refreshes) + " new plots, not "
+                        + std::to_string(expected.refreshes));
 
         // The parameters are always what the controls show, once a commit has been made.
         if (T != period->value() || Amp != amplitude->value() || chkNoise != (noise->isChecked() ? 1 : 0))
-            return fail("the parameters (" + std::to_string(T) + ", " + std::to_string(Amp) + ", " +
-                        std::to_string(chkNoise) + ") are not what the controls show");
+            return fail("the parameters (" + std::to_string(T) + ", " + std::to_string(Amp) + ", "
+                        + std::to_string(chkNoise) + ") are not what the controls show");
 
         if (expected.generated && refreshes > 0 && !checkGenerated())
             return;
         if (expected.bufferKnown)
             for (int i = 0; i < SAMPLE_COUNT; i++)
                 if (!sameBits(data[i], expected.samples[size_t(i)]))
-                    return fail("slot " + std::to_string(i) + " holds " + std::to_string(data[i]) + ", not " +
-                                std::to_string(expected.samples[size_t(i)]));
+                    return fail("slot " + std::to_string(i) + " holds " + std::to_string(data[i]) + ", not "
+                                + std::to_string(expected.samples[size_t(i)]));
         if (!expected.savedFile.isEmpty() && readFile(expected.savedFile) != dataFileText(buffer()))
             return fail(expected.savedFile.toStdString() + " does not hold the buffer's text");
         if (!expected.declinedFile.isEmpty() && readFile(expected.declinedFile) != expected.untouchedFile)
@@ -590,8 +603,8 @@ private:
             const double offset = data[i] - clean;
             if (chkNoise ? offset >= -tolerance && offset <= 1 + tolerance : std::fabs(offset) <= tolerance)
                 return true;
-            fail("the generated sample " + std::to_string(i) + " is " + cFormat("%.17g", data[i]) + " where " + from +
-                 " has " + cFormat("%.17g", clean) + (chkNoise ? " without noise" : ""));
+            fail("the generated sample " + std::to_string(i) + " is " + cFormat("%.17g", data[i]) + " where " + from
+                 + " has " + cFormat("%.17g", clean) + (chkNoise ? " without noise" : ""));
             return false;
         };
         for (int i = 0; i < SAMPLE_COUNT; i++)
@@ -608,8 +621,8 @@ private:
             const auto &[amplitude, samples] = seen->second;
             for (int i = 0; i < SAMPLE_COUNT; i++) {
                 if (!chkNoise && Amp == amplitude && !sameBits(data[i], samples[size_t(i)])) {
-                    fail("the generated sample " + std::to_string(i) + " is " + cFormat("%.17g", data[i]) +
-                         ", not the " + cFormat("%.17g", samples[size_t(i)]) + " generated before for the same values");
+                    fail("the generated sample " + std::to_string(i) + " is " + cFormat("%.17g", data[i]) + ", not the "
+                         + cFormat("%.17g", samples[size_t(i)]) + " generated before for the same values");
                     return false;
                 }
                 if (!expect(i, samples[size_t(i)] / amplitude * Amp, "the buffer generated before for this period"))
@@ -621,8 +634,8 @@ private:
             const double low = i == 0 && !chkNoise ? 0.0 : -std::fabs(Amp) - tolerance;
             const double high = i == 0 && !chkNoise ? 0.0 : std::fabs(Amp) + tolerance + (chkNoise ? 1 : 0);
             if (data[i] < low || data[i] > high) {
-                fail("the generated sample " + std::to_string(i) + " is " + cFormat("%.17g", data[i]) +
-                     ", outside " + cFormat("%g", low) + " to " + cFormat("%g", high));
+                fail("the generated sample " + std::to_string(i) + " is " + cFormat("%.17g", data[i]) + ", outside "
+                     + cFormat("%g", low) + " to " + cFormat("%g", high));
                 return false;
             }
         }

@@ -109,7 +109,8 @@ inline std::vector<double> FirstNumbers(int count)
     return values;
 }
 
-class DataFileTest : public testing::Test {
+class DataFileTest : public testing::Test
+{
 public:
     void SetUp() override
     {
@@ -152,6 +153,8 @@ inline void PrintTo(const SaveFailure &c, std::ostream *os)
     *os << c.name;
 }
 
-class SaveFailureTest : public DataFileTest, public testing::WithParamInterface<SaveFailure> {};
+class SaveFailureTest : public DataFileTest, public testing::WithParamInterface<SaveFailure>
+{
+};
 
 } // namespace data_file_test

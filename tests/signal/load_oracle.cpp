@@ -100,7 +100,8 @@ ExpectedLoad expectedLoad(const std::string &bytes)
     if (at == size && nul != std::string::npos)
         return notText();
     expected.summary.count = int(expected.values.size());
-    expected.restBeyondReach = expected.summary.count == SAMPLE_COUNT && bytes.size() - lastSampleEnd > DATA_FILE_REST_READ_MAX;
+    expected.restBeyondReach = expected.summary.count == SAMPLE_COUNT
+                               && bytes.size() - lastSampleEnd > DATA_FILE_REST_READ_MAX;
     return expected;
 }
 

@@ -2,7 +2,8 @@
 // reader: after an optional UTF-8 byte-order mark, white-space-separated tokens, each wholly a number
 // as strtod reads it in the C locale and at most DATA_FILE_TOKEN_MAX bytes long; a line whose first
 // non-blank byte is '#' is a comment. The first SAMPLE_COUNT numbers are loaded; past them the rest is
-// counted up to the first token that is no number. A NUL byte reached on the way means no text. Shared by the data-file tests and the fuzz targets.
+// counted up to the first token that is no number. A NUL byte reached on the way means no text. Shared by the data-file
+// tests and the fuzz targets.
 #pragma once
 
 #include <string>

@@ -155,6 +155,7 @@ TEST_P(SaveFailureTest, ReturnsZeroAndLeavesEverythingAsItWas)
     EXPECT_EQ(listing(dir_), before);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     , SaveFailureTest,
     testing::Values(
@@ -168,6 +169,7 @@ INSTANTIATE_TEST_SUITE_P(
         SaveFailure{"parent_is_a_regular_file", "DIR/old.dat/wave.dat", nullptr, ENOTDIR, nullptr}),
 #endif
     [](const testing::TestParamInfo<SaveFailure> &p) { return p.param.name; });
+// clang-format on
 
 // ---------------------------------------------------------------------------------------------------
 // Reading
@@ -188,6 +190,7 @@ std::string NoSuchFile()
     return std::string("Could not load PATH: ") + strerror(ENOENT);
 }
 
+// clang-format off
 const LoadCase kLoadCases[] = {
     {"empty", kFile, "", 1, {}, "No numbers in PATH; nothing changed"},
     {"only_white_space", kFile, " \n\t\r\n" + std::string(100000, ' ') + "\n", 1, {}, "No numbers in PATH; nothing changed"},
@@ -256,13 +259,16 @@ const LoadCase kLoadCases[] = {
     {"directory", kDirectory, "", 0, {}, "Could not load PATH: it is a directory"},
     {"missing_file", kMissing, "", 0, {}, NoSuchFile()},
 };
+// clang-format on
 
 void PrintTo(const LoadCase &c, std::ostream *os)
 {
     *os << c.name;
 }
 
-class LoadTest : public DataFileTest, public testing::WithParamInterface<LoadCase> {};
+class LoadTest : public DataFileTest, public testing::WithParamInterface<LoadCase>
+{
+};
 
 TEST_P(LoadTest, ReplacesTheFrontOfTheBufferOrNothing)
 {
@@ -321,7 +327,9 @@ void PrintTo(const LongPath &c, std::ostream *os)
     *os << c.name;
 }
 
-class LongPathTest : public DataFileTest, public testing::WithParamInterface<LongPath> {};
+class LongPathTest : public DataFileTest, public testing::WithParamInterface<LongPath>
+{
+};
 
 // The report keeps the start and the end of a long path, and the reason after it whole.
 TEST_P(LongPathTest, LosesTheMiddleOfThePathNeverTheReason)

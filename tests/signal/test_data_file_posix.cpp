@@ -65,7 +65,9 @@ void PrintTo(const ModeCase &c, std::ostream *os)
     *os << c.name;
 }
 
-class SaveModeTest : public DataFileTest, public testing::WithParamInterface<ModeCase> {};
+class SaveModeTest : public DataFileTest, public testing::WithParamInterface<ModeCase>
+{
+};
 
 TEST_P(SaveModeTest, KeepsOrGivesThePermissionBits)
 {
@@ -113,7 +115,9 @@ void PrintTo(const LinkCase &c, std::ostream *os)
     *os << c.name;
 }
 
-class SaveLinkTest : public DataFileTest, public testing::WithParamInterface<LinkCase> {};
+class SaveLinkTest : public DataFileTest, public testing::WithParamInterface<LinkCase>
+{
+};
 
 TEST_P(SaveLinkTest, ReplacesTheFileALinkPointsTo)
 {
@@ -144,12 +148,13 @@ TEST_P(SaveLinkTest, ReplacesTheFileALinkPointsTo)
 
 INSTANTIATE_TEST_SUITE_P(
     , SaveLinkTest,
-    testing::Values(LinkCase{"same_directory", {{"wave.dat", "real.dat"}}, "wave.dat", "real.dat", true},
-                    LinkCase{"into_a_subdirectory", {{"wave.dat", "sub/real.dat"}}, "wave.dat", "sub/real.dat", true},
-                    LinkCase{"out_of_a_subdirectory", {{"sub/wave.dat", "../real.dat"}}, "sub/wave.dat", "real.dat", true},
-                    LinkCase{"absolute", {{"wave.dat", "DIR/sub/real.dat"}}, "wave.dat", "sub/real.dat", true},
-                    LinkCase{"chain", {{"sub/second", "../real.dat"}, {"wave.dat", "sub/second"}}, "wave.dat", "real.dat", true},
-                    LinkCase{"dangling", {{"wave.dat", "sub/new.dat"}}, "wave.dat", "sub/new.dat", false}),
+    testing::Values(
+        LinkCase{"same_directory", {{"wave.dat", "real.dat"}}, "wave.dat", "real.dat", true},
+        LinkCase{"into_a_subdirectory", {{"wave.dat", "sub/real.dat"}}, "wave.dat", "sub/real.dat", true},
+        LinkCase{"out_of_a_subdirectory", {{"sub/wave.dat", "../real.dat"}}, "sub/wave.dat", "real.dat", true},
+        LinkCase{"absolute", {{"wave.dat", "DIR/sub/real.dat"}}, "wave.dat", "sub/real.dat", true},
+        LinkCase{"chain", {{"sub/second", "../real.dat"}, {"wave.dat", "sub/second"}}, "wave.dat", "real.dat", true},
+        LinkCase{"dangling", {{"wave.dat", "sub/new.dat"}}, "wave.dat", "sub/new.dat", false}),
     [](const testing::TestParamInfo<LinkCase> &p) { return p.param.name; });
 
 // ---------------------------------------------------------------------------------------------------
@@ -157,19 +162,19 @@ INSTANTIATE_TEST_SUITE_P(
 
 INSTANTIATE_TEST_SUITE_P(
     Posix, SaveFailureTest,
-    testing::Values(
-        SaveFailure{"link_to_a_directory", "DIR/link", "it is a directory", 0,
-                    [](const std::string &dir) { symlink(".", (dir + "/link").c_str()); }},
-        // Still a pipe after: the listing shows what each name is.
-        SaveFailure{"pipe", "DIR/pipe.dat", "it is not a regular file", 0,
-                    [](const std::string &dir) { mkfifo((dir + "/pipe.dat").c_str(), 0644); }},
-        SaveFailure{"link_loop", "DIR/a", nullptr, ELOOP, [](const std::string &dir) {
-                        symlink("b", (dir + "/a").c_str());
-                        symlink("a", (dir + "/b").c_str());
-                    }},
-        // Places not even root can create a file in; the reason differs between systems.
-        SaveFailure{"proc", "/proc/self/ondavel.dat", nullptr, 0, nullptr},
-        SaveFailure{"sys", "/sys/ondavel.dat", nullptr, 0, nullptr}),
+    testing::Values(SaveFailure{"link_to_a_directory", "DIR/link", "it is a directory", 0,
+                                [](const std::string &dir) { symlink(".", (dir + "/link").c_str()); }},
+                    // Still a pipe after: the listing shows what each name is.
+                    SaveFailure{"pipe", "DIR/pipe.dat", "it is not a regular file", 0,
+                                [](const std::string &dir) { mkfifo((dir + "/pipe.dat").c_str(), 0644); }},
+                    SaveFailure{"link_loop", "DIR/a", nullptr, ELOOP,
+                                [](const std::string &dir) {
+                                    symlink("b", (dir + "/a").c_str());
+                                    symlink("a", (dir + "/b").c_str());
+                                }},
+                    // Places not even root can create a file in; the reason differs between systems.
+                    SaveFailure{"proc", "/proc/self/ondavel.dat", nullptr, 0, nullptr},
+                    SaveFailure{"sys", "/sys/ondavel.dat", nullptr, 0, nullptr}),
     [](const testing::TestParamInfo<SaveFailure> &p) { return p.param.name; });
 
 struct Disposition {
@@ -182,7 +187,9 @@ void PrintTo(const Disposition &d, std::ostream *os)
     *os << d.name;
 }
 
-class FullDiskTest : public DataFileTest, public testing::WithParamInterface<Disposition> {};
+class FullDiskTest : public DataFileTest, public testing::WithParamInterface<Disposition>
+{
+};
 
 // A file-size limit is a full disk that root meets too. With SIGXFSZ left at its default the save must
 // still just fail, not end the program.
@@ -283,7 +290,9 @@ void PrintTo(const Space &c, std::ostream *os)
     *os << c.name;
 }
 
-class InPlaceTest : public DataFileTest, public testing::WithParamInterface<std::tuple<InPlaceCase, Space>> {};
+class InPlaceTest : public DataFileTest, public testing::WithParamInterface<std::tuple<InPlaceCase, Space>>
+{
+};
 
 // The file is written over where it is: same inode, owner, group, mode and links, no other file; or,
 // without the room, not one byte of it changed.
@@ -331,25 +340,24 @@ TEST_P(InPlaceTest, WritesTheFileItselfOrChangesNothing)
 
 INSTANTIATE_TEST_SUITE_P(
     , InPlaceTest,
-    testing::Combine(
-        testing::Values(
-            // A file the user may write in a directory the user may not change.
-            InPlaceCase{"directory_not_writable", false, true,
-                        [](const std::string &dir, const std::string &path) {
-                            chmod(path.c_str(), 0666);
-                            chmod(dir.c_str(), 0555);
-                        }},
-            InPlaceCase{"two_hard_links", false, false,
-                        [](const std::string &dir, const std::string &path) {
-                            link(path.c_str(), (dir + "/other name.dat").c_str());
-                        }},
-            // Root's file that nobody may write, in a directory nobody may change too.
-            InPlaceCase{"another_owner", true, true,
-                        [](const std::string &dir, const std::string &path) {
-                            chmod(path.c_str(), 0666);
-                            chmod(dir.c_str(), 0777);
-                        }}),
-        testing::Values(Space{"enough_space", RLIM_INFINITY}, Space{"too_little_space", 1000})),
+    testing::Combine(testing::Values(
+                         // A file the user may write in a directory the user may not change.
+                         InPlaceCase{"directory_not_writable", false, true,
+                                     [](const std::string &dir, const std::string &path) {
+                                         chmod(path.c_str(), 0666);
+                                         chmod(dir.c_str(), 0555);
+                                     }},
+                         InPlaceCase{"two_hard_links", false, false,
+                                     [](const std::string &dir, const std::string &path) {
+                                         link(path.c_str(), (dir + "/other name.dat").c_str());
+                                     }},
+                         // Root's file that nobody may write, in a directory nobody may change too.
+                         InPlaceCase{"another_owner", true, true,
+                                     [](const std::string &dir, const std::string &path) {
+                                         chmod(path.c_str(), 0666);
+                                         chmod(dir.c_str(), 0777);
+                                     }}),
+                     testing::Values(Space{"enough_space", RLIM_INFINITY}, Space{"too_little_space", 1000})),
     [](const testing::TestParamInfo<std::tuple<InPlaceCase, Space>> &p) {
         return std::string(std::get<0>(p.param).name) + "_" + std::get<1>(p.param).name;
     });
@@ -381,7 +389,9 @@ void PrintTo(const SharedFolderLink &c, std::ostream *os)
     *os << c.name;
 }
 
-class SharedFolderLinkTest : public DataFileTest, public testing::WithParamInterface<SharedFolderLink> {};
+class SharedFolderLinkTest : public DataFileTest, public testing::WithParamInterface<SharedFolderLink>
+{
+};
 
 // Another user's `ln -s ~victim/notes.txt /tmp/wave.dat`, then the victim saving to /tmp/wave.dat: in a
 // sticky folder anyone may write to, only the user's own links and the folder owner's are followed.
@@ -417,7 +427,8 @@ TEST_P(SharedFolderLinkTest, FollowsOnlyLinksTheKernelWouldFollow)
         EXPECT_EQ(result, 0);
         EXPECT_EQ(readFile(notes), "the victim's notes\n");
         EXPECT_EQ(StatOf(notes).st_mode & 07777, 0600u);
-        EXPECT_STREQ(dataFileReport, ("Could not save " + link + ": it is another user's link in a shared folder").c_str());
+        EXPECT_STREQ(dataFileReport,
+                     ("Could not save " + link + ": it is another user's link in a shared folder").c_str());
     }
 }
 
@@ -452,8 +463,8 @@ TEST_F(DataFileTest, AnotherUserWatchingTheDirectoryOpensNoNewText)
         alarm(60);
         close(stop[1]);
         int inotify = inotify_init1(IN_CLOEXEC);
-        if (!BecomeNobodyIfRoot() || inotify < 0 ||
-            inotify_add_watch(inotify, dir_.c_str(), IN_CREATE | IN_MOVED_TO | IN_ATTRIB | IN_MODIFY) < 0)
+        if (!BecomeNobodyIfRoot() || inotify < 0
+            || inotify_add_watch(inotify, dir_.c_str(), IN_CREATE | IN_MOVED_TO | IN_ATTRIB | IN_MODIFY) < 0)
             _exit(3);
         long events = 0, opened = 0;
         auto tryOpen = [&](const char *name) {
@@ -632,7 +643,9 @@ void PrintTo(const NotRegular &c, std::ostream *os)
     *os << c.name;
 }
 
-class NotRegularTest : public DataFileTest, public testing::WithParamInterface<NotRegular> {};
+class NotRegularTest : public DataFileTest, public testing::WithParamInterface<NotRegular>
+{
+};
 
 // Opening or reading any of these could wait for ever or never end; each is refused at once.
 TEST_P(NotRegularTest, IsRefusedAtOnceWithNothingChanged)

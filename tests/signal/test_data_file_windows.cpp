@@ -44,7 +44,8 @@ void ExpectStartingWaveformLoaded()
 }
 
 // A private directory, and paths in it with the system's own separator, as its dialogs give them.
-class WindowsDataFileTest : public data_file_test::DataFileTest {
+class WindowsDataFileTest : public data_file_test::DataFileTest
+{
 protected:
     void SetUp() override
     {
@@ -57,7 +58,9 @@ protected:
 TEST_F(WindowsDataFileTest, SavesAndLoadsUnderANameOutsideTheAnsiCodePage)
 {
     // Greek, Chinese and an accent: no ANSI code page holds them all, so only wide calls reach them.
-    const std::string sub = Path("Me\xC3\x9F" "daten");                           // Meßdaten
+    const std::string sub = Path(
+        "Me\xC3\x9F"
+        "daten"); // Meßdaten
     ASSERT_TRUE(CreateDirectoryW(Wide(sub).c_str(), nullptr));
     const std::string name = "\xCE\xB1-\xE6\xB3\xA2\xE5\xBD\xA2-caf\xC3\xA9.dat"; // α-波形-café.dat
     const std::string path = sub + "\\" + name;

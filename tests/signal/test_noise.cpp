@@ -15,10 +15,9 @@ const struct {
     int number; // counted from 0 since the process started
     int value;
 } draws[] = {
-    {0, 16838},     {1, 5758},      {2, 10113},     {3, 17515},     {4, 31051},     {5, 5627},
-    {6, 23010},     {7, 7419},      {250, 20195},   {498, 9619},    {499, 27665},   {500, 21293},
-    {501, 29441},   {502, 19484},   {503, 12759},   {504, 15400},   {505, 6211},    {506, 4144},
-    {507, 15335},   {750, 24549},   {998, 16473},   {999, 18604},
+    {0, 16838},   {1, 5758},   {2, 10113},   {3, 17515},   {4, 31051},   {5, 5627},    {6, 23010},   {7, 7419},
+    {250, 20195}, {498, 9619}, {499, 27665}, {500, 21293}, {501, 29441}, {502, 19484}, {503, 12759}, {504, 15400},
+    {505, 6211},  {506, 4144}, {507, 15335}, {750, 24549}, {998, 16473}, {999, 18604},
 };
 constexpr int firstLargestDraw = 58508; // the first draw of 32767, the offset 1.0
 
@@ -45,8 +44,8 @@ void expectTheDrawsInOrder(int noise, int first)
         if (sample < 0 || sample >= SAMPLE_COUNT)
             continue;
         EXPECT_EQ(data[sample] * 32767, draw.value)
-            << "the noise lands on other samples than the draws' order says: sample " << sample
-            << " should hold draw " << draw.number << " (chkNoise = " << noise << ")";
+            << "the noise lands on other samples than the draws' order says: sample " << sample << " should hold draw "
+            << draw.number << " (chkNoise = " << noise << ")";
     }
 }
 

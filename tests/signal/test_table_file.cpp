@@ -10,7 +10,7 @@ namespace {
 struct TableCase {
     const char *name;
     std::string bytes;
-    char delimiter;  // 0: no table, so the file is a data file
+    char delimiter; // 0: no table, so the file is a data file
     int columns;
     std::vector<std::string> names;
     const char *column; // as --column names it
@@ -22,7 +22,9 @@ void PrintTo(const TableCase &c, std::ostream *os)
     *os << c.name;
 }
 
-class TableCaseTest : public DataFileTest, public testing::WithParamInterface<TableCase> {};
+class TableCaseTest : public DataFileTest, public testing::WithParamInterface<TableCase>
+{
+};
 
 TEST_P(TableCaseTest, IsToldAndItsColumnLoads)
 {
@@ -47,33 +49,47 @@ TEST_P(TableCaseTest, IsToldAndItsColumnLoads)
     ExpectBuffer(expected);
 }
 
-const std::string kGnuplot = "\n# Curve 0 of 1, 3 points\n# Curve title: \"sin(x)\"\n# x y type\n"
-                             " 0  0  i\n 0.5  0.479426  i\n 1  0.841471  o\n\n";
+const std::string kGnuplot =
+    "\n# Curve 0 of 1, 3 points\n# Curve title: \"sin(x)\"\n# x y type\n"
+    " 0  0  i\n 0.5  0.479426  i\n 1  0.841471  o\n\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Files, TableCaseTest,
     testing::Values(
-        TableCase{"numpy_two_columns", "0.000000000000000000e+00 1.000000000000000000e+00\n"
-                                       "1.000000000000000000e+00 -2.500000000000000000e-01\n",
-                  ' ', 2, {"", ""}, "2", {1, -0.25}},
+        TableCase{"numpy_two_columns",
+                  "0.000000000000000000e+00 1.000000000000000000e+00\n"
+                  "1.000000000000000000e+00 -2.500000000000000000e-01\n",
+                  ' ',
+                  2,
+                  {"", ""},
+                  "2",
+                  {1, -0.25}},
         TableCase{"numpy_header_comment", "# x y\n0 5\n1 6\n2 7\n", ' ', 2, {"x", "y"}, "y", {5, 6, 7}},
-        TableCase{"numpy_comma_header", "# time,value\n0.0,1.5\n1.0,2.5\n", ',', 2, {"time", "value"}, "value",
-                  {1.5, 2.5}},
+        TableCase{
+            "numpy_comma_header", "# time,value\n0.0,1.5\n1.0,2.5\n", ',', 2, {"time", "value"}, "value", {1.5, 2.5}},
         TableCase{"gnuplot_set_table", kGnuplot, ' ', 3, {"x", "y", "type"}, "y", {0, 0.479426, 0.841471}},
         TableCase{"gnuplot_x_column", kGnuplot, ' ', 3, {"x", "y", "type"}, "1", {0, 0.5, 1}},
-        TableCase{"spreadsheet_quoted_header", "\"time\",\"value, in V\"\r\n\"0\",\"1.25\"\r\n1,\"-3\"\r\n", ',', 2,
-                  {"time", "value, in V"}, "value, in V", {1.25, -3}},
-        TableCase{"quotes_inside_quotes", "name,v\n\"a \"\"b\"\", c\",1\n\"d\ne\",2\n", ',', 2, {"name", "v"}, "v",
-                  {1, 2}},
-        TableCase{"german_semicolon_csv", "Zeit;Wert\n0;1,5\n1;-2,25\n2;3\n", ';', 2, {"Zeit", "Wert"}, "Wert",
+        TableCase{"spreadsheet_quoted_header",
+                  "\"time\",\"value, in V\"\r\n\"0\",\"1.25\"\r\n1,\"-3\"\r\n",
+                  ',',
+                  2,
+                  {"time", "value, in V"},
+                  "value, in V",
+                  {1.25, -3}},
+        TableCase{
+            "quotes_inside_quotes", "name,v\n\"a \"\"b\"\", c\",1\n\"d\ne\",2\n", ',', 2, {"name", "v"}, "v", {1, 2}},
+        TableCase{"german_semicolon_csv",
+                  "Zeit;Wert\n0;1,5\n1;-2,25\n2;3\n",
+                  ';',
+                  2,
+                  {"Zeit", "Wert"},
+                  "Wert",
                   {1.5, -2.25, 3}},
-        TableCase{"tab_separated_with_decimal_commas", "a\tb\n1\t0,5\n2\t0,75\n", '\t', 2, {"a", "b"}, "b",
-                  {0.5, 0.75}},
+        TableCase{"tab_separated_with_decimal_commas", "a\tb\n1\t0,5\n2\t0,75\n", '\t', 2, {"a", "b"}, "b", {0.5, 0.75}},
         TableCase{"byte_order_mark", "\xEF\xBB\xBFt;v\n1;2\n3;4\n", ';', 2, {"t", "v"}, "1", {1, 3}},
         TableCase{"header_and_one_row", "time,value\n0,7\n", ',', 2, {"time", "value"}, "2", {7}},
         // What loads as it always did: one column, a single row, rows of differing length.
-        TableCase{"one_column", "1\n2\n3\n", 0, 0, {}, "", {}},
-        TableCase{"single_row", "1 2 3 4\n", 0, 0, {}, "", {}},
+        TableCase{"one_column", "1\n2\n3\n", 0, 0, {}, "", {}}, TableCase{"single_row", "1 2 3 4\n", 0, 0, {}, "", {}},
         TableCase{"ragged_rows", "1 2\n3\n4 5 6\n", 0, 0, {}, "", {}},
         TableCase{"one_column_under_comments", "# x\n1\n2\n", 0, 0, {}, "", {}},
         TableCase{"no_numbers_at_all", "a,b\nc,d\n", 0, 0, {}, "", {}}));
@@ -84,8 +100,11 @@ TEST_F(DataFileTest, ATableReportsItsColumnAndTheSamplesKept)
     writeFile(path, "time,value\n0,1\n1,2\n2,3\n");
     ASSERT_EQ(Find_Table_Layout(path.c_str()), 1);
     ASSERT_EQ(OpenTableColumn(path.c_str(), 2, 1), 1);
-    EXPECT_STREQ(dataFileReport, ("Loaded 2 values from column 2 (value) of " + path +
-                                  " into samples 0\u2013" "1; samples 2\u2013" "499 kept").c_str());
+    EXPECT_STREQ(dataFileReport, ("Loaded 2 values from column 2 (value) of " + path
+                                  + " into samples 0\u2013"
+                                    "1; samples 2\u2013"
+                                    "499 kept")
+                                     .c_str());
     EXPECT_EQ(data[0], 2);
     EXPECT_EQ(data[1], 3);
 }
@@ -114,7 +133,8 @@ TEST_F(DataFileTest, AColumnThatIsNotNumbersChangesNothing)
     writeFile(path, kGnuplot);
     ASSERT_EQ(Find_Table_Layout(path.c_str()), 1);
     EXPECT_EQ(OpenTableColumn(path.c_str(), 3, 0), 0);
-    EXPECT_STREQ(dataFileReport, ("Could not load column 3 (type) of " + path + ": line 5 is not a number: \"i\"").c_str());
+    EXPECT_STREQ(dataFileReport,
+                 ("Could not load column 3 (type) of " + path + ": line 5 is not a number: \"i\"").c_str());
     EXPECT_EQ(OpenTableColumn(path.c_str(), 4, 0), 0);
     ExpectBuffer(before);
     EXPECT_EQ(Find_Table_Column("4"), 0);

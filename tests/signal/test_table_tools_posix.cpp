@@ -47,14 +47,17 @@ void PrintTo(const MadeTable &c, std::ostream *os)
     *os << c.name;
 }
 
-class NumpyTableTest : public DataFileTest, public testing::WithParamInterface<MadeTable> {};
+class NumpyTableTest : public DataFileTest, public testing::WithParamInterface<MadeTable>
+{
+};
 
 // The y column as numpy holds it, read from a file numpy writes at full precision.
 std::vector<double> ExpectedY(const std::string &dir, int rows)
 {
     const std::string raw = dir + "/y.raw";
-    EXPECT_EQ(Shell(kPython + " -c " + Quoted("import numpy as np; i = np.arange(" + std::to_string(rows) +
-                                            "); (np.sin(i / 10) * 3).astype('<f8').tofile('" + raw + "')")),
+    EXPECT_EQ(Shell(kPython + " -c "
+                    + Quoted("import numpy as np; i = np.arange(" + std::to_string(rows)
+                             + "); (np.sin(i / 10) * 3).astype('<f8').tofile('" + raw + "')")),
               0);
     std::string bytes = readFile(raw);
     std::vector<double> y(bytes.size() / 8);
@@ -67,9 +70,10 @@ TEST_P(NumpyTableTest, TheChosenColumnIsNumpysOwnNumbers)
     NEED_NUMPY();
     const MadeTable &c = GetParam();
     const std::string path = Path("made.txt");
-    const std::string script = "import numpy as np\ni = np.arange(600)\ny = np.sin(i / 10) * 3\n"
-                               "table = np.column_stack((i, y))\nnp.savetxt('" + path + "', table" +
-                               c.numpyCall + ")\n";
+    const std::string script =
+        "import numpy as np\ni = np.arange(600)\ny = np.sin(i / 10) * 3\n"
+        "table = np.column_stack((i, y))\nnp.savetxt('"
+        + path + "', table" + c.numpyCall + ")\n";
     ASSERT_EQ(Shell(kPython + " -c " + Quoted(script)), 0);
     ASSERT_EQ(Find_Table_Layout(path.c_str()), 1) << readFile(path).substr(0, 200);
     EXPECT_EQ(tableLayout.delimiter, c.delimiter);
@@ -85,21 +89,21 @@ TEST_P(NumpyTableTest, TheChosenColumnIsNumpysOwnNumbers)
     ExpectBuffer(y);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Tools, NumpyTableTest,
-    testing::Values(MadeTable{"savetxt_default", "", ' ', "2"},
-                    MadeTable{"savetxt_comma", ", delimiter=','", ',', "2"},
-                    MadeTable{"savetxt_comma_header", ", delimiter=',', header='i,y'", ',', "y"},
-                    MadeTable{"savetxt_header", ", header='i y'", ' ', "y"},
-                    MadeTable{"savetxt_tab_fmt", ", delimiter='\\t', fmt='%.6f', header='i\\ty', comments=''", '\t',
-                              "y"}));
+INSTANTIATE_TEST_SUITE_P(Tools, NumpyTableTest,
+                         testing::Values(MadeTable{"savetxt_default", "", ' ', "2"},
+                                         MadeTable{"savetxt_comma", ", delimiter=','", ',', "2"},
+                                         MadeTable{"savetxt_comma_header", ", delimiter=',', header='i,y'", ',', "y"},
+                                         MadeTable{"savetxt_header", ", header='i y'", ' ', "y"},
+                                         MadeTable{"savetxt_tab_fmt",
+                                                   ", delimiter='\\t', fmt='%.6f', header='i\\ty', comments=''", '\t',
+                                                   "y"}));
 
 TEST_F(DataFileTest, GnuplotsSetTableLoadsItsYColumn)
 {
     NEED_TOOL("gnuplot", "gnuplot-nox");
     const std::string path = Path("table.dat");
-    ASSERT_EQ(Shell("gnuplot -e " + Quoted("set samples 50; set table '" + path + "'; plot [0:4.9] sin(x); unset table") +
-                    " 2>/dev/null"),
+    ASSERT_EQ(Shell("gnuplot -e " + Quoted("set samples 50; set table '" + path + "'; plot [0:4.9] sin(x); unset table")
+                    + " 2>/dev/null"),
               0);
     ASSERT_EQ(Find_Table_Layout(path.c_str()), 1) << readFile(path).substr(0, 300);
     EXPECT_EQ(tableLayout.delimiter, ' ');
@@ -151,10 +155,14 @@ TEST_F(DataFileTest, CsvAndNpyExportsReadBackBitForBitByNumpy)
         const std::string path = Path(name), raw = Path("back.raw");
         ASSERT_EQ(ExportData(path.c_str(), EXPORT_RATE_DEFAULT), 1) << dataFileReport;
         EXPECT_STREQ(dataFileReport, ("Exported 500 samples to " + path).c_str());
-        const std::string read = strstr(name, ".csv")
-            ? "a = np.loadtxt('" + path + "', delimiter=',', skiprows=1); assert (a[:, 0] == np.arange(500)).all(); v = a[:, 1]"
-            : "v = np.load('" + path + "'); assert v.dtype == np.dtype('<f8') and v.shape == (500,)";
-        ASSERT_EQ(Shell(kPython + " -c " + Quoted("import numpy as np; " + read + "; v.astype('<f8').tofile('" + raw + "')")), 0)
+        const std::string
+            read = strstr(name, ".csv")
+                       ? "a = np.loadtxt('" + path
+                             + "', delimiter=',', skiprows=1); assert (a[:, 0] == np.arange(500)).all(); v = a[:, 1]"
+                       : "v = np.load('" + path + "'); assert v.dtype == np.dtype('<f8') and v.shape == (500,)";
+        ASSERT_EQ(Shell(kPython + " -c "
+                        + Quoted("import numpy as np; " + read + "; v.astype('<f8').tofile('" + raw + "')")),
+                  0)
             << name;
         ExpectSameBits(Doubles(readFile(raw)), samples);
     }

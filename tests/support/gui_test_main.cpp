@@ -273,7 +273,8 @@ QString shownTitle(int panel)
     QMainWindow *window = panelWindow(panel);
     if (!window)
         return QString();
-    return window->windowTitle().replace(QLatin1String("[*]"), window->isWindowModified() ? QStringLiteral("*") : QString());
+    return window->windowTitle().replace(QLatin1String("[*]"),
+                                         window->isWindowModified() ? QStringLiteral("*") : QString());
 }
 
 QString statusText(int panel)
@@ -312,7 +313,8 @@ void chooseRecent(int index)
     QMainWindow *window = panelWindow(panelHandle);
     auto *file = window->findChild<QMenu *>("fileMenu");
     auto *recent = window->findChild<QMenu *>("recentMenu");
-    QTest::mouseClick(window->menuBar(), Qt::LeftButton, {}, window->menuBar()->actionGeometry(file->menuAction()).center());
+    QTest::mouseClick(window->menuBar(), Qt::LeftButton, {},
+                      window->menuBar()->actionGeometry(file->menuAction()).center());
     ASSERT_TRUE(QTest::qWaitForWindowExposed(file));
     file->setActiveAction(recent->menuAction());
     recent->popup(file->mapToGlobal(file->actionGeometry(recent->menuAction()).topRight()));
@@ -380,8 +382,8 @@ void wheel(QWidget *widget, int notches)
 
 void wheel(QWidget *widget, int notches, QPointF at)
 {
-    QWheelEvent event(at, widget->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
-                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QWheelEvent event(at, widget->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
     QApplication::sendEvent(widget, &event);
 }
 

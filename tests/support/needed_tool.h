@@ -38,18 +38,18 @@ inline bool inContinuousIntegration()
 // NEED(available, why): in the body of a test, before what needs something of the machine (a program, a
 // locale, root). When `available` is false the test fails in CI and is skipped elsewhere, saying `why`
 // (anything that streams into a gtest message).
-#define NEED(available, why)                                                                                \
-    do {                                                                                                    \
-        if (!(available)) {                                                                                 \
-            if (inContinuousIntegration())                                                                  \
-                FAIL() << why << "; in CI (CI=true) that fails the test";                                   \
-            else                                                                                            \
-                GTEST_SKIP() << why << ", so this test is skipped; in CI (CI=true) it fails";               \
-        }                                                                                                   \
+#define NEED(available, why)                                                                                           \
+    do {                                                                                                               \
+        if (!(available)) {                                                                                            \
+            if (inContinuousIntegration())                                                                             \
+                FAIL() << why << "; in CI (CI=true) that fails the test";                                              \
+            else                                                                                                       \
+                GTEST_SKIP() << why << ", so this test is skipped; in CI (CI=true) it fails";                          \
+        }                                                                                                              \
     } while (0)
 
 // NEED_TOOL("xdotool", "xdotool"): the program on the PATH. The second argument is the Debian package that
 // brings it.
-#define NEED_TOOL(program, package)                                                                         \
-    NEED(haveTool(program),                                                                                 \
+#define NEED_TOOL(program, package)                                                                                    \
+    NEED(haveTool(program),                                                                                            \
          program << " is not installed (Debian package " << package << ", which scripts/test installs)")

@@ -29,7 +29,8 @@ std::vector<double> buffer()
 namespace {
 // The C locale for numbers on this thread only, for as long as this lives: other threads, and the
 // locale the test set for the process, are left as they are.
-class CNumbers {
+class CNumbers
+{
 public:
 #ifdef _WIN32
     // msvcrt's _strtod_l reads no hex, inf or nan; mingw's own strtod and printf read the thread's
@@ -49,7 +50,10 @@ private:
     std::string previous_;
 #else
     CNumbers() : previous_(uselocale(c())) {}
-    ~CNumbers() { uselocale(previous_); }
+    ~CNumbers()
+    {
+        uselocale(previous_);
+    }
 
 private:
     static locale_t c()

@@ -32,7 +32,8 @@ void expectKnownSamples(const std::vector<double> &samples, const std::vector<Kn
 int risingCrossings(const std::vector<double> &samples);
 
 // The process locale for the length of a test.
-class ScopedLocale {
+class ScopedLocale
+{
 public:
     explicit ScopedLocale(const char *name) : previous_(setlocale(LC_ALL, nullptr))
     {

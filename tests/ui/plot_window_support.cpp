@@ -122,7 +122,6 @@ int columnsWithRed(const QImage &image)
     return columns;
 }
 
-
 QImage renderPdf(const QString &file)
 {
     const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));

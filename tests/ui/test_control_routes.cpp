@@ -123,8 +123,8 @@ void typeMinusSignThen(QWidget *control, const QString &rest)
 struct Route {
     std::string name;
     std::function<void()> act;
-    int commits;       // new plots the route makes
-    Parameters after;  // from the start: period 250, amplitude 1, noise off
+    int commits;      // new plots the route makes
+    Parameters after; // from the start: period 250, amplitude 1, noise off
 };
 
 class ControlRoutes : public ProgramInDirectoryTest
@@ -149,8 +149,12 @@ TEST_F(ControlRoutes, EachRouteOnEachControlIsOneCommitShownEverywhere)
     runRoutes({
         {"period: arrow", [] { clickArrow(periodControl(), true); }, 1, with(251, 1, false)},
         {"period: wheel", [] { wheel(periodControl(), -1); }, 1, with(249, 1, false)},
-        {"period: Up key", [] { periodControl()->setFocus(); QTest::keyClick(periodControl(), Qt::Key_Up); }, 1,
-         with(251, 1, false)},
+        {"period: Up key",
+         [] {
+             periodControl()->setFocus();
+             QTest::keyClick(periodControl(), Qt::Key_Up);
+         },
+         1, with(251, 1, false)},
         {"period: typed, Tab", [] { typeInto(periodControl(), "120", Qt::Key_Tab); }, 1, with(120, 1, false)},
         {"period: tool's Value", [] { accessible(periodControl())->valueInterface()->setCurrentValue(125.0); }, 1,
          with(125, 1, false)},
@@ -159,7 +163,11 @@ TEST_F(ControlRoutes, EachRouteOnEachControlIsOneCommitShownEverywhere)
          with(300, 1, false)},
         {"amplitude: arrow", [] { clickArrow(amplitudeControl(), false); }, 1, with(250, 0.9, false)},
         {"amplitude: wheel", [] { wheel(amplitudeControl(), 1); }, 1, with(250, 1.1, false)},
-        {"amplitude: Down key", [] { amplitudeControl()->setFocus(); QTest::keyClick(amplitudeControl(), Qt::Key_Down); },
+        {"amplitude: Down key",
+         [] {
+             amplitudeControl()->setFocus();
+             QTest::keyClick(amplitudeControl(), Qt::Key_Down);
+         },
          1, with(250, 0.9, false)},
         {"amplitude: tool's Value", [] { accessible(amplitudeControl())->valueInterface()->setCurrentValue(2.0); }, 1,
          with(250, 2, false)},
@@ -167,8 +175,12 @@ TEST_F(ControlRoutes, EachRouteOnEachControlIsOneCommitShownEverywhere)
         {"amplitude: tool's text, then leaving", [] { replaceTextAndLeave(amplitudeControl(), "-3"); }, 1,
          with(250, -3, false)},
         {"noise: click", [] { QTest::mouseClick(noiseControl(), Qt::LeftButton); }, 1, with(250, 1, true)},
-        {"noise: Space", [] { noiseControl()->setFocus(); QTest::keyClick(noiseControl(), Qt::Key_Space); }, 1,
-         with(250, 1, true)},
+        {"noise: Space",
+         [] {
+             noiseControl()->setFocus();
+             QTest::keyClick(noiseControl(), Qt::Key_Space);
+         },
+         1, with(250, 1, true)},
         {"noise: tool's Toggle", [] { doAction(noiseControl(), QAccessibleActionInterface::toggleAction()); }, 1,
          with(250, 1, true)},
     });
@@ -268,13 +280,40 @@ TEST_F(ControlRoutes, UndoAndRedoBringBackEachParameterWithItsWaveform)
         std::function<Parameters(Parameters)> after;
     };
     const std::vector<Then> thens = {
-        {"Undo, Generate", [] { press(Qt::Key_Z); press(Qt::Key_G); }, true, [](Parameters p) { return p; }},
-        {"Undo, Redo, Generate", [] { press(Qt::Key_Z); press(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier); press(Qt::Key_G); },
+        {"Undo, Generate",
+         [] {
+             press(Qt::Key_Z);
+             press(Qt::Key_G);
+         },
+         true, [](Parameters p) { return p; }},
+        {"Undo, Redo, Generate",
+         [] {
+             press(Qt::Key_Z);
+             press(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+             press(Qt::Key_G);
+         },
          false, [](Parameters p) { return p; }},
-        {"Undo, period step", [] { press(Qt::Key_Z); clickArrow(periodControl(), true); }, true,
-         [](Parameters p) { p.period += 1; return p; }},
-        {"Undo, Redo, amplitude step", [] { press(Qt::Key_Z); press(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier); clickArrow(amplitudeControl(), true); },
-         false, [](Parameters p) { p.amplitude += 0.1; return p; }},
+        {"Undo, period step",
+         [] {
+             press(Qt::Key_Z);
+             clickArrow(periodControl(), true);
+         },
+         true,
+         [](Parameters p) {
+             p.period += 1;
+             return p;
+         }},
+        {"Undo, Redo, amplitude step",
+         [] {
+             press(Qt::Key_Z);
+             press(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+             clickArrow(amplitudeControl(), true);
+         },
+         false,
+         [](Parameters p) {
+             p.amplitude += 0.1;
+             return p;
+         }},
     };
     for (const Change &change : changes)
         for (const Then &then : thens)

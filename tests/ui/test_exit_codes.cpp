@@ -143,8 +143,7 @@ void PrintTo(const ExitCase &c, std::ostream *out)
     *out << c.what;
 }
 
-const std::vector<std::string> noDisplay = {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM",
-                                            "XDG_SESSION_TYPE"};
+const std::vector<std::string> noDisplay = {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE"};
 
 std::vector<std::string> plus(std::vector<std::string> base, const std::vector<std::string> &more)
 {
@@ -186,10 +185,16 @@ TEST_P(ExitCode, StartThatCannotBringUpThePanelExitsWith255AndSaysWhy)
 }
 
 const ExitCase exitCases[] = {
-    {"MissingPanelFile", "no Ondavel.uir beside the executable, only in the working directory",
-     PanelBeside::None, {"QT_QPA_PLATFORM=offscreen"}, "panel file \"Ondavel.uir\" not found (looked in: "},
-    {"NoPanel1", "an Ondavel.uir whose panel is number 2", PanelBeside::WithoutPanel1,
-     {"QT_QPA_PLATFORM=offscreen"}, "Ondavel.uir\" holds no panel number 1"},
+    {"MissingPanelFile",
+     "no Ondavel.uir beside the executable, only in the working directory",
+     PanelBeside::None,
+     {"QT_QPA_PLATFORM=offscreen"},
+     "panel file \"Ondavel.uir\" not found (looked in: "},
+    {"NoPanel1",
+     "an Ondavel.uir whose panel is number 2",
+     PanelBeside::WithoutPanel1,
+     {"QT_QPA_PLATFORM=offscreen"},
+     "Ondavel.uir\" holds no panel number 1"},
     {"NoDisplay", "no display at all", PanelBeside::Real, noDisplay, "no display (DISPLAY is not set)"},
     {"XServerGone", "an X display with no server", PanelBeside::Real,
      plus(noDisplay, {"DISPLAY=:9999", "QT_QPA_PLATFORM=xcb"}), "cannot connect to display \":9999\""},

@@ -87,7 +87,8 @@ TEST_F(FileDialogs, CancelChangesNothingAndSaysNothing)
             way.ask();
             EXPECT_FALSE(title.isEmpty()) << way.name << ": the dialog opened";
             // Shown, not only kept: the menu's status tips are gone with the menu.
-            EXPECT_EQ(shownStatusLine(panelHandle).toStdString(), "Sine: period 250, amplitude 1, noise off") << way.name;
+            EXPECT_EQ(shownStatusLine(panelHandle).toStdString(), "Sine: period 250, amplitude 1, noise off")
+                << way.name;
         }
         EXPECT_EQ(buffer(), before);
         EXPECT_EQ(plotHandle, plot) << "not even redrawn";
@@ -121,8 +122,7 @@ TEST_F(FileDialogs, AFileThatIsNotADataFileChangesNoSampleAndTheStatusLineSaysWh
         QTest::mouseClick(panelButton(panelHandle, "openButton"), Qt::LeftButton);
         EXPECT_EQ(buffer(), before);
         EXPECT_EQ(plottedSamples(panelGraph(panelHandle)), before);
-        EXPECT_EQ(statusText(panelHandle),
-                  "Could not load " + path("bad.dat") + ": line 3 is not a number: \"three\"");
+        EXPECT_EQ(statusText(panelHandle), "Could not load " + path("bad.dat") + ": line 3 is not a number: \"three\"");
     });
 }
 
@@ -146,7 +146,8 @@ TEST_F(FileDialogs, APathTooLongForTheBufferIsRefusedNeverCut)
     run([&] {
         answerFileDialog(file);
         QTest::mouseClick(panelButton(panelHandle, "saveButton"), Qt::LeftButton);
-        EXPECT_TRUE(statusText(panelHandle).startsWith("The path is too long")) << statusText(panelHandle).toStdString();
+        EXPECT_TRUE(statusText(panelHandle).startsWith("The path is too long"))
+            << statusText(panelHandle).toStdString();
     });
     EXPECT_TRUE(QDir(deep).entryList(QDir::Files | QDir::Hidden).isEmpty()) << "no file written, not even a cut name";
     EXPECT_EQ(QDir(directory.path()).entryList(QDir::Files | QDir::Hidden), QStringList{});

@@ -82,9 +82,9 @@ TEST_F(PlotWindow, TheToolbarShowsItsActionsWithIconsAndTooltipsThatGiveTheShort
         const char *action;
         const char *toolTip;
     } buttons[] = {
-        {"homeAction", "Home (Alt+Home)"},      {"backAction", "Back (Alt+Left)"},
+        {"homeAction", "Home (Alt+Home)"},        {"backAction", "Back (Alt+Left)"},
         {"forwardAction", "Forward (Alt+Right)"}, {"panAction", "Pan (P)"},
-        {"zoomAction", "Zoom to Rectangle (Z)"}, {"exportAction", "Export Graph (Ctrl+E)"},
+        {"zoomAction", "Zoom to Rectangle (Z)"},  {"exportAction", "Export Graph (Ctrl+E)"},
     };
     run([&] {
         ASSERT_NE(toolBar(), nullptr);
@@ -108,8 +108,8 @@ TEST_F(PlotWindow, TheToolbarShowsItsActionsWithIconsAndTooltipsThatGiveTheShort
         for (QAction *item : panelWindow(panelHandle)->findChild<QMenu *>("viewMenu")->actions())
             if (!item->isSeparator())
                 inViewMenu << item->objectName();
-        EXPECT_EQ(inViewMenu, (QStringList{"toolBarAction", "homeAction", "backAction", "forwardAction",
-                                           "panAction", "zoomAction"}));
+        EXPECT_EQ(inViewMenu, (QStringList{"toolBarAction", "homeAction", "backAction", "forwardAction", "panAction",
+                                           "zoomAction"}));
     });
 }
 
@@ -192,8 +192,8 @@ TEST_F(PlotWindow, PanAndZoomAreModesThatExcludeEachOtherAndEscLeavesThemWhateve
 {
     run([] {
         auto *noise = panelWindow(panelHandle)->findChild<QCheckBox *>("noise");
-        for (QWidget *focus : {static_cast<QWidget *>(graph()), static_cast<QWidget *>(periodField()),
-                               static_cast<QWidget *>(noise)}) {
+        for (QWidget *focus :
+             {static_cast<QWidget *>(graph()), static_cast<QWidget *>(periodField()), static_cast<QWidget *>(noise)}) {
             const std::string where = focus->objectName().toStdString();
             clickTool("panAction");
             EXPECT_TRUE(action("panAction")->isChecked()) << where;
@@ -314,10 +314,10 @@ TEST_F(PlotWindow, TheWheelOverAnAxisZoomsThatAxisAlone)
         bool zoomsX, zoomsY;
     } cases[] = {
         {"over the plot", [] { return pixelOf(150, 0.3); }, true, true},
-        {"over the x axis's numbers",
-         [] { return QPoint(pixelOf(150, 0).x(), graph()->axisRect()->bottom() + 12); }, true, false},
-        {"over the y axis's numbers",
-         [] { return QPoint(graph()->axisRect()->left() - 15, pixelOf(0, 0.3).y()); }, false, true},
+        {"over the x axis's numbers", [] { return QPoint(pixelOf(150, 0).x(), graph()->axisRect()->bottom() + 12); },
+         true, false},
+        {"over the y axis's numbers", [] { return QPoint(graph()->axisRect()->left() - 15, pixelOf(0, 0.3).y()); },
+         false, true},
     };
     run([&] {
         for (const auto &c : cases) {
@@ -328,7 +328,8 @@ TEST_F(PlotWindow, TheWheelOverAnAxisZoomsThatAxisAlone)
             const double x = graph()->xAxis->pixelToCoord(at.x()), y = graph()->yAxis->pixelToCoord(at.y());
             wheel(at, 2);
             const View after = view();
-            const auto check = [&](bool zooms, const QCPRange &was, const QCPRange &now, double under, const char *axis) {
+            const auto check = [&](bool zooms, const QCPRange &was, const QCPRange &now, double under,
+                                   const char *axis) {
                 if (!zooms) {
                     EXPECT_EQ(now.lower, was.lower) << c.where << ": " << axis;
                     EXPECT_EQ(now.upper, was.upper) << c.where << ": " << axis;
@@ -367,9 +368,8 @@ TEST_F(PlotWindow, APictureOfAZoomedViewIsCutToThePlotAreaInEveryFormat)
             const QRect red = redExtent(picture);
             const int slack = format.scale + 1;
             EXPECT_TRUE(plot.adjusted(-slack, -slack, slack, slack).contains(red))
-                << format.name << ": red at " << red.x() << "," << red.y() << " " << red.width() << "x"
-                << red.height() << ", the plot at " << plot.x() << "," << plot.y() << " " << plot.width() << "x"
-                << plot.height();
+                << format.name << ": red at " << red.x() << "," << red.y() << " " << red.width() << "x" << red.height()
+                << ", the plot at " << plot.x() << "," << plot.y() << " " << plot.width() << "x" << plot.height();
             EXPECT_LE(red.top(), plot.top() + slack) << format.name << ": the line reaches the top";
             EXPECT_GE(red.bottom(), plot.bottom() - slack) << format.name << ": and the bottom";
             const QRect shown(red.topLeft() / format.scale, red.size() / format.scale);

@@ -33,8 +33,8 @@ std::string difference(const QImage &shown, const QImage &full)
                 first = QPoint(x, y);
     if (count == 0)
         return {};
-    return std::to_string(count) + " pixels, the first at (" + std::to_string(first.x()) + ", " +
-           std::to_string(first.y()) + ")";
+    return std::to_string(count) + " pixels, the first at (" + std::to_string(first.x()) + ", "
+           + std::to_string(first.y()) + ")";
 }
 
 void key(QWidget *to, Qt::Key pressed, Qt::KeyboardModifiers modifiers = {})

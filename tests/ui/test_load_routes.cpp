@@ -51,11 +51,13 @@ std::vector<Route> routes()
 {
     std::vector<Route> all;
     for (const Way &way : waysToOpen())
-        all.push_back({way.name, [ask = way.ask](const QString &file, QString *title, QString *button) {
+        all.push_back({way.name,
+                       [ask = way.ask](const QString &file, QString *title, QString *button) {
                            answerFileDialog(file, true, title, button);
                            ask();
                        },
-                       {}, true});
+                       {},
+                       true});
     all.push_back({"drop on the graph", [](const QString &file, QString *, QString *) {
                        EXPECT_TRUE(dropOnPanel({QUrl::fromLocalFile(file)}, centreOf(panelGraph(panelHandle))));
                    }});
@@ -64,7 +66,10 @@ std::vector<Route> routes()
                        EXPECT_TRUE(dropOnPanel({QUrl::fromLocalFile(file)}, centreOf(periodControl())));
                    }});
     // Second on the list, after a later file; the signal generated again after both loads.
-    all.push_back({"File > Open Recent", [](const QString &, QString *, QString *) { chooseRecent(1); }, {}, false,
+    all.push_back({"File > Open Recent",
+                   [](const QString &, QString *, QString *) { chooseRecent(1); },
+                   {},
+                   false,
                    [] {
                        for (const char *name : {"three.dat", "other.dat"}) {
                            answerFileDialog(name);
@@ -74,7 +79,8 @@ std::vector<Route> routes()
                        QTest::keyClick(panelWindow(panelHandle), Qt::Key_G, Qt::ControlModifier);
                        ASSERT_EQ(shownTitle(panelHandle), "other.dat* \u2014 Ondavel");
                    }});
-    all.push_back({"command line, a name in the working directory", [](const QString &, QString *, QString *) {
+    all.push_back({"command line, a name in the working directory",
+                   [](const QString &, QString *, QString *) {
                        EXPECT_TRUE(QTest::qWaitFor([] { return shownTitle(panelHandle) != "Ondavel"; }));
                    },
                    {"three.dat"}});

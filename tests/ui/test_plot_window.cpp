@@ -38,18 +38,15 @@ TEST_F(PlotWindow, HoveringReadsOutTheNearestSample)
             double x; // where the cursor is, in samples
             const char *expected;
         } cases[] = {
-            {62, "sample 62: 0.999921"},
-            {61.85, "sample 62: 0.999921"},
-            {100.15, "sample 100: 0.587785"},
-            {0, "sample 0: 0"},
-            {499, "sample 499: \u22120.0251301"}, // the minus sign, as typeset text writes it
-            {10, "sample 10: nan"},
-            {20, "sample 20: \u2212inf"},
+            {62, "sample 62: 0.999921"}, {61.85, "sample 62: 0.999921"},       {100.15, "sample 100: 0.587785"},
+            {0, "sample 0: 0"},          {499, "sample 499: \u22120.0251301"}, // the minus sign, as typeset text writes it
+            {10, "sample 10: nan"},      {20, "sample 20: \u2212inf"},
         };
         for (const auto &c : cases) {
             QTest::mouseMove(graph(), pixelOf(c.x, 0.5));
             // Numbers as the user's locale writes them, as the fields and axes do.
-            EXPECT_EQ(readout(), QString::fromUtf8(c.expected).replace(".", QLocale().decimalPoint())) << "at x = " << c.x;
+            EXPECT_EQ(readout(), QString::fromUtf8(c.expected).replace(".", QLocale().decimalPoint()))
+                << "at x = " << c.x;
         }
 
         // Zoomed in, the readout still names the sample under the cursor.
@@ -78,12 +75,15 @@ TEST_F(PlotWindow, TheKeysReadTheSamplesAndAssistiveToolsHearThem)
         ASSERT_NE(label, nullptr);
         const QString name = graph()->accessibleName();
         EXPECT_TRUE(graph()->accessibleDescription().startsWith(
-            QString::fromUtf8("500 samples, values from \u22120.999921 to 0.999921.").replace(".9", QLocale().decimalPoint() + "9")))
+            QString::fromUtf8("500 samples, values from \u22120.999921 to 0.999921.")
+                .replace(".9", QLocale().decimalPoint() + "9")))
             << graph()->accessibleDescription().toStdString();
 
         graph()->setFocus(Qt::TabFocusReason);
         const auto readoutOf = [](int i) {
-            return QStringLiteral("sample %1: %2").arg(i).arg(QLocale().toString(data[i], 'g', 6).replace('-', QChar(0x2212)));
+            return QStringLiteral("sample %1: %2")
+                .arg(i)
+                .arg(QLocale().toString(data[i], 'g', 6).replace('-', QChar(0x2212)));
         };
         QTest::keyClick(graph(), Qt::Key_Home, Qt::ShiftModifier);
         EXPECT_EQ(readout(), readoutOf(0));
@@ -210,8 +210,7 @@ TEST_F(PlotWindow, AZoomSurvivesRegenerationUntilTheUserReturnsToTheFullView)
              EXPECT_NEAR(after.y.lower, -0.5, 0.02) << after.y.lower;
              EXPECT_NEAR(after.y.upper, 0.5, 0.02) << after.y.upper;
          }},
-        {"right-drag a rectangle",
-         [] { drag(Qt::RightButton, {}, pixelOf(300, 1), pixelOf(400, 0)); },
+        {"right-drag a rectangle", [] { drag(Qt::RightButton, {}, pixelOf(300, 1), pixelOf(400, 0)); },
          [](const View &, const View &after) {
              // Within a pixel and a half: the window fits the offscreen screen's 800 pixels.
              EXPECT_NEAR(after.x.lower, 300, 1.5) << after.x.lower;
@@ -219,8 +218,7 @@ TEST_F(PlotWindow, AZoomSurvivesRegenerationUntilTheUserReturnsToTheFullView)
              EXPECT_NEAR(after.y.lower, 0, 0.02) << after.y.lower;
              EXPECT_NEAR(after.y.upper, 1, 0.02) << after.y.upper;
          }},
-        {"drag to pan",
-         [] { drag(Qt::LeftButton, {}, pixelOf(200, 0), pixelOf(100, 0)); },
+        {"drag to pan", [] { drag(Qt::LeftButton, {}, pixelOf(200, 0), pixelOf(100, 0)); },
          [](const View &before, const View &after) {
              EXPECT_NEAR(after.x.lower, before.x.lower + 100, 1);
              EXPECT_NEAR(after.x.size(), before.x.size(), 1e-9);
@@ -231,16 +229,15 @@ TEST_F(PlotWindow, AZoomSurvivesRegenerationUntilTheUserReturnsToTheFullView)
              graph()->setFocus(Qt::TabFocusReason);
              QTest::keyClick(graph(), Qt::Key_Plus);
          },
-         [](const View &before, const View &after) {
-             EXPECT_NEAR(after.x.size(), before.x.size() / 1.25, 1e-9);
-         }},
+         [](const View &before, const View &after) { EXPECT_NEAR(after.x.size(), before.x.size() / 1.25, 1e-9); }},
     };
     const struct {
         const char *name;
         std::function<void()> reset;
     } resets[] = {
         {"double-click", [] { doubleClick(pixelOf(250, 0)); }},
-        {"Home", [] {
+        {"Home",
+         [] {
              graph()->setFocus(Qt::MouseFocusReason);
              QTest::keyClick(graph(), Qt::Key_Home);
          }},
@@ -424,7 +421,8 @@ TEST_F(PlotWindow, ADroppedFileWhosePathIsTooLongIsRefusedNeverCut)
     run([&] {
         const std::vector<double> before = buffer();
         EXPECT_TRUE(dropOnPanel({QUrl::fromLocalFile(file)}, centreOf(graph())));
-        EXPECT_TRUE(statusText(panelHandle).startsWith("The path is too long")) << statusText(panelHandle).toStdString();
+        EXPECT_TRUE(statusText(panelHandle).startsWith("The path is too long"))
+            << statusText(panelHandle).toStdString();
         EXPECT_EQ(buffer(), before);
         EXPECT_EQ(shownTitle(panelHandle), "Ondavel");
     });
@@ -449,8 +447,8 @@ TEST_F(PlotWindow, TabGoesThroughTheControlsInTheOrderTheyAreShown)
             ASSERT_NE(focus, nullptr);
         }
         chain << focus->objectName();
-        EXPECT_EQ(chain, (QStringList{"period", "amplitude", "noise", "openButton", "saveButton", "exitButton",
-                                      "graph", "period"}));
+        EXPECT_EQ(chain, (QStringList{"period", "amplitude", "noise", "openButton", "saveButton", "exitButton", "graph",
+                                      "period"}));
         // Backwards, the first stop is the one shown before: the graph.
         QTest::keyClick(focus, Qt::Key_Backtab, Qt::ShiftModifier);
         EXPECT_EQ(QApplication::focusWidget(), graph());

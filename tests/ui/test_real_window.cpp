@@ -106,8 +106,8 @@ TEST(RealWindow, TheScreenShowsTwoPeriodsOfTheRedSine)
     // 437.5, reaching into the top and bottom quarter of the plotting area.
     const int quarter = area.height() / 4;
     const std::vector<double> crests = runCentres(extent.top, [&](int row) { return row < quarter; });
-    const std::vector<double> troughs =
-        runCentres(extent.bottom, [&](int row) { return row >= area.height() - quarter; });
+    const std::vector<double> troughs = runCentres(extent.bottom,
+                                                   [&](int row) { return row >= area.height() - quarter; });
     const double pixelsPerSample = area.width() / 499.0;
     const double tolerance = 10 * pixelsPerSample;
     ASSERT_EQ(crests.size(), 2u) << "crests in the top quarter";

@@ -83,12 +83,16 @@ TEST_F(Session, TitleStatusLineAndBufferAfterEveryStep)
     };
     const Step steps[] = {
         {"start", [] {}, "Ondavel", [&] { return clean250; }, [] { return knownBuffer(startingWaveform); }, nullptr},
-        {"load", [&] { answerFileDialog(path("three.dat")); press(Qt::Key_O); }, "three.dat \u2014 Ondavel", report,
-         [&] { return splice(as("start").samples); }, nullptr},
+        {"load",
+         [&] {
+             answerFileDialog(path("three.dat"));
+             press(Qt::Key_O);
+         },
+         "three.dat \u2014 Ondavel", report, [&] { return splice(as("start").samples); }, nullptr},
         {"New Noise with noise off", [] { press(Qt::Key_R); }, "three.dat* \u2014 Ondavel", [&] { return clean250; },
          [&] { return as("start").samples; }, nullptr},
-        {"undo the New Noise", [] { press(Qt::Key_Z); }, "three.dat \u2014 Ondavel",
-         [&] { return as("load").status; }, [&] { return as("load").samples; }, nullptr},
+        {"undo the New Noise", [] { press(Qt::Key_Z); }, "three.dat \u2014 Ondavel", [&] { return as("load").status; },
+         [&] { return as("load").samples; }, nullptr},
         {"commit period 125", [] { typeInto(periodControl(), "125"); }, "three.dat* \u2014 Ondavel",
          [&] { return clean125; }, [] { return knownBuffer(sineOfPeriod125); }, nullptr},
         {"undo the commit", [] { press(Qt::Key_Z); }, "three.dat \u2014 Ondavel", [&] { return as("load").status; },
@@ -120,17 +124,24 @@ TEST_F(Session, TitleStatusLineAndBufferAfterEveryStep)
          "three.dat* \u2014 Ondavel", [&] { return noisy125; }, [&] { return as("tick noise").samples; },
          [] { EXPECT_EQ(chkNoise, 1); }},
         {"New Noise", [] { press(Qt::Key_R); }, "three.dat* \u2014 Ondavel", [&] { return noisy125; },
-         [] { return buffer(); },
-         [&] { EXPECT_NE(buffer(), as("tick noise").samples) << "a fresh pattern"; }},
-        {"save", [&] { answerFileDialog(path("wave.dat")); press(Qt::Key_S); }, "wave.dat \u2014 Ondavel", report,
-         [&] { return as("New Noise").samples; }, nullptr},
+         [] { return buffer(); }, [&] { EXPECT_NE(buffer(), as("tick noise").samples) << "a fresh pattern"; }},
+        {"save",
+         [&] {
+             answerFileDialog(path("wave.dat"));
+             press(Qt::Key_S);
+         },
+         "wave.dat \u2014 Ondavel", report, [&] { return as("New Noise").samples; }, nullptr},
         {"undo past the save", [] { press(Qt::Key_Z); }, "three.dat* \u2014 Ondavel", [&] { return noisy125; },
          [&] { return as("tick noise").samples; }, nullptr},
         {"redo to what was saved", [] { press(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier); },
          "wave.dat \u2014 Ondavel", [&] { return noisy125; }, [&] { return as("New Noise").samples; }, nullptr},
         // A file of which nothing was loaded does not rename the window.
-        {"empty load", [&] { answerFileDialog(path("empty.dat")); press(Qt::Key_O); }, "wave.dat \u2014 Ondavel", report,
-         [&] { return as("New Noise").samples; }, nullptr},
+        {"empty load",
+         [&] {
+             answerFileDialog(path("empty.dat"));
+             press(Qt::Key_O);
+         },
+         "wave.dat \u2014 Ondavel", report, [&] { return as("New Noise").samples; }, nullptr},
         {"undo after the empty load: it was no step", [] { press(Qt::Key_Z); }, "three.dat* \u2014 Ondavel",
          [&] { return noisy125; }, [&] { return as("tick noise").samples; }, nullptr},
     };
@@ -369,8 +380,9 @@ TEST_F(Session, UnreadableOrCorruptSettingsAreIgnored)
         {"bytes that are no settings",
          [&] {
              QDir(file).removeRecursively();
-             static const char bytes[] = "\x00\xff[folders\n dat=\x01/nowhere\n[panel1]\ngeometry=@ByteArray(xyz)\n"
-                                         "recentFiles=@Variant(\x00\x01)\n";
+             static const char bytes[] =
+                 "\x00\xff[folders\n dat=\x01/nowhere\n[panel1]\ngeometry=@ByteArray(xyz)\n"
+                 "recentFiles=@Variant(\x00\x01)\n";
              writeFile(file, std::string(bytes, sizeof bytes - 1));
          }},
     };
@@ -419,7 +431,8 @@ TEST_F(Session, StatusTipsComeAndGoOverTheMessage)
         // A menu opened, an item hovered, the menu closed.
         auto *file = window->findChild<QMenu *>("fileMenu");
         QAction *save = menuAction(panelHandle, "saveAction");
-        QTest::mouseClick(window->menuBar(), Qt::LeftButton, {}, window->menuBar()->actionGeometry(file->menuAction()).center());
+        QTest::mouseClick(window->menuBar(), Qt::LeftButton, {},
+                          window->menuBar()->actionGeometry(file->menuAction()).center());
         ASSERT_TRUE(QTest::qWaitForWindowExposed(file));
         QTest::mouseMove(file, file->actionGeometry(save).center());
         ASSERT_TRUE(QTest::qWaitFor([&] { return shownStatusLine(panelHandle) == save->statusTip(); }))

@@ -21,8 +21,8 @@ TEST_F(German, MenusStatusLineAndReportsSpeakGerman)
             for (QAction *menu : panelWindow(panelHandle)->menuBar()->actions())
                 menus << menu->text();
             EXPECT_EQ(menus, QStringList({"&Datei", "&Bearbeiten", "&Ansicht", "&Signal", "&Hilfe"}));
-            EXPECT_EQ(statusText(panelHandle), "3 Werte aus " + loaded
-                                                   + " in die Abtastwerte 0–2 geladen; Abtastwerte 3–499 behalten");
+            EXPECT_EQ(statusText(panelHandle),
+                      "3 Werte aus " + loaded + " in die Abtastwerte 0–2 geladen; Abtastwerte 3–499 behalten");
             EXPECT_EQ(menuAction(panelHandle, "undoAction")->text(), "&Rückgängig: Datei laden");
 
             chooseMenuItem("signalMenu", "generateAction");

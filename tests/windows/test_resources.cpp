@@ -96,8 +96,7 @@ TEST(Resources, IconGroupHoldsEveryImageOfTheIconFile)
 TEST(Resources, IconLoadsAtTheSizesWindowsAsksFor)
 {
     for (int size : {16, 32, 48, 256}) {
-        HICON icon = static_cast<HICON>(
-            LoadImageW(GetModuleHandleW(nullptr), L"IDI_ICON1", IMAGE_ICON, size, size, 0));
+        HICON icon = static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), L"IDI_ICON1", IMAGE_ICON, size, size, 0));
         ASSERT_NE(icon, nullptr) << "no icon of " << size << " pixels";
         ICONINFO info;
         ASSERT_TRUE(GetIconInfo(icon, &info));
@@ -138,8 +137,8 @@ TEST(Resources, VersionRecordSaysOnePointZero)
     struct {
         WORD language, codePage;
     } *translation = nullptr;
-    ASSERT_TRUE(VerQueryValueW(info.data(), L"\\VarFileInfo\\Translation",
-                               reinterpret_cast<void **>(&translation), &length));
+    ASSERT_TRUE(
+        VerQueryValueW(info.data(), L"\\VarFileInfo\\Translation", reinterpret_cast<void **>(&translation), &length));
     ASSERT_EQ(length, sizeof *translation);
     EXPECT_EQ(translation->language, 0x0409);
     EXPECT_EQ(translation->codePage, 1200);

@@ -47,22 +47,38 @@ QByteArray usage()
                 + Translated("CommandLine", help) + u'\n';
     };
     line(Translated("CommandLine", "FILE"),
-         QT_TRANSLATE_NOOP("CommandLine", "a data file or a table to load once the signal is shown, as File > Open does"));
+         QT_TRANSLATE_NOOP("CommandLine",
+                           "a data file or a table to load once the signal is shown, as File > Open does"));
     for (const CommandLineOption *tables[] = {programOptions, ownOptions}; const CommandLineOption *table : tables)
         for (const CommandLineOption *o = table; o && o->name; o++)
             line(QStringLiteral("--") + QLatin1String(o->name)
                      + (o->valueName ? u' ' + Translated("CommandLine", o->valueName) : QString()),
                  o->help);
-    text += u'\n' + Translated("CommandLine", "Qt's own options (-platform NAME, -display NAME, -style NAME, ...) are taken as well.")
+    text += u'\n'
+            + Translated("CommandLine",
+                         "Qt's own options (-platform NAME, -display NAME, -style NAME, ...) are taken as well.")
             + u'\n';
     return text.toLocal8Bit();
 }
 
 // Qt's own options, which QApplication takes out of the arguments later; those in the first list take
 // a value.
-const char *const qtOptionsWithValue[] = {"platform", "platformpluginpath", "platformtheme", "plugin", "display",
-                                          "geometry", "qwindowgeometry", "qwindowicon", "qwindowtitle", "style",
-                                          "stylesheet", "session", "name", "title", "visual", nullptr};
+const char *const qtOptionsWithValue[] = {"platform",
+                                          "platformpluginpath",
+                                          "platformtheme",
+                                          "plugin",
+                                          "display",
+                                          "geometry",
+                                          "qwindowgeometry",
+                                          "qwindowicon",
+                                          "qwindowtitle",
+                                          "style",
+                                          "stylesheet",
+                                          "session",
+                                          "name",
+                                          "title",
+                                          "visual",
+                                          nullptr};
 const char *const qtFlags[] = {"reverse", "widgetcount", "nograb", "dograb", "sync", nullptr};
 
 bool listed(const char *const *names, const char *name)
@@ -110,7 +126,8 @@ bool ReadArguments(char **argv)
         const QByteArray arg = argv[i];
         if (optionsEnded || arg.isEmpty() || arg[0] != '-' || arg.size() == 1) {
             if (filed)
-                return refuse(Translated("CommandLine", "one FILE at most: %1 and %2 were given").arg(shown(fileGiven), shown(arg)));
+                return refuse(Translated("CommandLine", "one FILE at most: %1 and %2 were given")
+                                  .arg(shown(fileGiven), shown(arg)));
             filed = true;
             fileGiven = arg;
             continue;
@@ -136,7 +153,8 @@ bool ReadArguments(char **argv)
                 else if (option->valueName && argv[i + 1])
                     value = argv[++i];
                 else if (option->valueName)
-                    return refuse(Translated("CommandLine", "option --%1 needs a value (%2)").arg(shown(name), Translated("CommandLine", option->valueName)));
+                    return refuse(Translated("CommandLine", "option --%1 needs a value (%2)")
+                                      .arg(shown(name), Translated("CommandLine", option->valueName)));
                 else if (equals >= 0)
                     return refuse(Translated("CommandLine", "option --%1 takes no value").arg(shown(name)));
                 optionValues.insert(name, value);

@@ -88,7 +88,8 @@ Answer waylandAnswers(const QByteArray &socketPath)
 
 QByteArray DefaultPlatforms()
 {
-    const bool waylandSession = qEnvironmentVariableIsSet("WAYLAND_DISPLAY") || qgetenv("XDG_SESSION_TYPE") == "wayland";
+    const bool waylandSession = qEnvironmentVariableIsSet("WAYLAND_DISPLAY")
+                                || qgetenv("XDG_SESSION_TYPE") == "wayland";
     return waylandSession ? "wayland;xcb" : "xcb";
 }
 
@@ -105,7 +106,8 @@ bool DisplayAnswers(const QByteArray &platform, QString *why)
         const Answer answer = xServerAnswers();
         if (answer == Answer::Silent)
             *why = Translated("DisplayProbe", "display \"%1\" did not answer within %2 seconds")
-                       .arg(QString::fromLocal8Bit(display)).arg(displayAnswerLimit.count());
+                       .arg(QString::fromLocal8Bit(display))
+                       .arg(displayAnswerLimit.count());
         else if (answer == Answer::Refused)
             *why = Translated("DisplayProbe", "cannot connect to display \"%1\"").arg(QString::fromLocal8Bit(display));
         return answer == Answer::Yes;
@@ -127,7 +129,8 @@ bool DisplayAnswers(const QByteArray &platform, QString *why)
     const Answer answer = waylandAnswers(path);
     if (answer == Answer::Silent)
         *why = Translated("DisplayProbe", "Wayland display \"%1\" did not answer within %2 seconds")
-                   .arg(QString::fromLocal8Bit(path)).arg(displayAnswerLimit.count());
+                   .arg(QString::fromLocal8Bit(path))
+                   .arg(displayAnswerLimit.count());
     else if (answer == Answer::Refused)
         *why = Translated("DisplayProbe", "cannot connect to Wayland display \"%1\"").arg(QString::fromLocal8Bit(path));
     return answer == Answer::Yes;

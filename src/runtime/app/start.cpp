@@ -59,7 +59,8 @@ bool platformPluginInstalled(const QString &platform, char **argv, QStringList *
     auto offers = [&](const QJsonObject &metaData) {
         if (!metaData.value(QLatin1String("IID")).toString().startsWith(interface))
             return false;
-        const QJsonArray keys = metaData.value(QLatin1String("MetaData")).toObject().value(QLatin1String("Keys")).toArray();
+        const QJsonArray
+            keys = metaData.value(QLatin1String("MetaData")).toObject().value(QLatin1String("Keys")).toArray();
         for (const QJsonValue &key : keys)
             if (key.toString().compare(platform, Qt::CaseInsensitive) == 0)
                 return true;
@@ -85,8 +86,8 @@ bool platformPluginInstalled(const QString &platform, char **argv, QStringList *
     for (const QString &directory : std::as_const(directories))
         for (const QString &name : {QStringLiteral("libq%1.so").arg(usual), QStringLiteral("q%1.dll").arg(usual),
                                     QStringLiteral("libq%1.dylib").arg(usual)})
-            if (const QString file = QDir(directory).filePath(name); QFileInfo(file).isFile()
-                && offers(QPluginLoader(file).metaData()))
+            if (const QString file = QDir(directory).filePath(name);
+                QFileInfo(file).isFile() && offers(QPluginLoader(file).metaData()))
                 return true;
     for (const QString &directory : directories) {
         const QString cleaned = QDir::cleanPath(directory);
@@ -101,7 +102,6 @@ bool platformPluginInstalled(const QString &platform, char **argv, QStringList *
     }
     return false;
 }
-
 
 // Qt aborts the process when none of its platform plug-ins can be found or reach a display, and waits
 // without end for a display that does not answer; so look first, trying the platforms in the order
@@ -205,9 +205,7 @@ static void endOnSignals()
     }
 }
 #else
-static void endOnSignals()
-{
-}
+static void endOnSignals() {}
 #endif
 
 } // namespace runtime

@@ -38,7 +38,7 @@ struct Panel {
     PanelCallbackPtr callback = nullptr;
     std::map<int, QPointer<QWidget>> controls; // control number -> widget
     QByteArray droppedFile; // the system's bytes of its name, while EVENT_FILES_DROPPED is being delivered
-    bool shown = false;  // once displayed: placed on the screen, and remembered when discarded
+    bool shown = false;     // once displayed: placed on the screen, and remembered when discarded
 };
 
 // Held while something of one kind is under way, however deeply nested: any() says whether it is.

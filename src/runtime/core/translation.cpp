@@ -30,8 +30,8 @@ QTranslator &programCatalogue()
 {
     static QTranslator *catalogue = [] {
         auto *translator = new QTranslator; // lives as long as the process, as the application does
-        const QString here =
-            QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : executableDirectory();
+        const QString here = QCoreApplication::instance() ? QCoreApplication::applicationDirPath()
+                                                          : executableDirectory();
         const QStringList directories = {
             here + QStringLiteral("/translations"),
             here + QStringLiteral("/../share/" APPLICATION_DESKTOP_NAME "/translations"),
@@ -39,7 +39,8 @@ QTranslator &programCatalogue()
         };
         for (const QString &directory : directories)
             if (!here.isEmpty()
-                && translator->load(QLocale::system(), QStringLiteral(APPLICATION_DESKTOP_NAME), QStringLiteral("_"), directory))
+                && translator->load(QLocale::system(), QStringLiteral(APPLICATION_DESKTOP_NAME), QStringLiteral("_"),
+                                    directory))
                 break;
         return translator;
     }();

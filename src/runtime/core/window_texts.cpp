@@ -139,8 +139,8 @@ void ShowFileInTitle(QWidget *window, const QString &path)
     if (path.isEmpty())
         window->setWindowTitle(window->property("untitled").toString());
     else
-        window->setWindowTitle(QStringLiteral("%1[*] \u2014 %2")
-                                   .arg(QFileInfo(path).fileName(), QCoreApplication::applicationName()));
+        window->setWindowTitle(
+            QStringLiteral("%1[*] \u2014 %2").arg(QFileInfo(path).fileName(), QCoreApplication::applicationName()));
 }
 
 } // namespace runtime

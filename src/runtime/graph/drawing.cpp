@@ -188,7 +188,9 @@ void PaintFocusFrame(QPainter &painter, QRect all, const QColor &highlight)
 QString ReadoutText(int sample, double value, QLocale locale)
 {
     locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    return QCoreApplication::translate("GraphControl", "sample %1: %2").arg(sample).arg(TypesetNumber(locale.toString(value, 'g', 6), locale));
+    return QCoreApplication::translate("GraphControl", "sample %1: %2")
+        .arg(sample)
+        .arg(TypesetNumber(locale.toString(value, 'g', 6), locale));
 }
 
 QString WidestReadout(int samples, QLocale locale)

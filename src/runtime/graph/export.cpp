@@ -70,8 +70,8 @@ namespace {
 
 // The part of the segment from a to b inside the view, as the fractions [t0, t1] of its way from a to
 // b; false when none of it is (Liang and Barsky's clipping).
-bool clipSegment(const QCPGraphData &a, const QCPGraphData &b, const QCPRange &x, const QCPRange &y,
-                 double &t0, double &t1)
+bool clipSegment(const QCPGraphData &a, const QCPGraphData &b, const QCPRange &x, const QCPRange &y, double &t0,
+                 double &t1)
 {
     t0 = 0;
     t1 = 1;
@@ -254,8 +254,9 @@ int ExportGraph(int panelHandle, int control, const char *fileName)
     const QString shown = QDir::toNativeSeparators(path);
     const PictureFormat *format = PictureFormatOf(path);
     if (!format) {
-        report(panelHandle, QCoreApplication::translate("GraphExport", "Could not export the graph to %1: the name must end in %2")
-                                .arg(shown, DescribePictureFormats()));
+        report(panelHandle,
+               QCoreApplication::translate("GraphExport", "Could not export the graph to %1: the name must end in %2")
+                   .arg(shown, DescribePictureFormats()));
         return RT_ERR_INVALID_ARGUMENT;
     }
 
@@ -268,14 +269,15 @@ int ExportGraph(int panelHandle, int control, const char *fileName)
         memory.open(QIODevice::WriteOnly);
         const PictureColours colours(graph, format->vector);
         if (!format->write(graph, &memory, &error)) {
-            report(panelHandle, QCoreApplication::translate("GraphExport", "Could not export the graph to %1: %2").arg(shown, error));
+            report(panelHandle,
+                   QCoreApplication::translate("GraphExport", "Could not export the graph to %1: %2").arg(shown, error));
             return RT_ERR_WRITE_FAILED;
         }
     }
     Platform_Save_Way how;
     if (const char *reason = Platform_Save_File(fileName, picture.constData(), size_t(picture.size()), &how)) {
-        report(panelHandle,
-               QCoreApplication::translate("GraphExport", "Could not export the graph to %1: %2").arg(shown, QString::fromLocal8Bit(reason)));
+        report(panelHandle, QCoreApplication::translate("GraphExport", "Could not export the graph to %1: %2")
+                                .arg(shown, QString::fromLocal8Bit(reason)));
         return RT_ERR_WRITE_FAILED;
     }
     report(panelHandle,

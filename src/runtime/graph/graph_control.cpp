@@ -97,8 +97,9 @@ void GraphControl::describeForAssistiveTools()
         QLocale numbers = locale();
         numbers.setNumberOptions(QLocale::OmitGroupSeparator);
         const auto write = [&numbers](double v) { return TypesetNumber(numbers.toString(v, 'g', 6), numbers); };
-        holds = low <= high ? tr("%1 samples, values from %2 to %3.").arg(newest->values.size()).arg(write(low), write(high))
-                            : tr("%1 samples, none of them a number.").arg(newest->values.size());
+        holds = low <= high
+                    ? tr("%1 samples, values from %2 to %3.").arg(newest->values.size()).arg(write(low), write(high))
+                    : tr("%1 samples, none of them a number.").arg(newest->values.size());
     }
     setAccessibleDescription(holds + QLatin1Char(' ')
                              + tr("Shift+Left and Shift+Right: read the samples one by one (Shift+Home, Shift+End: the "
@@ -668,16 +669,16 @@ void AttachGraphReadouts(Panel &panel)
 
 using namespace runtime;
 
-int PlotY(int panelHandle, int control, const void *array, int count, int dataType, int plotStyle,
-          int pointStyle, int lineStyle, int pointFrequency, int colour)
+int PlotY(int panelHandle, int control, const void *array, int count, int dataType, int plotStyle, int pointStyle,
+          int lineStyle, int pointFrequency, int colour)
 {
     int status = 0;
     GraphControl *graph = FindGraph(panelHandle, control, &status);
     if (!graph)
         return status;
     // Only what the program draws is supported: doubles as a thin solid line through every point.
-    if (!array || count < 0 || dataType != DATA_DOUBLE || plotStyle != PLOT_THIN_LINE
-        || lineStyle != LINE_SOLID || pointFrequency != 1)
+    if (!array || count < 0 || dataType != DATA_DOUBLE || plotStyle != PLOT_THIN_LINE || lineStyle != LINE_SOLID
+        || pointFrequency != 1)
         return RT_ERR_INVALID_ARGUMENT;
     (void)pointStyle; // a thin line draws no points
     return graph->addPlot(static_cast<const double *>(array), count, colour);

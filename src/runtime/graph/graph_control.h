@@ -42,9 +42,17 @@ public:
     int plotCount() const { return int(plots.size()); }
 
     QString xAxisTitle() const { return xAxis->label(); }
-    void setXAxisTitle(const QString &title) { xAxis->setLabel(title); look++; }
+    void setXAxisTitle(const QString &title)
+    {
+        xAxis->setLabel(title);
+        look++;
+    }
     QString yAxisTitle() const { return yAxis->label(); }
-    void setYAxisTitle(const QString &title) { yAxis->setLabel(title); look++; }
+    void setYAxisTitle(const QString &title)
+    {
+        yAxis->setLabel(title);
+        look++;
+    }
     QString pictureTitle() const { return picture; }
     void setPictureTitle(const QString &title) { picture = title; }
 

@@ -99,7 +99,8 @@ QStringList themeChain(const QString &theme)
                 if (!text.startsWith("Inherits="))
                     continue;
                 for (const QByteArray &parent : text.mid(9).split(','))
-                    if (const QString name = QString::fromUtf8(parent.trimmed()); !name.isEmpty() && !chain.contains(name))
+                    if (const QString name = QString::fromUtf8(parent.trimmed());
+                        !name.isEmpty() && !chain.contains(name))
                         chain << name;
                 break;
             }

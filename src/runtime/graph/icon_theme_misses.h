@@ -12,7 +12,7 @@ namespace runtime {
 class IconThemeMisses
 {
 public:
-    IconThemeMisses(); // what an earlier start found, if it was of the same themes
+    IconThemeMisses();  // what an earlier start found, if it was of the same themes
     ~IconThemeMisses(); // what this one found, kept for the next
     Q_DISABLE_COPY_MOVE(IconThemeMisses)
 

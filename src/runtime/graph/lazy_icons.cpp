@@ -67,13 +67,10 @@ public:
     {
         const QSize base = baseSize();
         return base.width() <= size.width() && base.height() <= size.height() ? base
-                                                                               : base.scaled(size, Qt::KeepAspectRatio);
+                                                                              : base.scaled(size, Qt::KeepAspectRatio);
     }
 
-    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
-    {
-        return {baseSize(), baseSize() * 2};
-    }
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override { return {baseSize(), baseSize() * 2}; }
 
     QIconEngine *clone() const override { return new PngIconEngine(*this); }
     QString key() const override { return QStringLiteral("ondavel-png"); }

@@ -33,8 +33,9 @@ QString DescribePictureFormats()
     for (const PictureFormat &format : pictureFormats)
         extensions << QLatin1Char('.') + QLatin1String(format.extension);
     const QString last = extensions.takeLast();
-    return extensions.isEmpty() ? last
-                                : QCoreApplication::translate("GraphExport", "%1 or %2").arg(extensions.join(QStringLiteral(", ")), last);
+    return extensions.isEmpty()
+               ? last
+               : QCoreApplication::translate("GraphExport", "%1 or %2").arg(extensions.join(QStringLiteral(", ")), last);
 }
 
 } // namespace runtime

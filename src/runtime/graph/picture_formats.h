@@ -22,7 +22,7 @@ struct PictureFormat {
     const char *extension; // without the dot, in lower case: "png"
     const char *kind;      // the file dialog's name for such files (context "FileDialog")
     PictureWriter write;
-    bool vector;           // drawn as lines and text, not pixels
+    bool vector; // drawn as lines and text, not pixels
 };
 
 // The row for the path's extension, whatever its case, or null.

@@ -103,8 +103,10 @@ void PlotsOnlyRedraw::noteWherePlotsAre(QCustomPlot *graph, const QImage &frame)
         const double lowY = std::min(y0, y1) - reach, highY = std::max(y0, y1) + reach;
         if (!(highX >= left && lowX <= right + 1 && highY >= top && lowY <= bottom + 1))
             return; // outside the area, or not a number
-        const int fromX = int(std::max(std::floor(lowX), double(left))), toX = int(std::min(std::ceil(highX), double(right)));
-        const int fromY = int(std::max(std::floor(lowY), double(top))), toY = int(std::min(std::ceil(highY), double(bottom)));
+        const int fromX = int(std::max(std::floor(lowX), double(left))),
+                  toX = int(std::min(std::ceil(highX), double(right)));
+        const int fromY = int(std::max(std::floor(lowY), double(top))),
+                  toY = int(std::min(std::ceil(highY), double(bottom)));
         for (int x = fromX; x <= toX; x++) {
             auto &rows = drawnRows[size_t(x - left)];
             rows.first = std::min(rows.first, fromY);

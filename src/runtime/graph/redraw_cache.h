@@ -46,7 +46,7 @@ private:
     bool haveLastFull = false;
     Key kept;
     bool haveKept = false;
-    QImage picture;             // the frame with the plotting area as the grid left it
+    QImage picture;               // the frame with the plotting area as the grid left it
     std::vector<Span> axesSpans;  // the axes' pixels inside the plotting area
     std::vector<QRgb> axesPixels; // their colours, span after span
     // Where the plots in the frame may have drawn: in each column of the plotting area (from its left),

@@ -71,6 +71,7 @@ enum Action { Home, Back, Forward, Pan, Zoom, LeaveMode, ToolBarShown, ActionCou
 
 constexpr QKeyCombination none = QKeyCombination(Qt::Key_unknown);
 
+// clang-format off
 const ActionEntry actionTable[ActionCount] = {
     {"homeAction", QT_TRANSLATE_NOOP("GraphToolbar", "&Home"), "go-home",
      QT_TRANSLATE_NOOP("GraphToolbar", "Show all the data"),
@@ -93,6 +94,7 @@ const ActionEntry actionTable[ActionCount] = {
      QT_TRANSLATE_NOOP("GraphToolbar", "Show or hide the navigation toolbar"),
      {none, none}, true, Nowhere, false},
 };
+// clang-format on
 
 QAction *makeAction(QMainWindow *window, const ActionEntry &entry, IconThemeMisses *theme)
 {
@@ -164,7 +166,8 @@ void AttachGraphToolBar(Panel &panel)
     QObject::connect(home, &QAction::triggered, graph, &GraphControl::showAllData);
     QObject::connect(back, &QAction::triggered, graph, &GraphControl::goBack);
     QObject::connect(forward, &QAction::triggered, graph, &GraphControl::goForward);
-    QObject::connect(pan, &QAction::triggered, graph, [graph](bool on) { graph->setDragMode(on ? Mode::Pan : Mode::Default); });
+    QObject::connect(pan, &QAction::triggered, graph,
+                     [graph](bool on) { graph->setDragMode(on ? Mode::Pan : Mode::Default); });
     QObject::connect(zoom, &QAction::triggered, graph,
                      [graph](bool on) { graph->setDragMode(on ? Mode::ZoomToRectangle : Mode::Default); });
     QObject::connect(leaveMode, &QAction::triggered, graph, [graph] { graph->setDragMode(Mode::Default); });

@@ -113,8 +113,10 @@ int Builder::build(const PanelNode &ui, std::unique_ptr<QWidget> *window)
         } else if (node.element == QLatin1String("class")) {
             context = node.text.trimmed();
         } else if (node.element == QLatin1String("layoutdefault")) {
-            if ((node.hasAttribute("spacing") && !number(node, node.attribute("spacing"), 0, largestSize, &defaultSpacing))
-                || (node.hasAttribute("margin") && !number(node, node.attribute("margin"), 0, largestSize, &defaultMargin)))
+            if ((node.hasAttribute("spacing")
+                 && !number(node, node.attribute("spacing"), 0, largestSize, &defaultSpacing))
+                || (node.hasAttribute("margin")
+                    && !number(node, node.attribute("margin"), 0, largestSize, &defaultMargin)))
                 return RT_ERR_BAD_PANEL_FILE;
         } else if (node.element == QLatin1String("tabstops")) {
             tabStops = &node;
@@ -126,7 +128,8 @@ int Builder::build(const PanelNode &ui, std::unique_ptr<QWidget> *window)
     }
     const QString topClass = topNode->attribute("class");
     if (topClass != QLatin1String("QMainWindow") && topClass != QLatin1String("QWidget")) {
-        refuse(*topNode, QCoreApplication::translate("PanelFile", "the panel is a QMainWindow or a QWidget, not a %1").arg(topClass));
+        refuse(*topNode, QCoreApplication::translate("PanelFile", "the panel is a QMainWindow or a QWidget, not a %1")
+                             .arg(topClass));
         return RT_ERR_BAD_PANEL_FILE;
     }
     if (context.isEmpty())
@@ -184,7 +187,7 @@ bool Builder::placeChild(QWidget *widget, const PanelNode &childNode)
     const bool barClass = childClass == QLatin1String("QMenuBar") || childClass == QLatin1String("QStatusBar");
     const bool allowed = childClass == QLatin1String("QMenu") ? menuHolder
                          : barClass                           ? window != nullptr
-                                                              : !menuHolder && childClass != QLatin1String("QMainWindow");
+                                    : !menuHolder && childClass != QLatin1String("QMainWindow");
     if (!allowed)
         return refuse(childNode, QCoreApplication::translate("PanelFile", "a %1 cannot be inside a %2")
                                      .arg(childClass, QString::fromLatin1(widget->metaObject()->className())));
@@ -204,8 +207,9 @@ bool Builder::placeChild(QWidget *widget, const PanelNode &childNode)
 
 bool Builder::buildLayout(const PanelNode &node, QWidget *owner, QLayout *parentLayout, const PanelNode *item)
 {
-    if (!parentLayout && (owner->layout() || qobject_cast<QMainWindow *>(owner) || qobject_cast<QMenuBar *>(owner)
-                          || qobject_cast<QMenu *>(owner) || qobject_cast<QStatusBar *>(owner)))
+    if (!parentLayout
+        && (owner->layout() || qobject_cast<QMainWindow *>(owner) || qobject_cast<QMenuBar *>(owner)
+            || qobject_cast<QMenu *>(owner) || qobject_cast<QStatusBar *>(owner)))
         return refuse(node, QCoreApplication::translate("PanelFile", "a %1 cannot hold this layout")
                                 .arg(QString::fromLatin1(owner->metaObject()->className())));
     auto *grid = qobject_cast<QGridLayout *>(parentLayout);
@@ -221,7 +225,8 @@ bool Builder::buildLayout(const PanelNode &node, QWidget *owner, QLayout *parent
     else if (className == QLatin1String("QGridLayout"))
         layout = new QGridLayout;
     else
-        return refuse(node, QCoreApplication::translate("PanelFile", "layout class \"%1\" is not allowed").arg(className));
+        return refuse(node,
+                      QCoreApplication::translate("PanelFile", "layout class \"%1\" is not allowed").arg(className));
     // Owned at once: by the widget, or by the layout it is an item of.
     if (grid)
         grid->addLayout(layout, place[0], place[1], place[2], place[3]);
@@ -246,7 +251,8 @@ bool Builder::buildLayout(const PanelNode &node, QWidget *owner, QLayout *parent
     return stretches(node, "rowstretch", [grid = gridLayout](int i, int v) { grid->setRowStretch(i, v); })
            && stretches(node, "columnstretch", [grid = gridLayout](int i, int v) { grid->setColumnStretch(i, v); })
            && stretches(node, "rowminimumheight", [grid = gridLayout](int i, int v) { grid->setRowMinimumHeight(i, v); })
-           && stretches(node, "columnminimumwidth", [grid = gridLayout](int i, int v) { grid->setColumnMinimumWidth(i, v); });
+           && stretches(node, "columnminimumwidth",
+                        [grid = gridLayout](int i, int v) { grid->setColumnMinimumWidth(i, v); });
 }
 
 // "0,1,0": one value for each item or row.
@@ -256,7 +262,9 @@ bool Builder::stretches(const PanelNode &layoutNode, const char *attribute, cons
         return true;
     const QStringList values = layoutNode.attribute(attribute).split(QLatin1Char(','));
     if (values.size() > largestGridIndex + 1)
-        return refuse(layoutNode, QCoreApplication::translate("PanelFile", "\"%1\" holds more than %2 values").arg(QLatin1String(attribute)).arg(largestGridIndex + 1));
+        return refuse(layoutNode, QCoreApplication::translate("PanelFile", "\"%1\" holds more than %2 values")
+                                      .arg(QLatin1String(attribute))
+                                      .arg(largestGridIndex + 1));
     for (int i = 0; i < values.size(); i++) {
         int value = 0;
         if (!number(layoutNode, values[i], 0, largestSize, &value))
@@ -271,7 +279,8 @@ bool Builder::gridPlace(const PanelNode &item, int place[4])
     const char *attributes[4] = {"row", "column", "rowspan", "colspan"};
     for (int i = 0; i < 4; i++)
         if (item.hasAttribute(attributes[i])
-            && !number(item, item.attribute(attributes[i]), i < 2 ? 0 : 1, largestGridIndex + (i < 2 ? 0 : 1), &place[i]))
+            && !number(item, item.attribute(attributes[i]), i < 2 ? 0 : 1, largestGridIndex + (i < 2 ? 0 : 1),
+                       &place[i]))
             return false;
     return true;
 }
@@ -294,7 +303,8 @@ bool Builder::buildItem(const PanelNode &item, QLayout *layout, QWidget *owner)
             const QString childClass = child.attribute("class");
             if (childClass == QLatin1String("QMainWindow") || childClass == QLatin1String("QMenu")
                 || childClass == QLatin1String("QMenuBar") || childClass == QLatin1String("QStatusBar"))
-                return refuse(child, QCoreApplication::translate("PanelFile", "a %1 cannot be in a layout").arg(childClass));
+                return refuse(child,
+                              QCoreApplication::translate("PanelFile", "a %1 cannot be in a layout").arg(childClass));
             QWidget *widget = buildWidget(child, owner);
             if (!widget)
                 return false;
@@ -323,7 +333,9 @@ bool Builder::buildItem(const PanelNode &item, QLayout *layout, QWidget *owner)
                         return false;
                     hint = rect.size();
                 } else {
-                    return refuse(property, QCoreApplication::translate("PanelFile", "property \"%1\" of a spacer cannot hold a %2").arg(name, value.element));
+                    return refuse(property, QCoreApplication::translate("PanelFile",
+                                                                        "property \"%1\" of a spacer cannot hold a %2")
+                                                .arg(name, value.element));
                 }
             }
             const auto policy = QSizePolicy::Policy(sizeType);
@@ -359,7 +371,8 @@ bool Builder::applyLayoutProperty(QLayout *layout, const PanelNode &property)
             continue;
         int margin = 0;
         if (value.element != QLatin1String("number"))
-            return refuse(property, QCoreApplication::translate("PanelFile", "property \"%1\" cannot hold a %2").arg(name, value.element));
+            return refuse(property, QCoreApplication::translate("PanelFile", "property \"%1\" cannot hold a %2")
+                                        .arg(name, value.element));
         if (!number(value, value.text, 0, largestSize, &margin))
             return false;
         QMargins current = layout->contentsMargins();
@@ -388,7 +401,8 @@ bool Builder::applyProperty(QObject *object, const PanelNode &property)
     if (name == QLatin1String("geometry") && widget) {
         QRect rect;
         if (value.element != QLatin1String("rect"))
-            return refuse(property, QCoreApplication::translate("PanelFile", "property \"geometry\" cannot hold a %1").arg(value.element));
+            return refuse(property, QCoreApplication::translate("PanelFile", "property \"geometry\" cannot hold a %1")
+                                        .arg(value.element));
         if (!rectOf(value, &rect))
             return false;
         if (widget == top)
@@ -405,7 +419,8 @@ bool Builder::applyProperty(QObject *object, const PanelNode &property)
         return true;
     }
     if (!target.write(object, converted))
-        return refuse(property, QCoreApplication::translate("PanelFile", "property \"%1\" cannot hold the %2 \"%3\"").arg(name, value.element, value.text));
+        return refuse(property, QCoreApplication::translate("PanelFile", "property \"%1\" cannot hold the %2 \"%3\"")
+                                    .arg(name, value.element, value.text));
     return true;
 }
 
@@ -429,7 +444,8 @@ bool Builder::valueOf(const PanelNode &value, const QString &property, const QMe
     const QMetaType type = target.isValid() ? target.metaType() : QMetaType();
     const int id = type.id();
     auto wrong = [&] {
-        return refuse(value, QCoreApplication::translate("PanelFile", "property \"%1\" cannot hold a %2").arg(property, kind));
+        return refuse(value,
+                      QCoreApplication::translate("PanelFile", "property \"%1\" cannot hold a %2").arg(property, kind));
     };
     if (kind == QLatin1String("string") || kind == QLatin1String("cstring")) {
         const QString text = kind == QLatin1String("string") ? shownText(value, !isName(property)) : value.text;
@@ -519,7 +535,10 @@ bool Builder::number(const PanelNode &at, const QString &text, int lowest, int h
     bool ok = false;
     const qlonglong number = text.trimmed().toLongLong(&ok);
     if (!ok || number < lowest || number > highest)
-        return refuse(at, QCoreApplication::translate("PanelFile", "\"%1\" is not a whole number from %2 to %3").arg(text).arg(lowest).arg(highest));
+        return refuse(at, QCoreApplication::translate("PanelFile", "\"%1\" is not a whole number from %2 to %3")
+                              .arg(text)
+                              .arg(lowest)
+                              .arg(highest));
     *value = int(number);
     return true;
 }
@@ -539,7 +558,8 @@ bool Builder::enumValue(const PanelNode &at, const QMetaEnum &meta, const QStrin
     const QByteArray unscoped = unscopedKeys(keys).toLatin1();
     *value = meta.isFlag() ? meta.keysToValue(unscoped.constData(), &ok) : meta.keyToValue(unscoped.constData(), &ok);
     if (!ok)
-        return refuse(at, QCoreApplication::translate("PanelFile", "\"%1\" is not a value of %2").arg(keys, QLatin1String(meta.name())));
+        return refuse(at, QCoreApplication::translate("PanelFile", "\"%1\" is not a value of %2")
+                              .arg(keys, QLatin1String(meta.name())));
     return true;
 }
 
@@ -549,7 +569,8 @@ bool Builder::rectOf(const PanelNode &value, QRect *rect)
     const char *names[4] = {"x", "y", "width", "height"};
     for (const PanelNode &part : value.children)
         for (int i = 0; i < 4; i++)
-            if (part.element == QLatin1String(names[i]) && !number(part, part.text, i < 2 ? -largestSize : 0, largestSize, &parts[i]))
+            if (part.element == QLatin1String(names[i])
+                && !number(part, part.text, i < 2 ? -largestSize : 0, largestSize, &parts[i]))
                 return false;
     *rect = QRect(parts[0], parts[1], parts[2], parts[3]);
     return true;
@@ -562,7 +583,9 @@ bool Builder::fontOf(const PanelNode &value, QFont *font)
         const QString &name = part.element;
         if (name == QLatin1String("family")) {
             if (part.text.size() > longestFamily)
-                return refuse(part, QCoreApplication::translate("PanelFile", "a font family is longer than %1 characters").arg(longestFamily));
+                return refuse(part,
+                              QCoreApplication::translate("PanelFile", "a font family is longer than %1 characters")
+                                  .arg(longestFamily));
             font->setFamilies({part.text});
             continue;
         }
@@ -607,7 +630,8 @@ bool Builder::finish()
         } else if (QMenu *menu = top->findChild<QMenu *>(name); menu && menu != widget) {
             widget->addAction(menu->menuAction());
         } else {
-            return refuse(*node, QCoreApplication::translate("PanelFile", "there is no action or menu \"%1\"").arg(name));
+            return refuse(*node,
+                          QCoreApplication::translate("PanelFile", "there is no action or menu \"%1\"").arg(name));
         }
     }
     auto namedWidget = [this](const QString &name) -> QWidget * {
@@ -618,7 +642,8 @@ bool Builder::finish()
         const QString name = node->children.front().text;
         QWidget *buddy = namedWidget(name);
         if (!buddy)
-            return refuse(*node, QCoreApplication::translate("PanelFile", "there is no widget \"%1\" to be the buddy").arg(name));
+            return refuse(*node, QCoreApplication::translate("PanelFile", "there is no widget \"%1\" to be the buddy")
+                                     .arg(name));
         label->setBuddy(buddy);
     }
     for (const auto &[parent, node] : raised)
@@ -629,7 +654,9 @@ bool Builder::finish()
         for (const PanelNode &stop : tabStops->children) {
             QWidget *widget = namedWidget(stop.text.trimmed());
             if (!widget)
-                return refuse(stop, QCoreApplication::translate("PanelFile", "there is no widget \"%1\" in the tab order").arg(stop.text));
+                return refuse(stop,
+                              QCoreApplication::translate("PanelFile", "there is no widget \"%1\" in the tab order")
+                                  .arg(stop.text));
             if (previous)
                 QWidget::setTabOrder(previous, widget);
             previous = widget;

@@ -36,6 +36,7 @@ struct AllowedObject {
     std::vector<const char *> properties;
 };
 
+// clang-format off
 const std::vector<const char *> everyWidget = {
     "geometry", "sizePolicy", "minimumSize", "maximumSize", "enabled", "focusPolicy", "toolTip",
     "statusTip", "whatsThis", "accessibleName", "accessibleDescription", "font",
@@ -98,6 +99,7 @@ const std::vector<const char *> valueElements = {
     "verstretch", "family", "pointsize", "italic", "bold", "underline", "strikeout", "kerning", "antialiasing",
     "class", "extends", "header", "container", "tabstop", "author", "comment", "zorder",
 };
+// clang-format on
 
 bool among(const std::vector<const char *> &names, QStringView name)
 {
@@ -146,13 +148,15 @@ QString propertyFault(const PanelNode &property, int *line)
     const QString name = property.attribute("name");
     *line = values.size() > 1 ? values[1].line : values.empty() ? property.line : values.front().line;
     if (values.size() != 1)
-        return values.empty() ? QCoreApplication::translate("PanelFile", "property \"%1\" holds no value").arg(name)
-                              : QCoreApplication::translate("PanelFile", "property \"%1\" holds more than one value").arg(name);
+        return values.empty()
+                   ? QCoreApplication::translate("PanelFile", "property \"%1\" holds no value").arg(name)
+                   : QCoreApplication::translate("PanelFile", "property \"%1\" holds more than one value").arg(name);
     const PanelNode &value = values.front();
     const bool text = value.element == QLatin1String("string") || value.element == QLatin1String("cstring");
     QString what;
     if (text && !ShownTextAllowed(value.text, &what))
-        return QCoreApplication::translate("PanelFile", "property \"%1\" holds rich text with %2, which is not allowed").arg(name, what);
+        return QCoreApplication::translate("PanelFile", "property \"%1\" holds rich text with %2, which is not allowed")
+            .arg(name, what);
     if (name == QLatin1String(property::toolBarIcon) && !aToolBarIcon(value.text))
         return QCoreApplication::translate("PanelFile", "\"%1\" is not one of the toolbar's icons").arg(value.text);
     return QString();
@@ -164,10 +168,14 @@ int CheckPanelText(const QByteArray &text, const QString &name, PanelNode *ui, Q
 {
     QXmlStreamReader xml(text);
     auto refuse = [&](const QString &what, qint64 line = 0) {
-        *why = QCoreApplication::translate("PanelFile", "%1 line %2: %3").arg(name).arg(line ? line : xml.lineNumber()).arg(what);
+        *why = QCoreApplication::translate("PanelFile", "%1 line %2: %3")
+                   .arg(name)
+                   .arg(line ? line : xml.lineNumber())
+                   .arg(what);
         return RT_ERR_BAD_PANEL_FILE;
     };
-    const QString tooLong = QCoreApplication::translate("PanelFile", "a text is longer than %1 characters").arg(longestText);
+    const QString tooLong = QCoreApplication::translate("PanelFile", "a text is longer than %1 characters")
+                                .arg(longestText);
     std::vector<OpenElement> open;
     open.push_back({PanelNode{}, QString()}); // the document, whose one child is "ui"
     int elements = 0;
@@ -176,12 +184,14 @@ int CheckPanelText(const QByteArray &text, const QString &name, PanelNode *ui, Q
         case QXmlStreamReader::DTD:
             return refuse(QCoreApplication::translate("PanelFile", "a DTD is not allowed"));
         case QXmlStreamReader::EntityReference:
-            return refuse(QCoreApplication::translate("PanelFile", "the entity \"&%1;\" is not allowed").arg(xml.name()));
+            return refuse(
+                QCoreApplication::translate("PanelFile", "the entity \"&%1;\" is not allowed").arg(xml.name()));
         case QXmlStreamReader::StartElement: {
             if (++elements > mostElements)
                 return refuse(QCoreApplication::translate("PanelFile", "more than %1 elements").arg(mostElements));
             if (int(open.size()) > deepestNesting)
-                return refuse(QCoreApplication::translate("PanelFile", "elements nest deeper than %1").arg(deepestNesting));
+                return refuse(
+                    QCoreApplication::translate("PanelFile", "elements nest deeper than %1").arg(deepestNesting));
             // Names are read as written: a prefix or a namespace would let one reader see a name the
             // other does not.
             if (!xml.namespaceDeclarations().isEmpty() || !xml.namespaceUri().isEmpty()
@@ -191,7 +201,8 @@ int CheckPanelText(const QByteArray &text, const QString &name, PanelNode *ui, Q
             const AllowedElement *parentRules = allowedElement(parent.node.element);
             const QString element = xml.name().toString();
             if (!parentRules || !among(parentRules->children, element))
-                return refuse(QCoreApplication::translate("PanelFile", "element \"%1\" is not allowed here").arg(element));
+                return refuse(
+                    QCoreApplication::translate("PanelFile", "element \"%1\" is not allowed here").arg(element));
             const AllowedElement *rules = allowedElement(element);
             OpenElement entry{PanelNode{element, {}, {}, int(xml.lineNumber()), {}}, QString()};
             for (const QXmlStreamAttribute &attribute : xml.attributes()) {
@@ -207,20 +218,24 @@ int CheckPanelText(const QByteArray &text, const QString &name, PanelNode *ui, Q
             if (element == QLatin1String("string")) {
                 const QString notr = entry.node.attribute("notr");
                 if (!notr.isEmpty() && notr != QLatin1String("true") && notr != QLatin1String("false"))
-                    return refuse(QCoreApplication::translate("PanelFile", "notr is \"true\" or \"false\", not \"%1\"").arg(notr));
+                    return refuse(
+                        QCoreApplication::translate("PanelFile", "notr is \"true\" or \"false\", not \"%1\"").arg(notr));
             }
             const QString attributeName = entry.node.attribute("name");
             if (element == QLatin1String("widget") || element == QLatin1String("layout")) {
                 entry.className = entry.node.attribute("class");
                 if (!allowedProperties(element, entry.className))
-                    return refuse(QCoreApplication::translate("PanelFile", "%1 class \"%2\" is not allowed").arg(element, entry.className));
+                    return refuse(QCoreApplication::translate("PanelFile", "%1 class \"%2\" is not allowed")
+                                      .arg(element, entry.className));
             } else if (element == QLatin1String("property")) {
                 const auto *properties = allowedProperties(parent.node.element, parent.className);
-                const bool allowed = properties && (among(*properties, attributeName)
-                                                || (parent.node.element == QLatin1String("widget")
-                                                    && among(everyWidget, attributeName)));
+                const bool allowed = properties
+                                     && (among(*properties, attributeName)
+                                         || (parent.node.element == QLatin1String("widget")
+                                             && among(everyWidget, attributeName)));
                 if (!allowed)
-                    return refuse(QCoreApplication::translate("PanelFile", "property \"%1\" is not allowed").arg(attributeName));
+                    return refuse(
+                        QCoreApplication::translate("PanelFile", "property \"%1\" is not allowed").arg(attributeName));
                 entry.className = parent.className;
             }
             open.push_back(std::move(entry));
@@ -241,7 +256,8 @@ int CheckPanelText(const QByteArray &text, const QString &name, PanelNode *ui, Q
             PanelNode &node = open.back().node;
             if (!among(valueElements, node.element)) {
                 if (!xml.isWhitespace())
-                    return refuse(QCoreApplication::translate("PanelFile", "text is not allowed in \"%1\"").arg(node.element));
+                    return refuse(
+                        QCoreApplication::translate("PanelFile", "text is not allowed in \"%1\"").arg(node.element));
                 break;
             }
             if (node.text.size() + xml.text().size() > longestText)
@@ -266,11 +282,14 @@ int ReadPanelFile(QFile &file, PanelNode *ui, QString *why)
     const QString name = file.fileName();
     const QByteArray text = file.read(largestFile + 1); // enough to tell a file that is too large
     if (file.error() != QFileDevice::NoError) {
-        *why = QCoreApplication::translate("PanelFile", "cannot read panel file \"%1\": %2").arg(name, file.errorString());
+        *why = QCoreApplication::translate("PanelFile", "cannot read panel file \"%1\": %2")
+                   .arg(name, file.errorString());
         return RT_ERR_FILE_NOT_FOUND;
     }
     if (text.size() > largestFile) {
-        *why = QCoreApplication::translate("PanelFile", "%1 is larger than %2 MiB").arg(name).arg(largestFile / (1024 * 1024));
+        *why = QCoreApplication::translate("PanelFile", "%1 is larger than %2 MiB")
+                   .arg(name)
+                   .arg(largestFile / (1024 * 1024));
         return RT_ERR_BAD_PANEL_FILE;
     }
     return CheckPanelText(text, name, ui, why);

@@ -85,12 +85,14 @@ int bindPanel(Panel &panel, QString *why)
         bool ok = false;
         const int control = number.toInt(&ok);
         if (!ok || control <= 0) {
-            *why = QCoreApplication::translate("PanelFile", "the control number of \"%1\" is not a whole number above 0").arg(widget->objectName());
+            *why = QCoreApplication::translate("PanelFile", "the control number of \"%1\" is not a whole number above 0")
+                       .arg(widget->objectName());
             return RT_ERR_BAD_PANEL_FILE;
         }
         if (panel.controls.count(control)) {
             *why = QCoreApplication::translate("PanelFile", "control number %1 is given to both \"%2\" and \"%3\"")
-                       .arg(control).arg(panel.controls[control]->objectName(), widget->objectName());
+                       .arg(control)
+                       .arg(panel.controls[control]->objectName(), widget->objectName());
             return RT_ERR_DUPLICATE_CONTROL;
         }
         panel.controls[control] = widget;
@@ -152,7 +154,8 @@ int loadPanel(int parent, const char *fileName, int panelNumber, QString *why)
     }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        *why = QCoreApplication::translate("PanelFile", "cannot open panel file \"%1\": %2").arg(path, file.errorString());
+        *why = QCoreApplication::translate("PanelFile", "cannot open panel file \"%1\": %2")
+                   .arg(path, file.errorString());
         return RT_ERR_FILE_NOT_FOUND;
     }
     // The window is made from the checked tree alone, never from the file's bytes.
@@ -169,7 +172,9 @@ int loadPanel(int parent, const char *fileName, int panelNumber, QString *why)
             return status;
     }
     if (window->property(property::panelNumber).toInt() != panelNumber) {
-        *why = QCoreApplication::translate("PanelFile", "panel file \"%1\" holds no panel number %2").arg(path).arg(panelNumber);
+        *why = QCoreApplication::translate("PanelFile", "panel file \"%1\" holds no panel number %2")
+                   .arg(path)
+                   .arg(panelNumber);
         return RT_ERR_NO_SUCH_PANEL;
     }
 
@@ -196,4 +201,3 @@ int LoadPanelFile(int parent, const char *fileName, int panelNumber)
 }
 
 } // namespace runtime
-

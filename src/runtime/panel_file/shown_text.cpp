@@ -49,11 +49,14 @@ bool styleAllowed(const QString &style, QString *why)
         const QString name = declaration.left(colon).trimmed();
         const QString value = colon < 0 ? QString() : declaration.mid(colon + 1).trimmed();
         const auto entry = std::find_if(std::begin(allowedStyles), std::end(allowedStyles),
-                                        [&](const AllowedStyle &allowed) { return name == QLatin1String(allowed.name); });
+                                        [&](const AllowedStyle &allowed) {
+                                            return name == QLatin1String(allowed.name);
+                                        });
         const bool known = colon > 0 && entry != std::end(allowedStyles);
-        if (!known || !QRegularExpression(QRegularExpression::anchoredPattern(QLatin1String(entry->values)))
-                           .match(value)
-                           .hasMatch()) {
+        if (!known
+            || !QRegularExpression(QRegularExpression::anchoredPattern(QLatin1String(entry->values)))
+                    .match(value)
+                    .hasMatch()) {
             *why = QCoreApplication::translate("PanelFile", "the style \"%1\"").arg(declaration.trimmed());
             return false;
         }
@@ -63,8 +66,8 @@ bool styleAllowed(const QString &style, QString *why)
 
 bool attributeAllowed(const QString &tag, const QString &name, const QString &value, QString *why)
 {
-    if (name == QLatin1String("style") && (tag == QLatin1String("span") || tag == QLatin1String("p")
-                                           || tag == QLatin1String("body")))
+    if (name == QLatin1String("style")
+        && (tag == QLatin1String("span") || tag == QLatin1String("p") || tag == QLatin1String("body")))
         return styleAllowed(value, why);
     if (name == QLatin1String("align") && tag == QLatin1String("p")
         && QRegularExpression(QStringLiteral("^(left|right|center|justify)$")).match(value).hasMatch())
@@ -78,8 +81,7 @@ bool tagAllowed(const QString &text, qsizetype &at, QString *why)
 {
     static const QRegularExpression tagPattern(
         QStringLiteral("\\G/?([a-zA-Z][a-zA-Z0-9]*)((?:\\s+[a-zA-Z-]+\\s*=\\s*(?:\"[^\"]*\"|'[^']*'))*)\\s*/?>"));
-    static const QRegularExpression attributePattern(
-        QStringLiteral("([a-zA-Z-]+)\\s*=\\s*(?:\"([^\"]*)\"|'([^']*)')"));
+    static const QRegularExpression attributePattern(QStringLiteral("([a-zA-Z-]+)\\s*=\\s*(?:\"([^\"]*)\"|'([^']*)')"));
     const QRegularExpressionMatch tag = tagPattern.match(text, at);
     if (!tag.hasMatch()) {
         *why = QStringLiteral("\"<%1\"").arg(text.mid(at, 12));

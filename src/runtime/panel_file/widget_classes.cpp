@@ -21,8 +21,7 @@ namespace runtime {
 
 namespace {
 
-template <class Widget>
-QWidget *make(QWidget *parent)
+template <class Widget> QWidget *make(QWidget *parent)
 {
     return new Widget(parent);
 }
@@ -45,7 +44,8 @@ const std::vector<WidgetClass> &widgetClasses()
          {"minimum", "maximum", "singleStep", "value", "decimals", "prefix", "suffix", "alignment", "accelerated",
           property::valueName, property::unit},
          make<NumericControl>},
-        {"QSpinBox", {"minimum", "maximum", "singleStep", "value", "prefix", "suffix", "alignment", "accelerated"},
+        {"QSpinBox",
+         {"minimum", "maximum", "singleStep", "value", "prefix", "suffix", "alignment", "accelerated"},
          make<QSpinBox>},
         {"GraphControl", {property::xAxisTitle, property::yAxisTitle, property::pictureTitle}, make<GraphControl>},
     };

@@ -19,7 +19,8 @@ int AboutPopup(const char *description)
     QMessageBox box(QMessageBox::NoIcon, QCoreApplication::translate("AboutBox", "About %1").arg(name), text,
                     QMessageBox::Ok, QApplication::activeWindow());
     box.setTextFormat(Qt::RichText);
-    box.setIconPixmap(ApplicationIcon(LargestApplicationIcon()).pixmap(QSize(aboutBoxIcon, aboutBoxIcon), box.devicePixelRatioF()));
+    box.setIconPixmap(
+        ApplicationIcon(LargestApplicationIcon()).pixmap(QSize(aboutBoxIcon, aboutBoxIcon), box.devicePixelRatioF()));
     box.exec();
     return 0;
 }

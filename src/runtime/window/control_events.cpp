@@ -200,4 +200,3 @@ void ConnectMenuItem(Panel &panel, int menuItem, QAction *action, MenuCallbackPt
 }
 
 } // namespace runtime
-

@@ -60,7 +60,8 @@ QString suffixOfFilter(const QString &filter)
 QString folderKey(const QString &fileTypeList)
 {
     const QString first = fileTypeList.section(QLatin1Char(';'), 0, 0).trimmed();
-    return QStringLiteral("folders/") + (first.startsWith(QLatin1String("*.")) ? first.mid(2).toLower() : QStringLiteral("any"));
+    return QStringLiteral("folders/")
+           + (first.startsWith(QLatin1String("*.")) ? first.mid(2).toLower() : QStringLiteral("any"));
 }
 
 } // namespace
@@ -74,10 +75,11 @@ int CopyPathForProgram(QWidget *window, const QByteArray &bytes, char pathName[F
 {
     // A longer path cut to fit would name another file.
     if (bytes.size() >= FILE_PATH_SIZE) {
-        ShowStatusMessage(window, QCoreApplication::translate("FileDialog", "The path is too long (%1 bytes, at most %2): %3")
-                                      .arg(bytes.size())
-                                      .arg(FILE_PATH_SIZE - 1)
-                                      .arg(QFile::decodeName(bytes)));
+        ShowStatusMessage(window,
+                          QCoreApplication::translate("FileDialog", "The path is too long (%1 bytes, at most %2): %3")
+                              .arg(bytes.size())
+                              .arg(FILE_PATH_SIZE - 1)
+                              .arg(QFile::decodeName(bytes)));
         return RT_ERR_PATH_TOO_LONG;
     }
     std::memcpy(pathName, bytes.constData(), size_t(bytes.size()) + 1);
@@ -89,8 +91,8 @@ int CopyPathForProgram(QWidget *window, const QByteArray &bytes, char pathName[F
 using namespace runtime;
 
 int FileSelectPopup(const char *defaultDirectory, const char *defaultFileSpec, const char *fileTypeList,
-                    const char *title, int buttonCode, int restrictDirectory, int restrictExtension,
-                    int allowCancel, int allowMakeDirectory, char pathName[FILE_PATH_SIZE])
+                    const char *title, int buttonCode, int restrictDirectory, int restrictExtension, int allowCancel,
+                    int allowMakeDirectory, char pathName[FILE_PATH_SIZE])
 {
     if (!RunTimeReady())
         return RT_ERR_NOT_INITIALISED;
@@ -150,9 +152,9 @@ int FileSelectPopup(const char *defaultDirectory, const char *defaultFileSpec, c
         // Any existing file opens as it is named, with an extension or without.
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode(QFileDialog::ExistingFile);
-        dialog.setLabelText(QFileDialog::Accept,
-                            buttonCode == FILE_BUTTON_LOAD ? QCoreApplication::translate("FileDialog", "Load")
-                                                           : QCoreApplication::translate("FileDialog", "OK"));
+        dialog.setLabelText(QFileDialog::Accept, buttonCode == FILE_BUTTON_LOAD
+                                                     ? QCoreApplication::translate("FileDialog", "Load")
+                                                     : QCoreApplication::translate("FileDialog", "OK"));
     }
 
     if (!allowMakeDirectory) {

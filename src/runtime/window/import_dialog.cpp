@@ -72,7 +72,8 @@ int ImportTablePopup(const ImportTable *table, int *column, int *skipRows)
     for (int r = 0; r < table->rows; r++) {
         lines << QCoreApplication::translate("ImportDialog", "line %1").arg(table->lines[r]);
         for (int j = 0; j < preview->columnCount(); j++)
-            preview->setItem(r, j, new QTableWidgetItem(cellText(table->cells, table->cellSize, r * table->cellColumns + j)));
+            preview->setItem(r, j,
+                             new QTableWidgetItem(cellText(table->cells, table->cellSize, r * table->cellColumns + j)));
     }
     preview->setVerticalHeaderLabels(lines);
 
@@ -88,11 +89,13 @@ int ImportTablePopup(const ImportTable *table, int *column, int *skipRows)
     };
     QObject::connect(columns, &QComboBox::currentIndexChanged, &dialog, showChoice);
     QObject::connect(skip, &QSpinBox::valueChanged, &dialog, showChoice);
-    QObject::connect(preview, &QTableWidget::cellClicked, &dialog, [columns](int, int j) { columns->setCurrentIndex(j); });
+    QObject::connect(preview, &QTableWidget::cellClicked, &dialog,
+                     [columns](int, int j) { columns->setCurrentIndex(j); });
     showChoice();
 
     auto *form = new QFormLayout;
-    form->addRow(QCoreApplication::translate("ImportDialog", "Delimiter:"), new QLabel(QString::fromUtf8(table->delimiter)));
+    form->addRow(QCoreApplication::translate("ImportDialog", "Delimiter:"),
+                 new QLabel(QString::fromUtf8(table->delimiter)));
     form->addRow(QCoreApplication::translate("ImportDialog", "&Column:"), columns);
     form->addRow(QCoreApplication::translate("ImportDialog", "&Skip rows:"), skip);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
@@ -100,7 +103,10 @@ int ImportTablePopup(const ImportTable *table, int *column, int *skipRows)
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     auto *layout = new QVBoxLayout(&dialog);
-    layout->addWidget(new QLabel(QCoreApplication::translate("ImportDialog", "%1 is a table of %2 columns. Its first rows:").arg(fileName).arg(table->columns)));
+    layout->addWidget(
+        new QLabel(QCoreApplication::translate("ImportDialog", "%1 is a table of %2 columns. Its first rows:")
+                       .arg(fileName)
+                       .arg(table->columns)));
     layout->addWidget(preview);
     layout->addLayout(form);
     layout->addWidget(buttons);

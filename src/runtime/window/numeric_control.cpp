@@ -146,7 +146,8 @@ bool NumericControl::event(QEvent *event)
     if (event->type() == QEvent::ShortcutOverride) {
         auto *key = static_cast<QKeyEvent *>(event);
         const bool undoKey = key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo)
-                             || key->keyCombination() == QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z);
+                             || key->keyCombination()
+                                    == QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z);
         if (undoKey && lineEdit()->text() == textFromValue(value()))
             return QWidget::event(event); // not taken: the shortcut goes to the window
     }
@@ -196,7 +197,8 @@ void NumericControl::refuse(const QString &text)
     auto write = [&numbers](double v) { return numbers.toString(v, 'g', 15); };
     QString name = property(property::valueName).toString();
     if (name.isEmpty())
-        name = accessibleName().isEmpty() ? QCoreApplication::translate("NumericControl", "The value") : accessibleName();
+        name = accessibleName().isEmpty() ? QCoreApplication::translate("NumericControl", "The value")
+                                          : accessibleName();
     QString unit = property(property::unit).toString();
     if (!unit.isEmpty())
         unit.prepend(QLatin1Char(' '));

@@ -66,7 +66,8 @@ void fillRecentMenu(QMenu *menu, int panelHandle)
         item->setStatusTip(file);
         item->setToolTip(file);
         // Loaded as Open does; a file no longer there says so through the load's own message.
-        QObject::connect(item, &QAction::triggered, menu, [panelHandle, file] { DeliverFileToPanel(panelHandle, file); });
+        QObject::connect(item, &QAction::triggered, menu,
+                         [panelHandle, file] { DeliverFileToPanel(panelHandle, file); });
     }
     if (files.isEmpty())
         menu->addAction(QCoreApplication::translate("RecentFiles", "No recent files"))->setEnabled(false);
@@ -134,7 +135,8 @@ QString settingsFolder(QString *why)
     else if (!QDir::isAbsolutePath(QFile::decodeName(home)))
         *why = QCoreApplication::translate("Settings", "HOME is not an absolute path");
     else if (!QFileInfo(QFile::decodeName(home)).isDir())
-        *why = QCoreApplication::translate("Settings", "HOME (%1) is not a folder that exists").arg(QFile::decodeName(home));
+        *why = QCoreApplication::translate("Settings", "HOME (%1) is not a folder that exists")
+                   .arg(QFile::decodeName(home));
     else
         return QFile::decodeName(home) + QStringLiteral("/.config");
     return QString();
@@ -298,7 +300,8 @@ void AttachRecentFiles(Panel &panel)
         recentMenus() << menu;
         fillRecentMenu(menu, panel.handle);
         // Another run may have changed the list meanwhile.
-        QObject::connect(menu, &QMenu::aboutToShow, menu, [menu] { fillRecentMenu(menu, menu->property("panelHandle").toInt()); });
+        QObject::connect(menu, &QMenu::aboutToShow, menu,
+                         [menu] { fillRecentMenu(menu, menu->property("panelHandle").toInt()); });
     }
 }
 

@@ -24,8 +24,8 @@ constexpr int undoLimit = 1000;
 // state, the one the title's file holds.
 struct PanelState {
     std::vector<double> samples;
-    std::map<int, double> numbers;  // numeric controls
-    std::map<int, bool> checks;     // check boxes
+    std::map<int, double> numbers; // numeric controls
+    std::map<int, bool> checks;    // check boxes
     QString filePath;
     QString status;
 
@@ -222,8 +222,11 @@ void AttachUndo(Panel &panel)
                          &QAction::setEnabled);
         QObject::connect(stack, undo ? &QUndoStack::undoTextChanged : &QUndoStack::redoTextChanged, action,
                          [action, label](const QString &text) {
-                             action->setText(text.isEmpty() ? label
-                                                           : QCoreApplication::translate("Undo", "%1 %2", "Undo and the step it takes back").arg(label, text));
+                             action->setText(
+                                 text.isEmpty()
+                                     ? label
+                                     : QCoreApplication::translate("Undo", "%1 %2", "Undo and the step it takes back")
+                                           .arg(label, text));
                          });
     }
 }

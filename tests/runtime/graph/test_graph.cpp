@@ -138,8 +138,10 @@ TEST_F(Graph, ValuesNearTheEndsOfTheDoubleRangeStillGetAScaleTheAxisTakes)
         const char *what;
         double big;
         double small;
-    } cases[] = {{"huge both ways", 1e300, -1.797e308}, {"huge up only", 1.797e308, 0.0},
-                 {"a flat line of a tiny value", 1e-300, 1e-300}, {"a flat line of the largest", 1.797e308, 1.797e308}};
+    } cases[] = {{"huge both ways", 1e300, -1.797e308},
+                 {"huge up only", 1.797e308, 0.0},
+                 {"a flat line of a tiny value", 1e-300, 1e-300},
+                 {"a flat line of the largest", 1.797e308, 1.797e308}};
     for (const auto &c : cases) {
         Generate_sin_data();
         data[100] = c.big;

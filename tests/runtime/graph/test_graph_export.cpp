@@ -122,7 +122,8 @@ TEST_F(Export, OverAPipeOrAHardLinkedFileDoesWhatASaveDoes)
     const std::string pipe = file("pipe.png");
     ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
     EXPECT_EQ(exportTo(pipe), RT_ERR_WRITE_FAILED);
-    EXPECT_EQ(statusText(panelHandle).toStdString(), "Could not export the graph to " + pipe + ": it is not a regular file");
+    EXPECT_EQ(statusText(panelHandle).toStdString(),
+              "Could not export the graph to " + pipe + ": it is not a regular file");
     struct stat st;
     ASSERT_EQ(lstat(pipe.c_str(), &st), 0);
     EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "the pipe was replaced";
@@ -147,8 +148,8 @@ TEST_F(Export, ThroughAnotherUsersLinkInASharedFolderIsRefused)
     writeFile(notes, "the victim's notes\n");
     const pid_t child = fork();
     if (child == 0)
-        _exit(setgroups(0, nullptr) == 0 && setgid(65534) == 0 && setuid(65534) == 0 &&
-                      symlink(notes.c_str(), link.c_str()) == 0
+        _exit(setgroups(0, nullptr) == 0 && setgid(65534) == 0 && setuid(65534) == 0
+                      && symlink(notes.c_str(), link.c_str()) == 0
                   ? 0
                   : 1);
     int status = -1;

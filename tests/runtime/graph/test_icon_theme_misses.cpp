@@ -31,8 +31,9 @@ protected:
         savedCache = qgetenv("XDG_CACHE_HOME");
         qputenv("XDG_CACHE_HOME", QFile::encodeName(cache.path()));
         QDir(themes.path()).mkpath(QStringLiteral("Test/24x24/actions"));
-        writeFile(index(), "[Icon Theme]\nName=Test\nDirectories=24x24/actions\n\n"
-                           "[24x24/actions]\nSize=24\nContext=Actions\nType=Fixed\n");
+        writeFile(index(),
+                  "[Icon Theme]\nName=Test\nDirectories=24x24/actions\n\n"
+                  "[24x24/actions]\nSize=24\nContext=Actions\nType=Fixed\n");
         addThemeIcon("go-home");
         QIcon::setThemeName(QStringLiteral("Test"));
     }

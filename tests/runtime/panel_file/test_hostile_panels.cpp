@@ -113,8 +113,8 @@ std::string laughs()
 // A control of that class, named "hostile", among the shipped panel's controls, with one property.
 std::string control(const std::string &className, const std::string &property, const std::string &value)
 {
-    return inControls("<widget class=\"" + className + "\" name=\"hostile\"><property name=\"" + property + "\">" + value
-                      + "</property></widget>");
+    return inControls("<widget class=\"" + className + "\" name=\"hostile\"><property name=\"" + property + "\">"
+                      + value + "</property></widget>");
 }
 
 const std::string iconset = "<iconset><normaloff>CANARY</normaloff>CANARY</iconset>";
@@ -136,6 +136,7 @@ void PrintTo(const PanelCase &c, std::ostream *out)
     *out << c.name;
 }
 
+// clang-format off
 const PanelCase panelCases[] = {
     // Size, depth, number of elements, length of text: each limit, and what is just within it.
     {"Gigabyte", [] { return shipped(); }, nullptr, "is larger than 1 MiB", 1LL << 30},
@@ -301,6 +302,7 @@ const PanelCase panelCases[] = {
      },
      nullptr, nullptr},
 };
+// clang-format on
 
 int lineOf(const std::string &text, const std::string &what)
 {

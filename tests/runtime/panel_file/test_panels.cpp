@@ -45,8 +45,10 @@ TEST(LoadPanel, TheProgramsPanelHasEveryControlAndMenuItemBound)
     const struct {
         const char *action;
         const char *callback;
-    } menu[] = {{"openAction", "mnuOpen"},         {"saveAction", "mnuSave"},
-                {"exitAction", "mnuExit"},         {"generateAction", "mnuGen_sig"},
+    } menu[] = {{"openAction", "mnuOpen"},
+                {"saveAction", "mnuSave"},
+                {"exitAction", "mnuExit"},
+                {"generateAction", "mnuGen_sig"},
                 {"addNoiseAction", "mnuAdd_noise"}};
     for (const auto &item : menu) {
         QAction *action = menuAction(panel, item.action);
@@ -76,7 +78,7 @@ TEST(LoadPanel, BrokenDefinitionsFailWithANegativeStatusAndLeaveNoWindow)
         {FIXTURE_DIR "/repeated_control.uir", RT_ERR_DUPLICATE_CONTROL},
         {FIXTURE_DIR "/truncated.uir", RT_ERR_BAD_PANEL_FILE},
         {FIXTURE_DIR "/names_a_file.uir", RT_ERR_BAD_PANEL_FILE}, // refused before the loader sees it
-        {FIXTURE_DIR, RT_ERR_FILE_NOT_FOUND}, // a directory
+        {FIXTURE_DIR, RT_ERR_FILE_NOT_FOUND},                     // a directory
     };
     const int before = topLevelCount();
     for (const auto &c : cases) {
@@ -130,17 +132,32 @@ TEST_F(DiscardFromCallback, TheProgramGoesOnWhateverEventTheCallbackReactedTo)
         std::function<void()> wire;
         std::function<void()> act;
     } ways[] = {
-        {"a step by the Up key", [] { runtime::ConnectControlEvents(*runtime::FindPanel(panelHandle), 99, periodControl(), discardOnCommit); },
-         [] { periodControl()->setFocus(); QTest::keyClick(periodControl(), Qt::Key_Up); }},
-        {"a click on the field's up arrow", [] { runtime::ConnectControlEvents(*runtime::FindPanel(panelHandle), 99, periodControl(), discardOnCommit); },
+        {"a step by the Up key",
+         [] { runtime::ConnectControlEvents(*runtime::FindPanel(panelHandle), 99, periodControl(), discardOnCommit); },
+         [] {
+             periodControl()->setFocus();
+             QTest::keyClick(periodControl(), Qt::Key_Up);
+         }},
+        {"a click on the field's up arrow",
+         [] { runtime::ConnectControlEvents(*runtime::FindPanel(panelHandle), 99, periodControl(), discardOnCommit); },
          [] { clickArrow(periodControl(), true); }},
-        {"the wheel", [] { runtime::ConnectControlEvents(*runtime::FindPanel(panelHandle), 99, periodControl(), discardOnCommit); },
+        {"the wheel",
+         [] { runtime::ConnectControlEvents(*runtime::FindPanel(panelHandle), 99, periodControl(), discardOnCommit); },
          [] { wheel(periodControl(), 1); }},
-        {"Enter", [] { runtime::ConnectControlEvents(*runtime::FindPanel(panelHandle), 99, periodControl(), discardOnCommit); },
-         [] { periodControl()->setFocus(); QTest::keyClick(periodControl(), Qt::Key_Return); }},
-        {"a click on the noise box", [] { runtime::ConnectControlEvents(*runtime::FindPanel(panelHandle), 99, noiseControl(), discardOnCommit); },
+        {"Enter",
+         [] { runtime::ConnectControlEvents(*runtime::FindPanel(panelHandle), 99, periodControl(), discardOnCommit); },
+         [] {
+             periodControl()->setFocus();
+             QTest::keyClick(periodControl(), Qt::Key_Return);
+         }},
+        {"a click on the noise box",
+         [] { runtime::ConnectControlEvents(*runtime::FindPanel(panelHandle), 99, noiseControl(), discardOnCommit); },
          [] { QTest::mouseClick(noiseControl(), Qt::LeftButton, {}, QPoint(4, noiseControl()->height() / 2)); }},
-        {"a click on Exit", [] { runtime::ConnectControlEvents(*runtime::FindPanel(panelHandle), 99, panelButton(panelHandle, "exitButton"), discardOnCommit); },
+        {"a click on Exit",
+         [] {
+             runtime::ConnectControlEvents(*runtime::FindPanel(panelHandle), 99, panelButton(panelHandle, "exitButton"),
+                                           discardOnCommit);
+         },
          [] { QTest::mouseClick(panelButton(panelHandle, "exitButton"), Qt::LeftButton); }},
         {"the close box",
          [] {
@@ -151,7 +168,11 @@ TEST_F(DiscardFromCallback, TheProgramGoesOnWhateverEventTheCallbackReactedTo)
              panel.callback = program;
          },
          [] { panelWindow(panelHandle)->close(); }},
-        {"Ctrl+Q", [] { runtime::ConnectMenuItem(*runtime::FindPanel(panelHandle), 99, menuAction(panelHandle, "exitAction"), discardFromMenu); },
+        {"Ctrl+Q",
+         [] {
+             runtime::ConnectMenuItem(*runtime::FindPanel(panelHandle), 99, menuAction(panelHandle, "exitAction"),
+                                      discardFromMenu);
+         },
          [] { QTest::keyClick(panelWindow(panelHandle), Qt::Key_Q, Qt::ControlModifier); }},
     };
     for (const auto &way : ways) {
@@ -178,11 +199,13 @@ QString panelWithWords(const QTemporaryDir &directory, const QString &xTitle, co
 {
     QString text = QString::fromStdString(readFile(std::string(PANEL_FILE)));
     const auto replaceProperty = [&text](const QString &name, const QString &value) {
-        const QRegularExpression property(QStringLiteral("\\s*<property name=\"%1\" stdset=\"0\">\\s*<string>[^<]*</string>\\s*</property>").arg(name));
+        const QRegularExpression property(
+            QStringLiteral("\\s*<property name=\"%1\" stdset=\"0\">\\s*<string>[^<]*</string>\\s*</property>").arg(name));
         EXPECT_TRUE(text.contains(property)) << name.toStdString();
-        text.replace(property, value.isNull() ? QString()
-                                              : QStringLiteral("<property name=\"%1\" stdset=\"0\"><string>%2</string></property>")
-                                                    .arg(name, value));
+        text.replace(property, value.isNull()
+                                   ? QString()
+                                   : QStringLiteral("<property name=\"%1\" stdset=\"0\"><string>%2</string></property>")
+                                         .arg(name, value));
     };
     replaceProperty("xAxisTitle", xTitle);
     replaceProperty("yAxisTitle", yTitle);
@@ -206,7 +229,8 @@ TEST(LoadPanel, TheGraphsAndTheDialogsWordsAreThePanelFiles)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         QTemporaryDir directory;
-        const int panel = LoadPanel(0, panelWithWords(directory, c.x, c.y, c.picture, c.fileTypes).toUtf8().constData(), PANEL);
+        const int panel = LoadPanel(0, panelWithWords(directory, c.x, c.y, c.picture, c.fileTypes).toUtf8().constData(),
+                                    PANEL);
         ASSERT_GE(panel, 1);
         DisplayPanel(panel);
         ASSERT_TRUE(QTest::qWaitForWindowActive(panelWindow(panel)));
@@ -216,7 +240,8 @@ TEST(LoadPanel, TheGraphsAndTheDialogsWordsAreThePanelFiles)
 
         const double samples[3] = {0, 1, 0};
         ASSERT_GE(PlotY(panel, PANEL_GRAPH, samples, 3, DATA_DOUBLE, PLOT_THIN_LINE, POINT_EMPTY_SQUARE, LINE_SOLID, 1,
-                        COLOUR_RED), 1);
+                        COLOUR_RED),
+                  1);
         const std::string picture = directory.filePath("graph.svg").toStdString();
         ASSERT_EQ(ExportGraph(panel, PANEL_GRAPH, picture.c_str()), 0);
         if (c.picture.isNull())
@@ -246,11 +271,13 @@ TEST(LoadPanel, TheReadoutHasRoomForTheLastSampleOfTheLongestPlot)
     };
     std::vector<double> samples(100000, 0.5);
     ASSERT_GE(PlotY(panel, PANEL_GRAPH, samples.data(), 500, DATA_DOUBLE, PLOT_THIN_LINE, POINT_EMPTY_SQUARE,
-                    LINE_SOLID, 1, COLOUR_RED), 1);
+                    LINE_SOLID, 1, COLOUR_RED),
+              1);
     EXPECT_TRUE(roomFor("sample 499: -1.79769e+308"));
     EXPECT_FALSE(roomFor("sample 99999: -1.79769e+308"));
     ASSERT_GE(PlotY(panel, PANEL_GRAPH, samples.data(), int(samples.size()), DATA_DOUBLE, PLOT_THIN_LINE,
-                    POINT_EMPTY_SQUARE, LINE_SOLID, 1, COLOUR_RED), 1);
+                    POINT_EMPTY_SQUARE, LINE_SOLID, 1, COLOUR_RED),
+              1);
     EXPECT_TRUE(roomFor("sample 99999: -1.79769e+308"));
     DiscardPanel(panel);
 }

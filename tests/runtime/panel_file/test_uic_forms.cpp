@@ -56,8 +56,8 @@ void expectSameProperties(const QObject *ours, const QObject *theirs, const std:
             || property.name() == QByteArray("keyboardTracking"))
             continue;
         const QVariant expected = property.read(theirs), got = property.read(ours);
-        EXPECT_TRUE(got == expected) << where << " property " << property.name() << ": " << text(got) << " where uic has "
-                                 << text(expected);
+        EXPECT_TRUE(got == expected) << where << " property " << property.name() << ": " << text(got)
+                                     << " where uic has " << text(expected);
     }
     EXPECT_EQ(ours->dynamicPropertyNames(), theirs->dynamicPropertyNames()) << where;
     for (const QByteArray &name : theirs->dynamicPropertyNames())

@@ -181,7 +181,8 @@ TEST(FocusEvents, GotAndLostFocusReachThePanelAndItsControlsTheRightWayRound)
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     first->setFocus(Qt::TabFocusReason);
-    EXPECT_EQ(panelEvents, Events{"got focus"}) << "a panel callback reacting to focus is wrong: the window became active";
+    EXPECT_EQ(panelEvents, Events{"got focus"})
+        << "a panel callback reacting to focus is wrong: the window became active";
     EXPECT_EQ(controlEvents, Events{"1 got focus"}) << "a control callback reacting to focus is wrong";
 
     clearEvents();

@@ -143,14 +143,14 @@ TEST_F(SettingsFile, APipeADeviceOrAnotherUsersFileIsLeftAloneAndTheSettingsLast
          }},
         {"a link to a device", true,
          [](const std::string &file, const std::string &dir) {
-             return mknod((dir + "/null").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0 &&
-                    symlink("null", file.c_str()) == 0;
+             return mknod((dir + "/null").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0
+                    && symlink("null", file.c_str()) == 0;
          }},
         {"a link to another user's file", true,
          [&](const std::string &file, const std::string &dir) {
              writeFile(dir + "/theirs.conf", others);
-             return chown((dir + "/theirs.conf").c_str(), 65534, 65534) == 0 &&
-                    symlink("theirs.conf", file.c_str()) == 0;
+             return chown((dir + "/theirs.conf").c_str(), 65534, 65534) == 0
+                    && symlink("theirs.conf", file.c_str()) == 0;
          }},
     };
     // Looked up before anything unusual is there: the harness's own QSettings would wait on a pipe.
