@@ -102,8 +102,8 @@
         <translation>--%s %s: keine Zahl</translation>
     </message>
     <message>
-        <source>--%s %s: %s must be %g to %g</source>
-        <translation>--%s %s: %s muss %g bis %g sein</translation>
+        <source>--%s %s: %s must be %.15g to %.15g</source>
+        <translation>--%s %s: %s muss %.15g bis %.15g sein</translation>
     </message>
     <message>
         <source>--column needs a FILE that is a table</source>
@@ -138,8 +138,51 @@
         <translation>die Abtastrate</translation>
     </message>
     <message>
-        <source>--rate %s: the sample rate is a whole number of hertz</source>
-        <translation>--rate %s: die Abtastrate ist eine ganze Zahl von Hertz</translation>
+        <source>the sample rate is a whole number of hertz</source>
+        <translation>die Abtastrate ist eine ganze Zahl von Hertz</translation>
+    </message>
+    <message>
+        <source>the seed is a whole number</source>
+        <translation>der Startwert ist eine ganze Zahl</translation>
+    </message>
+    <message>
+        <source>the seed</source>
+        <translation>der Startwert</translation>
+    </message>
+    <message>
+        <source>--seed is for --noise</source>
+        <translation>--seed gilt nur mit --noise</translation>
+    </message>
+    <message>
+        <source>start the noise from N, 0 to 4294967295: the same N, the same noise</source>
+        <translation>das Rauschen ab dem Startwert N beginnen, 0 bis 4294967295: gleiches N, gleiches Rauschen</translation>
+    </message>
+    <message>
+        <source>--%s %s: too near 0 to be kept exactly</source>
+        <translation>--%s %s: zu nahe an 0, um genau behalten zu werden</translation>
+    </message>
+    <message>
+        <source>%s is named as two outputs</source>
+        <translation>%s ist als zwei Ausgaben genannt</translation>
+    </message>
+    <message>
+        <source>at most %d outputs in one run</source>
+        <translation>höchstens %d Ausgaben in einem Lauf</translation>
+    </message>
+    <message>
+        <source>option --%1 needs a value (%2), not an option: %3</source>
+        <translation>Option --%1 braucht einen Wert (%2), keine Option: %3</translation>
+    </message>
+    <message>
+        <source>Numbers are written as in the window&apos;s fields: &apos;.&apos; or &apos;,&apos; for the decimal mark, an
+optional exponent (2,5 or 1e3). Unlike a field, which takes no more decimals than it
+shows, every decimal given is kept: a script asks for exact values. Several --export
+write one signal in several formats; if any output cannot be written, none is.</source>
+        <translation>Zahlen werden wie in den Feldern des Fensters geschrieben: „.“ oder „,“ als Dezimalzeichen,
+wahlweise mit Exponent (2,5 oder 1e3). Anders als ein Feld, das nicht mehr Nachkommastellen
+nimmt, als es zeigt, wird jede angegebene Stelle behalten: ein Skript will genaue Werte.
+Mehrere --export schreiben ein Signal in mehreren Formaten; kann eine Ausgabe nicht
+geschrieben werden, wird keine geschrieben.</translation>
     </message>
     <message>
         <source>export the samples to OUT (%s) and exit, showing no window</source>

@@ -168,17 +168,22 @@ int GetCtrlVal(int panel, int control, int *value);
 struct CommandLineOption {
     const char *name;      // "period": given as --period VALUE or --period=VALUE
     const char *valueName; // "T" for an option that takes a value; null for a switch
-    const char *help;      // what it does, in a line of --help
+    const char *help;      // what it does, in a line of --help; in the table's last row (name null), a
+                           // note printed after the options, or null
+    int repeatable = 0;    // nonzero: may be given more than once, each value kept
 };
 // Reads the command line, reaching no display: 1 when it is one the program takes; 0 when not (an
 // unknown option, a value missing, two files), the problem then in one line on standard error.
 // --help and --version print what they say to standard output and end the process with 0.
 int ReadCommandLineOptions(char **argv, const CommandLineOption *options);
 // After ReadCommandLineOptions: the value of the option named ("" for a switch), or null when it was
-// not given; and the FILE named, as given, or null.
+// not given (a repeatable option's first, and its index-th from 0 by GetCommandLineOptionAt); and
+// the FILE named, as given, or null. A value is never empty nor taken from the next option.
 const char *GetCommandLineOption(const char *name);
+const char *GetCommandLineOptionAt(const char *name, int index);
 const char *GetCommandLineFile(void);
 // One line on standard error, after the program's name: what is wrong with what the command line asked.
+// Control characters in it (a name's terminal escapes) are written as \xNN, letters as they are.
 void ReportCommandLineProblem(const char *problem);
 
 // Application and event loop.

@@ -65,16 +65,47 @@ static int Failed(const char *verb, const char *filename, const char *reason)
 // ---------------------------------------------------------------------------------------------------
 // Reports
 
-// The first QUOTE_MAX bytes of token, fit to be shown on one line: control and non-ASCII bytes
-// become '?', and a longer token ends in an ellipsis.
+// The length of the UTF-8 character at s (n bytes left) when it is one to show as it is: a letter or
+// sign past ASCII, not a control, a byte order mark or a direction mark; else 0.
+static size_t Shown_Character(const unsigned char *s, size_t n)
+{
+    size_t size = s[0] >= 0xF0 ? 4 : s[0] >= 0xE0 ? 3 : s[0] >= 0xC2 ? 2 : 0;
+    if (size == 0 || s[0] > 0xF4 || size > n)
+        return 0;
+    unsigned long c = s[0] & (0x7F >> size);
+    for (size_t i = 1; i < size; i++) {
+        if ((s[i] & 0xC0) != 0x80)
+            return 0;
+        c = c << 6 | (s[i] & 0x3F);
+    }
+    static const unsigned long least[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (c < least[size] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF) || c < 0xA0 || c == 0xAD || c == 0xFEFF
+        || (c >= 0x200B && c <= 0x200F) || (c >= 0x2028 && c <= 0x202E) || (c >= 0x2060 && c <= 0x206F))
+        return 0;
+    return size;
+}
+
+// The first QUOTE_MAX bytes of token, fit to be shown on one line: letters past ASCII stay as they
+// are, every other control or non-ASCII byte becomes '?', and a longer token ends in an ellipsis.
 static void Quote_Token(const char *token, size_t length, char *quote)
 {
     size_t shown = length > QUOTE_MAX ? QUOTE_MAX : length;
-    for (size_t i = 0; i < shown; i++) {
-        unsigned char c = (unsigned char)token[i];
-        quote[i] = (c >= 0x20 && c < 0x7F) ? (char)c : '?';
+    size_t i = 0;
+    while (i < shown) {
+        const unsigned char c = (unsigned char)token[i];
+        const size_t size = c >= 0x80 ? Shown_Character((const unsigned char *)token + i, length - i) : 0;
+        if (size > 0 && i + size > shown) {
+            length = shown + 1; // a letter cut short is left out, and the ellipsis says so
+            break;
+        }
+        if (size > 0) {
+            memcpy(quote + i, token + i, size);
+            i += size;
+        } else {
+            quote[i++] = (c >= 0x20 && c < 0x7F) ? (char)c : '?';
+        }
     }
-    strcpy(quote + shown, length > QUOTE_MAX ? ELLIPSIS : "");
+    strcpy(quote + i, length > shown ? ELLIPSIS : "");
 }
 
 void Format_Bad_Token_Report(char *report, size_t size, const char *filename, long line, const char *token,

@@ -26,6 +26,12 @@ typedef enum {
 // keeps the old text whole: one after it (an I/O error) leaves it partly overwritten.
 const char *Platform_Save_File(const char *path, const char *text, size_t length, Platform_Save_Way *how);
 
+// Whether Platform_Save_File could write path, asked before any of several files is written: NULL,
+// or the reason it would give (a folder missing or not writable, a directory, a read-only file, ...).
+// Nothing is written.
+const char *Platform_Check_Save(const char *path);
+// Removes the file path names (a link, not what it points to): 1, or 0 when it could not.
+int Platform_Remove_File(const char *path);
 // An open file being read: a descriptor or a handle.
 typedef long long Platform_File;
 

@@ -373,26 +373,66 @@ enum Save_Way {
     SAVE_IN_PLACE, // a new file would not be the same file to others: the old one is overwritten
 };
 
+// What a save of path writes: the file (links resolved), what is there now, and its directory.
+struct Save_Target {
+    char target[PATH_MAX];
+    struct stat old;
+    int exists;
+    char dir[PATH_MAX];
+};
+
+// Fills in *t for path: NULL, or why a save there is refused.
+static const char *Find_Save_Target(const char *path, struct Save_Target *t)
+{
+    const char *refused = NULL;
+    if (Resolve_Links(path, t->target, sizeof t->target, &refused) != 0)
+        return refused;
+    const char *slash = strrchr(t->target, '/');
+    if ((slash ? slash[1] : t->target[0]) == '\0')
+        return strerror(ENOENT);
+    t->exists = stat(t->target, &t->old) == 0;
+    if (!t->exists && errno != ENOENT)
+        return strerror(errno);
+    if (t->exists && Refused_Type(&t->old))
+        return Refused_Type(&t->old);
+    // A file its owner made read-only stays as it is, though its directory would let us replace it.
+    if (t->exists && faccessat(AT_FDCWD, t->target, W_OK, AT_EACCESS) != 0)
+        return strerror(errno);
+    Directory_Of(t->target, t->dir, sizeof t->dir);
+    return NULL;
+}
+
+const char *Platform_Check_Save(const char *path)
+{
+    struct Save_Target t;
+    const char *reason = Find_Save_Target(path, &t);
+    if (reason)
+        return reason;
+    // A new file needs a folder that takes one; an old one is written in place when it cannot be replaced.
+    struct stat folder;
+    if (stat(t.dir, &folder) != 0)
+        return strerror(errno);
+    if (!S_ISDIR(folder.st_mode))
+        return strerror(ENOTDIR);
+    if (!t.exists && faccessat(AT_FDCWD, t.dir, W_OK | X_OK, AT_EACCESS) != 0)
+        return strerror(errno);
+    return NULL;
+}
+
+int Platform_Remove_File(const char *path)
+{
+    return unlink(path) == 0;
+}
+
 const char *Platform_Save_File(const char *path, const char *text, size_t length, Platform_Save_Way *how)
 {
-    char target[PATH_MAX];
-    const char *refused = NULL;
-    if (Resolve_Links(path, target, sizeof target, &refused) != 0)
+    struct Save_Target t;
+    const char *refused = Find_Save_Target(path, &t);
+    if (refused)
         return refused;
-    const char *slash = strrchr(target, '/');
-    if ((slash ? slash[1] : target[0]) == '\0')
-        return strerror(ENOENT);
-    struct stat old;
-    int exists = stat(target, &old) == 0;
-    if (!exists && errno != ENOENT)
-        return strerror(errno);
-    if (exists && Refused_Type(&old))
-        return Refused_Type(&old);
-    // A file its owner made read-only stays as it is, though its directory would let us replace it.
-    if (exists && faccessat(AT_FDCWD, target, W_OK, AT_EACCESS) != 0)
-        return strerror(errno);
-    char dir[PATH_MAX];
-    Directory_Of(target, dir, sizeof dir);
+    const char *target = t.target, *dir = t.dir;
+    struct stat old = t.old;
+    const int exists = t.exists;
     enum Save_Way way = !exists ? SAVE_NEW : Rename_Changes_File(&old, dir) ? SAVE_IN_PLACE : SAVE_REPLACE;
 
     // Past a file-size limit the default action of SIGXFSZ would end the program with the new text

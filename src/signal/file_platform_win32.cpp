@@ -196,30 +196,68 @@ static double C_Strtod(const char *text, char **end)
     return value;
 }
 
-const char *Platform_Save_File(const char *path, const char *text, size_t length, Platform_Save_Way *how)
+// What a save of path finds there, into *target and *exists, and the name it writes, into *final:
+// NULL, or why a save there is refused.
+static const char *Save_Target(const char *path, Target_Info *target, bool *exists, std::wstring *final)
 {
     std::wstring name;
     if (!Wide(path, &name))
         return Reason();
-    Target_Info target;
-    bool exists = Inspect_Target(name, &target) == 0;
-    if (!exists && errno != ENOENT)
+    *exists = Inspect_Target(name, target) == 0;
+    if (!*exists && errno != ENOENT)
         return Reason();
-    if (exists && target.directory)
+    if (*exists && target->directory)
         return PLATFORM_IS_DIRECTORY;
     // Replacing a device or a pipe would put a plain file in its place.
-    if (exists && !target.regular)
+    if (*exists && !target->regular)
         return PLATFORM_NOT_REGULAR;
     // A file its owner made read-only stays as it is, though its directory would let us replace it.
-    if (exists && target.readOnly) {
+    if (*exists && target->readOnly) {
         errno = EACCES;
         return Reason();
     }
-    const std::wstring &final = exists ? target.finalName : name;
-    if (final.empty() || final.back() == L'\\' || final.back() == L'/') {
+    *final = *exists ? target->finalName : name;
+    if (final->empty() || final->back() == L'\\' || final->back() == L'/') {
         errno = ENOENT;
         return Reason();
     }
+    return NULL;
+}
+
+const char *Platform_Check_Save(const char *path)
+{
+    Target_Info target;
+    bool exists;
+    std::wstring final;
+    const char *reason = Save_Target(path, &target, &exists, &final);
+    if (reason || exists)
+        return reason;
+    // A new file needs its folder.
+    const size_t slash = final.find_last_of(L"\\/");
+    const std::wstring folder = slash == std::wstring::npos ? std::wstring(L".") : final.substr(0, slash + 1);
+    const DWORD attributes = GetFileAttributesW(folder.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return Fail(GetLastError()), Reason();
+    if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        errno = ENOTDIR;
+        return Reason();
+    }
+    return NULL;
+}
+
+int Platform_Remove_File(const char *path)
+{
+    std::wstring name;
+    return Wide(path, &name) && DeleteFileW(name.c_str());
+}
+
+const char *Platform_Save_File(const char *path, const char *text, size_t length, Platform_Save_Way *how)
+{
+    Target_Info target;
+    bool exists;
+    std::wstring final;
+    if (const char *refused = Save_Target(path, &target, &exists, &final))
+        return refused;
 
     // Write and delete access as ReplaceFileW will ask for them, so that a file denied to us or held
     // open by a program that lets no one replace it is refused before any other file is made.

@@ -4,5 +4,8 @@
 
 #define RANDOM15_MAX 32767
 
-// Next integer of the sequence, 0..RANDOM15_MAX. The sequence starts from seed 1 and is never reseeded.
+// Next integer of the sequence, 0..RANDOM15_MAX. The sequence starts from seed 1 unless Seed_Random15
+// starts it elsewhere.
 int Random15(void);
+// Starts the sequence again from seed, 0 to 4294967295: the same seed gives the same integers.
+void Seed_Random15(unsigned long seed);

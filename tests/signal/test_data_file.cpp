@@ -242,7 +242,9 @@ const LoadCase kLoadCases[] = {
     {"long_bad_token", kFile, "1 2\n\nabcdefghijklmnopqrstuvwxyz", 0, {},
      "Could not load PATH: line 3 is not a number: \"abcdefghijklmnopqrst\xE2\x80\xA6\""},
     {"control_bytes", kFile, "1\n\x1b[2J\x7f\x01x\xC3\xA9\n", 0, {},
-     "Could not load PATH: line 2 is not a number: \"?[2J??x??\""},
+     "Could not load PATH: line 2 is not a number: \"?[2J??x\xC3\xA9\""},
+    {"letters_kept_a_cut_one_left_out", kFile, "1\n\xC2\xB5\xE2\x80\xAE" + std::string(14, 'x') + "\xC3\xA4\n", 0, {},
+     "Could not load PATH: line 2 is not a number: \"\xC2\xB5???" + std::string(14, 'x') + "\xE2\x80\xA6\""},
     // A NUL byte, reached, means no text at all: where it is, wherever it is reached.
     {"nul_in_a_token", kFile, std::string("1\n\x1b[2J\x7f\0x\xC3\xA9\n", 12), 0, {},
      "Could not load PATH: it is not a text file (a NUL byte at offset 7)"},

@@ -52,9 +52,10 @@ expect_lines() {
 case $mode in
 options)
   run 0 "Usage: ondavel [OPTION]... [FILE]" yes --help
-  for option in --period --amplitude --noise --column --save --export --rate --help --version; do
+  for option in --period --amplitude --noise --column --save --export --rate --seed --help --version; do
     grep -q "^  $option " "$work/stdout" || fail "--help does not list $option"
   done
+  grep -q "every decimal given is kept" "$work/stdout" || fail "--help does not say how batch numbers differ from the fields"
   run 0 "Ondavel 1.0" yes --version
   [ "$(cat "$work/stdout")" = "Ondavel 1.0" ] || fail "--version says '$(cat "$work/stdout")'"
   run 255 "" "ondavel: unknown option --no-such-option (ondavel --help lists the options)" --no-such-option
@@ -62,6 +63,15 @@ options)
   run 255 "" "ondavel: one FILE at most: one.dat and two.dat were given (ondavel --help lists the options)" one.dat two.dat
   run 255 "" "ondavel: option --period needs a value (T) (ondavel --help lists the options)" --save x.dat --period
   run 255 "" "ondavel: option --noise takes no value (ondavel --help lists the options)" --noise=1 --save x.dat
+  # A missing value is never the next option, nor empty.
+  run 255 "" "ondavel: option --save needs a value (OUT), not an option: --period (ondavel --help lists the options)" --save --period 5
+  run 255 "" "ondavel: option --export needs a value (OUT), not an option: --noise.csv (ondavel --help lists the options)" --export --noise.csv
+  run 255 "" "ondavel: option --period needs a value (T), not an option: --save (ondavel --help lists the options)" --period --save out.dat
+  run 255 "" "ondavel: option --save needs a value (OUT) (ondavel --help lists the options)" --save=
+  run 255 "" "ondavel: option --save needs a value (OUT) (ondavel --help lists the options)" --save ""
+  run 255 "" "ondavel: option --period is given twice (ondavel --help lists the options)" --period 5 --period 6 --save x.dat
+  # Names reach standard error with their letters, and without a terminal's escapes.
+  run 255 "" 'ondavel: one FILE at most: µ.dat and \x1b[2Jä\u009b.dat were given (ondavel --help lists the options)' µ.dat $'\e[2Jä\xc2\x9b.dat'
   ;;
 batch)
   mkdir "$work/run"
@@ -88,7 +98,65 @@ batch)
   expect_lines named.dat 1.5 2.5 0.0502443
   batch 0 "" two.dat --save spliced.dat
   expect_lines spliced.dat 3 4 0.0502443
-  batch 0 "" --noise --save noisy.dat
+  batch 0 "" --period 1 --save one.dat
+  expect_lines one.dat 0 -2.44929e-16
+  batch 0 "" --period 100000 --save long.dat
+  expect_lines long.dat 0 6.28319e-05
+  batch 0 "" --period 1e+3 --save e3.dat
+  expect_lines e3.dat 0 0.00628314
+  # Numbers as the window's fields take them: a decimal comma, no hexadecimal.
+  batch 0 "" --period 2,5 --save comma.dat
+  expect_lines comma.dat 0 0.587785
+  batch 0 "" --period 2.5 --save point.dat
+  cmp -s "$work/run/comma.dat" "$work/run/point.dat" || fail "--period 2,5 and --period 2.5 differ"
+  batch 255 "ondavel: --period 0x10: not a number" --period 0x10 --save x.dat
+  batch 255 "ondavel: --amplitude 1e-400: too near 0 to be kept exactly" --amplitude 1e-400 --save x.dat
+  batch 0 "" --export lower.CSV
+  expect_lines lower.CSV sample,value 0,0
+  # Noise: each sample the sine plus [0, 1]; the sequence of any run without --seed (that of seed 1),
+  # another with another seed, the same again with the same seed.
+  batch 0 "" --amplitude 2 --save clean.dat
+  batch 0 "" --amplitude 2 --noise --save noisy.dat
+  batch 0 "" --amplitude 2 --noise --seed 1 --save seed1.dat
+  batch 0 "" --amplitude 2 --noise --seed 7 --save seed7.dat
+  batch 0 "" --amplitude 2 --noise --seed=7 --save seed7again.dat
+  LC_ALL=C awk 'NR == FNR { clean[FNR] = $1; next }
+       { d = $1 - clean[FNR]; if (d < 0 || d > 1 || $1 < -2 || $1 > 3) bad++; if (d > 0.001) moved++ }
+       END { exit !(FNR == 500 && !bad && moved > 400) }' "$work/run/clean.dat" "$work/run/noisy.dat" ||
+    fail "--noise does not add [0, 1] to every sample of the sine: $(head -n 3 "$work/run/noisy.dat" | tr '\n' ' ')"
+  cmp -s "$work/run/noisy.dat" "$work/run/seed1.dat" || fail "--noise without --seed is not the sequence of seed 1"
+  cmp -s "$work/run/seed7.dat" "$work/run/seed7again.dat" || fail "--seed 7 twice made different noise"
+  cmp -s "$work/run/seed7.dat" "$work/run/noisy.dat" && fail "--seed 7 made the noise of seed 1"
+  # Several exports of one noisy signal: the same values in each.
+  batch 0 "" --noise --seed 7 --amplitude 2 --export s7.csv --export s7.npy --export s7.wav --save s7.dat
+  cmp -s "$work/run/seed7.dat" "$work/run/s7.dat" || fail "the .dat of several outputs is not the signal"
+  [ "$(head -c 6 "$work/run/s7.npy" | tail -c 5)" = "NUMPY" ] && [ "$(head -c 4 "$work/run/s7.wav")" = "RIFF" ] ||
+    fail "several exports did not write each format"
+  [ "$(sed -n 2p "$work/run/s7.csv" | cut -d, -f2)" != 0 ] || fail "s7.csv holds no noise"
+  # All outputs or none: each is checked before any is written.
+  printf 'old\n' >"$work/run/keep.dat"
+  batch 255 "ondavel: Could not export nowhere/x.csv: No such file or directory" --period 125 --save keep.dat --export nowhere/x.csv
+  batch 255 "ondavel: Could not export sheet.csv/x.npy: Not a directory" --save out.dat --export sheet.csv/x.npy
+  mkdir "$work/run/folder.csv"
+  batch 255 "ondavel: Could not export folder.csv: it is a directory" --save keep.dat --export x.csv --export folder.csv
+  rmdir "$work/run/folder.csv"
+  batch 255 "ondavel: x.csv is named as two outputs" --export x.csv --export x.npy --export x.csv
+  batch 255 "ondavel: --export x.txt: the name must end in .csv, .npy or .wav" --save out.dat --export x.csv --export x.txt
+  [ "$(cat "$work/run/keep.dat")" = old ] || fail "a refused run changed keep.dat"
+  # A write that fails after others were written puts them back: here the file-size limit lets the
+  # data file through but not the larger CSV.
+  (cd "$work/run" && ulimit -f 8 && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$binary" --save keep.dat --export fresh.npy --export big.csv \
+    >"$work/stdout" 2>"$work/stderr" </dev/null)
+  [ $? -eq 255 ] || fail "a run whose CSV passes the size limit did not fail: $(cat "$work/stderr")"
+  grep -q "Could not export big.csv" "$work/stderr" || fail "the failed write is not named: $(cat "$work/stderr")"
+  [ "$(cat "$work/run/keep.dat")" = old ] || fail "keep.dat, written before the failed export, was not put back"
+  [ ! -e "$work/run/fresh.npy" ] && [ ! -e "$work/run/big.csv" ] || fail "a failed run left new outputs behind"
+  # A FILE that is no data file stops the run before anything is written.
+  printf '1\n2\nthree\n' >"$work/run/words.dat"
+  batch 255 'ondavel: Could not load words.dat: line 3 is not a number: "three"' words.dat --save x.dat --export x.csv
+  printf '1\n\xc2\xb5s\e[2J\n' >"$work/run/micro.dat"
+  batch 255 'ondavel: Could not load micro.dat: line 2 is not a number: "µs?[2J"' micro.dat --save x.dat
+  rm "$work/run/words.dat" "$work/run/micro.dat"
   # Bad: one line, exit -1, nothing written.
   batch 255 "ondavel: xy.dat has 2 columns (1, 2): choose one with --column" xy.dat --save x.dat
   batch 255 "ondavel: --column 3: no such column; sheet.csv has 2 columns (1 time, 2 value)" --column 3 sheet.csv --save x.dat
@@ -99,12 +167,19 @@ batch)
   batch 255 "ondavel: --period zero: not a number" --period zero --save x.dat
   batch 255 "ondavel: --period 0: the period must be 1 to 100000" --period 0 --save x.dat
   batch 255 "ondavel: --period 100001: the period must be 1 to 100000" --period 100001 --save x.dat
-  batch 255 "ondavel: --amplitude nan: the amplitude must be -1000 to 1000" --amplitude nan --save x.dat
+  batch 255 "ondavel: --amplitude nan: not a number" --amplitude nan --save x.dat
+  batch 255 "ondavel: --amplitude 1e999: the amplitude must be -1000 to 1000" --amplitude 1e999 --save x.dat
   batch 255 "ondavel: --export x.txt: the name must end in .csv, .npy or .wav" --export x.txt
   batch 255 "ondavel: --rate 0: the sample rate must be 1 to 768000" --export x.wav --rate 0
   batch 255 "ondavel: --rate 44100.5: the sample rate is a whole number of hertz" --export x.wav --rate 44100.5
   batch 255 "ondavel: --rate is for a .wav export" --export x.csv --rate 8000
   batch 255 "ondavel: --period needs --save or --export" --period 125
+  batch 255 "ondavel: --noise needs --save or --export" --noise
+  batch 255 "ondavel: --seed needs --save or --export" --seed 3
+  batch 255 "ondavel: --seed is for --noise" --seed 3 --save x.dat
+  batch 255 "ondavel: --seed 2.5: the seed is a whole number" --noise --seed 2.5 --save x.dat
+  batch 255 "ondavel: --seed -1: the seed must be 0 to 4294967295" --noise --seed -1 --save x.dat
+  batch 0 "" --noise --seed 4294967295 --save topseed.dat
   batch 255 "ondavel: Could not save nowhere/x.dat: No such file or directory" --save nowhere/x.dat
   ;;
 file)

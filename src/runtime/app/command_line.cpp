@@ -6,8 +6,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QList>
 #include <QString>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -24,7 +26,7 @@ namespace {
 
 // The program's options, as last given; and what the last reading found.
 const CommandLineOption *programOptions = nullptr;
-QHash<QByteArray, QByteArray> optionValues;
+QHash<QByteArray, QList<QByteArray>> optionValues;
 QByteArray fileGiven;
 // The file named on the command line, delivered once the event loop runs.
 QByteArray commandLineFile; // the system's bytes: a name that is not UTF-8 keeps them
@@ -54,6 +56,11 @@ QByteArray usage()
             line(QStringLiteral("--") + QLatin1String(o->name)
                      + (o->valueName ? u' ' + Translated("CommandLine", o->valueName) : QString()),
                  o->help);
+    const CommandLineOption *last = programOptions;
+    while (last && last->name)
+        last++;
+    if (last && last->help)
+        text += u'\n' + Translated("CommandLine", last->help) + u'\n';
     text += u'\n'
             + Translated("CommandLine",
                          "Qt's own options (-platform NAME, -display NAME, -style NAME, ...) are taken as well.")
@@ -97,19 +104,67 @@ const CommandLineOption *findOption(const CommandLineOption *table, const QByteA
     return nullptr;
 }
 
+// line for standard error: a control character, or a byte that is no UTF-8, as \xNN (a C1 control
+// as \u0080 to \u009f), so that no name can move the cursor or change the terminal.
+QByteArray escapedLine(const QByteArray &line)
+{
+    QByteArray out;
+    const auto hex = [&out](const char *format, unsigned value) {
+        char code[8];
+        std::snprintf(code, sizeof code, format, value);
+        out += code;
+    };
+    for (qsizetype i = 0; i < line.size();) {
+        const uchar c = uchar(line[i]);
+        if (c < 0x20 || c == 0x7F) {
+            hex("\\x%02x", c);
+            i++;
+            continue;
+        }
+        if (c < 0x80) {
+            out += char(c);
+            i++;
+            continue;
+        }
+        const int size = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 ? 2 : 0;
+        const QByteArray character = line.mid(i, size);
+        const QString decoded = QString::fromUtf8(character);
+        if (size == 0 || character.size() != size || c > 0xF4 || decoded.contains(QChar::ReplacementCharacter)) {
+            hex("\\x%02x", c);
+            i++;
+        } else if (decoded.size() == 1 && decoded[0].unicode() < 0xA0) {
+            hex("\\u%04x", decoded[0].unicode());
+            i += size;
+        } else {
+            out += character;
+            i += size;
+        }
+    }
+    return out;
+}
+
 // One line, as for every other problem with what the command line asks.
 bool refuse(const QString &problem)
 {
     const QByteArray line = Translated("CommandLine", "%1: %2 (%1 --help lists the options)")
                                 .arg(QStringLiteral(APPLICATION_DESKTOP_NAME), problem)
-                                .toLocal8Bit();
-    std::fprintf(stderr, "%s\n", line.constData());
+                                .toUtf8();
+    std::fprintf(stderr, "%s\n", escapedLine(line).constData());
     return false;
 }
 
+// An argument's bytes as they are: a name that is not UTF-8 has its other bytes escaped when shown.
 QString shown(const QByteArray &arg)
 {
-    return QString::fromLocal8Bit(arg);
+    return QString::fromUtf8(arg);
+}
+
+// Whether a value given apart from its option is, in fact, the next option: "--period", "-platform".
+// A negative number ("-5", "-.5", "-,5") is a value.
+bool looksLikeOption(const QByteArray &value)
+{
+    return value.size() > 1 && value[0] == '-'
+           && !(std::isdigit(uchar(value[1])) || value[1] == '.' || value[1] == ',');
 }
 
 } // namespace
@@ -145,19 +200,26 @@ bool ReadArguments(char **argv)
             if (!option)
                 option = findOption(ownOptions, name);
             if (option) {
-                if (optionValues.contains(name))
+                if (optionValues.contains(name) && !option->repeatable)
                     return refuse(Translated("CommandLine", "option --%1 is given twice").arg(shown(name)));
                 QByteArray value;
-                if (option->valueName && equals >= 0)
-                    value = arg.mid(equals + 1);
-                else if (option->valueName && argv[i + 1])
-                    value = argv[++i];
-                else if (option->valueName)
-                    return refuse(Translated("CommandLine", "option --%1 needs a value (%2)")
-                                      .arg(shown(name), Translated("CommandLine", option->valueName)));
-                else if (equals >= 0)
+                if (option->valueName) {
+                    const QString valueName = Translated("CommandLine", option->valueName);
+                    if (equals >= 0) {
+                        value = arg.mid(equals + 1);
+                    } else if (argv[i + 1] && looksLikeOption(argv[i + 1])) {
+                        return refuse(Translated("CommandLine", "option --%1 needs a value (%2), not an option: %3")
+                                          .arg(shown(name), valueName, shown(argv[i + 1])));
+                    } else if (argv[i + 1]) {
+                        value = argv[++i];
+                    }
+                    if (value.isEmpty())
+                        return refuse(
+                            Translated("CommandLine", "option --%1 needs a value (%2)").arg(shown(name), valueName));
+                } else if (equals >= 0) {
                     return refuse(Translated("CommandLine", "option --%1 takes no value").arg(shown(name)));
-                optionValues.insert(name, value);
+                }
+                optionValues[name].append(value);
                 help |= name == "help";
                 version |= name == "version";
                 continue;
@@ -214,8 +276,15 @@ int ReadCommandLineOptions(char **argv, const CommandLineOption *options)
 
 const char *GetCommandLineOption(const char *name)
 {
+    return GetCommandLineOptionAt(name, 0);
+}
+
+const char *GetCommandLineOptionAt(const char *name, int index)
+{
     auto found = optionValues.constFind(QByteArray(name));
-    return found == optionValues.constEnd() ? nullptr : found->constData();
+    if (found == optionValues.constEnd() || index < 0 || index >= found->size())
+        return nullptr;
+    return found->at(index).constData();
 }
 
 const char *GetCommandLineFile(void)
@@ -225,5 +294,5 @@ const char *GetCommandLineFile(void)
 
 void ReportCommandLineProblem(const char *problem)
 {
-    std::fprintf(stderr, "%s: %s\n", APPLICATION_DESKTOP_NAME, problem);
+    std::fprintf(stderr, "%s: %s\n", APPLICATION_DESKTOP_NAME, escapedLine(problem).constData());
 }

@@ -6,8 +6,7 @@
 #include <QLocale>
 #include <QScopedValueRollback>
 
-#include <charconv>
-#include <cmath>
+#include "typed_number.h"
 
 #include "core/panel_properties.h"
 #include "core/panel_table.h"
@@ -18,7 +17,7 @@ namespace runtime {
 
 namespace {
 
-// The typed text in the one form the parser reads: ASCII digits, '-', '.', 'e'; null when a character
+// The typed text in the one form Read_Typed_Number takes: ASCII digits, '-', '.', 'e'; null when a character
 // can be no part of a number.
 QByteArray plainNumber(const QString &text, const QLocale &locale)
 {
@@ -40,37 +39,6 @@ QByteArray plainNumber(const QString &text, const QLocale &locale)
             return QByteArray();
     }
     return plain;
-}
-
-// Whether plain is a number: [sign] digits [. digits] [e [sign] digits], with a digit before or after
-// the point.
-bool wellFormed(const QByteArray &plain)
-{
-    int i = 0;
-    const int n = int(plain.size());
-    const auto digits = [&] {
-        const int start = i;
-        while (i < n && plain[i] >= '0' && plain[i] <= '9')
-            i++;
-        return i - start;
-    };
-    if (i < n && (plain[i] == '-' || plain[i] == '+'))
-        i++;
-    int mantissa = digits();
-    if (i < n && plain[i] == '.') {
-        i++;
-        mantissa += digits();
-    }
-    if (mantissa == 0)
-        return false;
-    if (i < n && plain[i] == 'e') {
-        i++;
-        if (i < n && (plain[i] == '-' || plain[i] == '+'))
-            i++;
-        if (digits() == 0)
-            return false;
-    }
-    return i == n;
 }
 
 } // namespace
@@ -104,17 +72,17 @@ void NumericControl::stepBy(int steps)
 NumericControl::Typed NumericControl::read(const QString &text) const
 {
     const QByteArray plain = plainNumber(text, locale());
-    if (!wellFormed(plain))
-        return {Reading::NotANumber, 0};
-    const char *first = plain.constData() + (plain.startsWith('+') ? 1 : 0);
     double value = 0;
-    const auto [end, error] = std::from_chars(first, plain.constData() + plain.size(), value);
-    if (error == std::errc::result_out_of_range) // too large, or too small for the decimals shown
-        return {plain.contains("e-") ? Reading::TooManyDecimals : Reading::OutOfRange, 0};
-    if (error != std::errc() || end != plain.constData() + plain.size())
+    switch (plain.isNull() ? TYPED_NOT_A_NUMBER : Read_Typed_Number(plain.constData(), plain.size(), &value)) {
+    case TYPED_NUMBER:
+        break;
+    case TYPED_NOT_A_NUMBER:
         return {Reading::NotANumber, 0};
-    if (value == 0)
-        value = 0; // no "-0"
+    case TYPED_TOO_LARGE:
+        return {Reading::OutOfRange, 0};
+    case TYPED_TOO_SMALL: // too small for the decimals shown
+        return {Reading::TooManyDecimals, 0};
+    }
     if (value < minimum() || value > maximum())
         return {Reading::OutOfRange, value};
     if (QByteArray::number(value, 'f', decimals()).toDouble() != value)
