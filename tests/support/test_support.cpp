@@ -6,6 +6,9 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#ifdef __linux__
+#include <sys/inotify.h>
+#endif
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -234,6 +237,38 @@ std::string ChildProcess::describe() const
         text << "killed by signal " << WTERMSIG(status) << (WCOREDUMP(status) ? " (core dumped)" : "");
     text << "; stderr:\n" << readFile(errorFile);
     return text.str();
+}
+
+#ifdef __linux__
+OpenWatch::OpenWatch(const std::string &path) : fd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+{
+    watching = fd >= 0 && inotify_add_watch(fd, path.c_str(), IN_OPEN) >= 0;
+}
+
+bool OpenWatch::opened(const std::string &name)
+{
+    alignas(inotify_event) char events[4096];
+    for (ssize_t got; (got = read(fd, events, sizeof events)) > 0;)
+        for (ssize_t at = 0; at < got;) {
+            const auto *event = reinterpret_cast<const inotify_event *>(events + at);
+            seen.emplace_back(event->len ? event->name : "");
+            at += ssize_t(sizeof(inotify_event) + event->len);
+        }
+    return std::find(seen.begin(), seen.end(), name) != seen.end();
+}
+#else
+OpenWatch::OpenWatch(const std::string &) : fd(-1) {}
+
+bool OpenWatch::opened(const std::string &)
+{
+    return false;
+}
+#endif
+
+OpenWatch::~OpenWatch()
+{
+    if (fd >= 0)
+        close(fd);
 }
 #endif
 

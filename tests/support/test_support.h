@@ -89,4 +89,23 @@ private:
     pid_t pid = -1;
     std::string errorFile;
 };
+
+// Whether a file, or a file in a watched folder, was opened since the watch began (Linux's inotify).
+class OpenWatch
+{
+public:
+    explicit OpenWatch(const std::string &path);
+    ~OpenWatch();
+    OpenWatch(const OpenWatch &) = delete;
+    OpenWatch &operator=(const OpenWatch &) = delete;
+
+    // The watched file itself, or the one of that name in the watched folder.
+    bool opened(const std::string &name = {});
+
+    bool watching = false;
+
+private:
+    int fd;
+    std::vector<std::string> seen; // names opened so far, "" for the watched file itself
+};
 #endif

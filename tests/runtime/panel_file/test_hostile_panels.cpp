@@ -9,7 +9,6 @@
 #include <string>
 
 #include <fcntl.h>
-#include <sys/inotify.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -309,34 +308,6 @@ int lineOf(const std::string &text, const std::string &what)
     const size_t at = text.find(what);
     return at == std::string::npos ? 0 : int(std::count(text.begin(), text.begin() + long(at), '\n')) + 1;
 }
-
-// Whether a file was opened since the watch began.
-class OpenWatch
-{
-public:
-    explicit OpenWatch(const std::string &path) : fd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
-    {
-        watching = fd >= 0 && inotify_add_watch(fd, path.c_str(), IN_OPEN) >= 0;
-    }
-    ~OpenWatch()
-    {
-        if (fd >= 0)
-            close(fd);
-    }
-    OpenWatch(const OpenWatch &) = delete;
-    OpenWatch &operator=(const OpenWatch &) = delete;
-
-    bool opened() const
-    {
-        alignas(inotify_event) char events[4096];
-        return read(fd, events, sizeof events) > 0;
-    }
-
-    bool watching = false;
-
-private:
-    int fd;
-};
 
 class HostilePanel : public testing::TestWithParam<PanelCase>
 {
