@@ -7,12 +7,17 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFile>
+#include <QHelpEvent>
+#include <QImage>
 #include <QLabel>
+#include <QMenu>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <QTextDocument>
 #include <QTimer>
+#include <QToolTip>
 #include <QUrl>
 
 #include <cctype>
@@ -28,6 +33,9 @@
 #include "window/progress.h"
 
 namespace {
+
+// The name the routes load by (the recent files route opens it first): a test may change it.
+std::string routeFile = "three.dat";
 
 struct Route {
     const char *name;
@@ -71,8 +79,8 @@ std::vector<Route> routes()
                    {},
                    false,
                    [] {
-                       for (const char *name : {"three.dat", "other.dat"}) {
-                           answerFileDialog(name);
+                       for (const std::string &name : {routeFile, std::string("other.dat")}) {
+                           answerFileDialog(QString::fromStdString(name));
                            QTest::keyClick(panelWindow(panelHandle), Qt::Key_O, Qt::ControlModifier);
                            ASSERT_TRUE(refocusPanel());
                        }
@@ -126,6 +134,26 @@ TEST_P(LoadRoute, SplicesTheFileOntoTheWaveformShowsItAndSaysSo)
         route.arguments);
 }
 
+// A table loaded by a route, `answer` given its import dialog. The command line's file comes as the
+// window first shows: its answer is ready before the run. The recent files route's own loads of the
+// table take the column offered.
+void answerBeforeTheRun(const Route &route, const std::function<void(QDialog *)> &answer)
+{
+    if (!route.prepare)
+        whenNamedDialogOpens(QStringLiteral("importDialog"), answer);
+}
+
+void loadTable(const Route &route, const QString &file, const std::function<void(QDialog *)> &answer)
+{
+    if (route.prepare) {
+        whenNamedDialogOpens(QStringLiteral("importDialog"), [](QDialog *dialog) { dialog->accept(); });
+        route.prepare();
+        ASSERT_TRUE(refocusPanel());
+        whenNamedDialogOpens(QStringLiteral("importDialog"), answer);
+    }
+    route.load(file, nullptr, nullptr);
+}
+
 // A table, here a German spreadsheet's, by the same routes: the import dialog shows its first rows and
 // columns, the user picks the third, and that column is spliced as a data file's numbers are.
 TEST_P(LoadRoute, ATableAsksForItsColumnAndSplicesThatOne)
@@ -162,19 +190,10 @@ TEST_P(LoadRoute, ATableAsksForItsColumnAndSplicesThatOne)
         // Offscreen no window manager gives the panel the focus back, for which the harness may wait.
         QTimer::singleShot(0, [] { panelWindow(panelHandle)->activateWindow(); });
     };
-    // The command line's file comes as the window first shows: the answer is ready before.
-    if (!route.prepare)
-        whenNamedDialogOpens(QStringLiteral("importDialog"), answer);
+    answerBeforeTheRun(route, answer);
     run(
         [&] {
-            if (route.prepare) {
-                // Its loads of the table take the column offered.
-                whenNamedDialogOpens(QStringLiteral("importDialog"), [](QDialog *dialog) { dialog->accept(); });
-                route.prepare();
-                ASSERT_TRUE(refocusPanel());
-                whenNamedDialogOpens(QStringLiteral("importDialog"), answer);
-            }
-            route.load(path("three.dat"), nullptr, nullptr);
+            loadTable(route, path("three.dat"), answer);
             EXPECT_TRUE(QTest::qWaitFor([&] { return asked && buffer() == expected; })) << "no column loaded";
             EXPECT_EQ(plottedSamples(panelGraph(panelHandle)), expected);
             EXPECT_EQ(statusText(panelHandle).toStdString(),
@@ -183,6 +202,140 @@ TEST_P(LoadRoute, ATableAsksForItsColumnAndSplicesThatOne)
             EXPECT_EQ(shownTitle(panelHandle).toStdString(), "three.dat \u2014 Ondavel");
         },
         route.arguments);
+}
+
+// What a user sees of a text: a rich one rendered, a plain one as it is.
+QString shownAs(const QString &text, Qt::TextFormat format)
+{
+    if (format == Qt::PlainText || (format == Qt::AutoText && !Qt::mightBeRichText(text)))
+        return text;
+    QTextDocument document;
+    document.setHtml(text);
+    return document.toPlainText();
+}
+
+// The tooltip the user sees on hovering that widget, as shown.
+QString hoveredToolTip(QWidget *widget)
+{
+    QToolTip::hideText();
+    QHelpEvent hover(QEvent::ToolTip, widget->rect().center(), widget->mapToGlobal(widget->rect().center()));
+    QApplication::sendEvent(widget, &hover);
+    QLabel *tip = nullptr;
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (top->inherits("QTipLabel") && top->isVisible())
+            tip = static_cast<QLabel *>(top);
+    const QString text = tip ? shownAs(tip->text(), tip->textFormat()) : QString();
+    QToolTip::hideText();
+    return text;
+}
+
+// A name that would show an image of the test's folder, and take a huge size, were it rich text. Its
+// slashes are character references, which a file name may hold.
+std::string hostileName(const QString &image)
+{
+    QString name = QStringLiteral("<img src=%1 width=30000 height=30000>.dat").arg(image);
+    name.replace(QLatin1Char('/'), QLatin1String("&#47;"));
+    return name.toStdString();
+}
+
+// The status line and its tooltip show the report as written, and the image the name holds is not
+// opened.
+void expectReportShownAsWritten(const QString &report, OpenWatch &opens)
+{
+    auto *message = panelWindow(panelHandle)->findChild<QLabel *>(QStringLiteral("statusMessage"));
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(shownAs(message->text(), message->textFormat()), report);
+    EXPECT_EQ(hoveredToolTip(message), report) << "the status line's tooltip";
+    EXPECT_FALSE(opens.opened("seen.png")) << "the image the name holds was opened";
+}
+
+// A table named so, by every route: the import dialog, the status line, its tooltip, the title and
+// the recent files show the name as written, the dialog keeps a size a screen has, and the image is
+// never opened.
+TEST_P(LoadRoute, AHostileNameIsShownAsWrittenAndNothingItNamesIsOpened)
+{
+    const Route &route = GetParam();
+    QImage image(4, 4, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(path("seen.png")));
+    const std::string name = hostileName(path("seen.png"));
+    ASSERT_LT(name.size(), 256u) << "the test's folder has too long a path for the name";
+    routeFile = name;
+    writeFile(path(name.c_str()), "t,<b>v</b>\n0,5\n1,-6.5\n2,0.7\n");
+    writeFile(path("other.dat"), "1\n");
+    std::vector<std::string> arguments = route.arguments;
+    for (std::string &argument : arguments)
+        if (argument == "three.dat")
+            argument = name;
+    OpenWatch opens(directory.path().toStdString());
+    ASSERT_TRUE(opens.watching) << "inotify";
+    const QString shownName = QString::fromStdString(name);
+
+    bool asked = false;
+    auto answer = [&](QDialog *dialog) {
+        asked = true;
+        bool lineShown = false;
+        for (QLabel *label : dialog->findChildren<QLabel *>()) {
+            lineShown |= shownAs(label->text(), label->textFormat())
+                         == shownName + " is a table of 2 columns. Its first rows:";
+        }
+        EXPECT_TRUE(lineShown);
+        EXPECT_LT(dialog->sizeHint().width(), 2000);
+        EXPECT_LT(dialog->sizeHint().height(), 2000);
+        EXPECT_LT(dialog->width(), 2000);
+        EXPECT_LT(dialog->height(), 2000);
+        dialog->findChild<QComboBox *>(QStringLiteral("column"))->setCurrentIndex(1);
+        dialog->accept();
+        QTimer::singleShot(0, [] { panelWindow(panelHandle)->activateWindow(); });
+    };
+    answerBeforeTheRun(route, answer);
+    run(
+        [&] {
+            loadTable(route, path(name.c_str()), answer);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return asked && buffer()[1] == -6.5; })) << "no column loaded";
+            const QString report = "Loaded 3 values from column 2 (<b>v</b>) of " + path(name.c_str()) +
+                                   " into samples 0\u2013" "2; samples 3\u2013" "499 kept";
+            expectReportShownAsWritten(report, opens);
+            EXPECT_EQ(shownTitle(panelHandle), shownName + " \u2014 Ondavel");
+            auto *recent = panelWindow(panelHandle)->findChild<QMenu *>("recentMenu");
+            emit recent->aboutToShow();
+            ASSERT_FALSE(recent->actions().isEmpty());
+            EXPECT_EQ(recent->actions().first()->text(), "&1 " + QString(shownName).replace("&", "&&"));
+            EXPECT_FALSE(opens.opened("seen.png")) << "the image the name holds was opened";
+        },
+        arguments);
+    routeFile = "three.dat";
+}
+
+// Saved and exported under such a name, by each way there is: the report and the title name it as
+// written.
+TEST_F(ProgramInDirectoryTest, SavedOrExportedUnderAHostileNameTheNameIsShownAsWritten)
+{
+    QImage image(4, 4, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(path("seen.png")));
+    std::string name = hostileName(path("seen.png"));
+    name.replace(name.size() - 4, 4, ".dat");
+    OpenWatch opens(directory.path().toStdString());
+    ASSERT_TRUE(opens.watching) << "inotify";
+    run([&] {
+        for (const Way &way : waysToSave()) {
+            SCOPED_TRACE(way.name);
+            QFile::remove(path(name.c_str()));
+            ASSERT_TRUE(refocusPanel());
+            answerFileDialog(path(name.c_str()));
+            way.ask();
+            ASSERT_TRUE(refocusPanel());
+            expectReportShownAsWritten("Saved 500 samples to " + path(name.c_str()), opens);
+            EXPECT_EQ(shownTitle(panelHandle), QString::fromStdString(name) + " \u2014 Ondavel");
+        }
+        std::string csv = name;
+        csv.replace(csv.size() - 4, 4, ".csv");
+        answerFileDialog(path(csv.c_str()));
+        chooseMenuItem("fileMenu", "exportDataAction");
+        ASSERT_TRUE(refocusPanel());
+        expectReportShownAsWritten("Exported 500 samples to " + path(csv.c_str()), opens);
+    });
 }
 
 std::string routeName(const testing::TestParamInfo<Route> &info)

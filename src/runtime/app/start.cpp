@@ -26,6 +26,7 @@
 #include "app/command_line.h"
 #include "app/display_probe.h"
 #include "core/application_state.h"
+#include "core/plain_text.h"
 #include "core/first_frame.h"
 #include "core/translation.h"
 #include "graph/graph_control.h"
@@ -259,6 +260,7 @@ int InitRunTime(void *module, char **argv, int reserved)
     QApplication::setDesktopFileName(QStringLiteral(APPLICATION_DESKTOP_NAME));
     application = new QApplication(applicationArgc, argv); // takes the environment's locale, as C does
     useTheCLibrarysNumbers();
+    GuardPlainTexts(application);
     InstallTranslations();
     ChooseSettingsPlace();
     MakeStyleIconsWhenFirstDrawn();

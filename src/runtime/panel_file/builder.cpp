@@ -25,6 +25,7 @@
 #include <iterator>
 
 #include "core/panel_properties.h"
+#include "core/plain_text.h"
 #include "panel_file/tree.h"
 #include "panel_file/widget_classes.h"
 #include "panel_runtime.h"
@@ -155,6 +156,7 @@ QWidget *Builder::buildWidget(const PanelNode &node, QWidget *parent)
     std::unique_ptr<QWidget> owned(parent ? nullptr : entry->make(nullptr));
     QWidget *widget = parent ? entry->make(parent) : owned.get();
     widget->setObjectName(node.attribute("name"));
+    AllowRichText(widget); // its texts are checked
     if (!top)
         top = widget;
     for (const PanelNode &child : node.children) {
@@ -355,6 +357,7 @@ bool Builder::buildAction(const PanelNode &node, QWidget *parent)
 {
     auto *action = new QAction(parent);
     action->setObjectName(node.attribute("name"));
+    AllowRichText(action);
     for (const PanelNode &property : node.children)
         if (!applyProperty(action, property))
             return false;

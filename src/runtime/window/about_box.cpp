@@ -1,9 +1,11 @@
 // The About box: what the application is called, its version and its icon.
 #include <QCoreApplication>
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
 
 #include "core/application_state.h"
+#include "core/plain_text.h"
 #include "panel_runtime.h"
 
 using namespace runtime;
@@ -19,6 +21,8 @@ int AboutPopup(const char *description)
     QMessageBox box(QMessageBox::NoIcon, QCoreApplication::translate("AboutBox", "About %1").arg(name), text,
                     QMessageBox::Ok, QApplication::activeWindow());
     box.setTextFormat(Qt::RichText);
+    if (auto *label = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label")))
+        AllowRichText(label); // escaped above
     box.setIconPixmap(
         ApplicationIcon(LargestApplicationIcon()).pixmap(QSize(aboutBoxIcon, aboutBoxIcon), box.devicePixelRatioF()));
     box.exec();

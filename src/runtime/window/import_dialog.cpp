@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "core/application_state.h"
+#include "core/plain_text.h"
 #include "panel_runtime.h"
 
 using namespace runtime;
@@ -95,7 +96,7 @@ int ImportTablePopup(const ImportTable *table, int *column, int *skipRows)
 
     auto *form = new QFormLayout;
     form->addRow(QCoreApplication::translate("ImportDialog", "Delimiter:"),
-                 new QLabel(QString::fromUtf8(table->delimiter)));
+                 PlainLabel(QString::fromUtf8(table->delimiter)));
     form->addRow(QCoreApplication::translate("ImportDialog", "&Column:"), columns);
     form->addRow(QCoreApplication::translate("ImportDialog", "&Skip rows:"), skip);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
@@ -104,7 +105,7 @@ int ImportTablePopup(const ImportTable *table, int *column, int *skipRows)
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     auto *layout = new QVBoxLayout(&dialog);
     layout->addWidget(
-        new QLabel(QCoreApplication::translate("ImportDialog", "%1 is a table of %2 columns. Its first rows:")
+        PlainLabel(QCoreApplication::translate("ImportDialog", "%1 is a table of %2 columns. Its first rows:")
                        .arg(fileName)
                        .arg(table->columns)));
     layout->addWidget(preview);

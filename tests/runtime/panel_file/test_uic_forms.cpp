@@ -17,6 +17,7 @@
 
 #include "gui_test_support.h"
 #include "needed_tool.h"
+#include "core/plain_text.h"
 #include "panel_file/tree.h"
 #include "ui_Ondavel.h"
 #include "ui_designer_saved.h"
@@ -135,11 +136,21 @@ void expectSameWindow(QWidget *ours, QWidget *theirs)
     EXPECT_EQ(focusOrder(ours), focusOrder(theirs));
 }
 
+// uic's window is made from the same checked panel file: its texts are let through as the run-time's
+// own window's are, not made plain as a text from elsewhere would be.
+void madeFromThePanelFile(QMainWindow *window)
+{
+    runtime::AllowRichText(window);
+    for (QObject *object : window->findChildren<QObject *>())
+        runtime::AllowRichText(object);
+}
+
 TEST(PanelFileAsUicReadsIt, TheShippedPanelIsMadeAsUicMakesIt)
 {
     QMainWindow theirs;
     Ui::OndavelPanel form;
     form.setupUi(&theirs);
+    madeFromThePanelFile(&theirs);
     expectSameWindow(built(PANEL_FILE).get(), &theirs);
 }
 
@@ -148,6 +159,7 @@ TEST(PanelFileAsUicReadsIt, WhatDesignerWritesForFontsAndRichTextIsMadeAsUicMake
     QMainWindow theirs;
     Ui::DesignerSavedPanel form;
     form.setupUi(&theirs);
+    madeFromThePanelFile(&theirs);
     const std::unique_ptr<QWidget> ours = built(FIXTURE_DIR "/designer_saved.uir");
     expectSameWindow(ours.get(), &theirs);
     // What a user sees of those edits.
