@@ -5,11 +5,11 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -70,6 +70,25 @@ QByteArray readKept(const QString &path)
     ::close(fd);
     return bytes;
 }
+// Written whole into a new file of the folder and renamed over the old name: never through a link
+// or into a pipe or device put there, which the rename replaces as a name and leaves alone otherwise.
+void writeKept(const QString &path, const QByteArray &text)
+{
+    QByteArray temporary = QFile::encodeName(path) + ".XXXXXX";
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC); // O_CREAT | O_EXCL, mode 0600
+    if (fd < 0)
+        return;
+    qsizetype written = 0;
+    while (written < text.size()) {
+        const ssize_t n = ::write(fd, text.constData() + written, size_t(text.size() - written));
+        if (n <= 0)
+            break;
+        written += n;
+    }
+    if (::close(fd) != 0 || written != text.size()
+        || ::rename(temporary.constData(), QFile::encodeName(path).constData()) != 0)
+        ::unlink(temporary.constData());
+}
 #else
 // Icon themes are the free desktops'; elsewhere nothing is kept.
 QString cacheFolder()
@@ -81,6 +100,8 @@ QByteArray readKept(const QString &)
 {
     return QByteArray();
 }
+
+void writeKept(const QString &, const QByteArray &) {}
 #endif
 
 // The themes Qt searches for `theme`: it, what its index says it inherits (the first found index of
@@ -174,17 +195,11 @@ IconThemeMisses::~IconThemeMisses()
     const QString path = keptFile();
     if (path.isEmpty())
         return;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return;
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     QByteArray text = firstLine.toUtf8() + '\n' + key.toUtf8() + '\n';
     for (const QString &name : std::as_const(missing))
         text += name.toUtf8() + '\n';
-    if (text.size() <= largestKeptFile && file.write(text) == text.size())
-        file.commit();
-    else
-        file.cancelWriting();
+    if (text.size() <= largestKeptFile)
+        writeKept(path, text);
 }
 
 QIcon IconThemeMisses::themeIcon(const QString &name)

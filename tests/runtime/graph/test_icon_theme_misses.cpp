@@ -149,4 +149,49 @@ TEST_F(IconTheme, NothingIsKeptWhereAnotherUserCouldReachIt)
     }
 }
 
+// A link or a pipe at the kept file's name is replaced by a file of its own, as a name: the file a link
+// points to keeps its bytes, and nothing waits on the pipe.
+TEST_F(IconTheme, ALinkOrAPipeAtTheKeptNameIsReplacedNeverWrittenThrough)
+{
+    const QString folder = cache.filePath(QStringLiteral("ondavel"));
+    const QString other = cache.filePath(QStringLiteral("other.txt"));
+    const struct {
+        const char *what;
+        std::function<void()> make;
+    } cases[] = {
+        {"a link to another file of the user's", [&] { QFile::link(other, kept()); }},
+        {"a pipe", [&] { ASSERT_EQ(::mkfifo(QFile::encodeName(kept()).constData(), 0600), 0); }},
+        {"a link to a pipe",
+         [&] {
+             QFile::remove(other);
+             ASSERT_EQ(::mkfifo(QFile::encodeName(other).constData(), 0600), 0);
+             QFile::link(other, kept());
+         }},
+    };
+    for (const auto &with : cases) {
+        QDir(folder).removeRecursively();
+        QFile::remove(other);
+        writeFile(other, "the user's own\n");
+        ASSERT_TRUE(QDir().mkpath(folder));
+        ::chmod(QFile::encodeName(folder).constData(), 0700);
+        with.make();
+        struct stat before;
+        ASSERT_EQ(::stat(QFile::encodeName(other).constData(), &before), 0);
+        start();
+        EXPECT_FALSE(themed("zoomAction")) << with.what;
+        struct stat status;
+        ASSERT_EQ(::lstat(QFile::encodeName(kept()).constData(), &status), 0) << with.what;
+        EXPECT_TRUE(S_ISREG(status.st_mode)) << with.what << ": the name is a file of its own now";
+        EXPECT_EQ(status.st_mode & 0777, 0600u) << with.what;
+        EXPECT_NE(readFile(kept()).find("zoom-select"), std::string::npos) << with.what;
+        struct stat after;
+        ASSERT_EQ(::stat(QFile::encodeName(other).constData(), &after), 0);
+        EXPECT_EQ(after.st_mode, before.st_mode) << with.what << ": what the link named is as it was";
+        if (S_ISREG(after.st_mode))
+            EXPECT_EQ(readFile(other), "the user's own\n") << with.what;
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::System | QDir::Hidden).size(), 1)
+            << with.what << ": no temporary file left";
+    }
+}
+
 } // namespace
