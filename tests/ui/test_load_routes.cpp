@@ -6,7 +6,9 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHelpEvent>
 #include <QImage>
 #include <QLabel>
@@ -21,6 +23,11 @@
 #include <QUrl>
 
 #include <cctype>
+#include <cerrno>
+#include <cstring>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <functional>
 #include <string>
@@ -376,6 +383,32 @@ TEST_F(ProgramInDirectoryTest, ANameThatIsNotUtf8LoadsFromTheCommandLineAndFromA
             expectLoaded("a drop");
         },
         {name});
+}
+
+// A pipe where the recent files' lock is kept is never opened (an open of it would wait for a writer
+// for ever): the load completes, the file goes on the list, and the window goes on taking input.
+TEST_F(ProgramInDirectoryTest, APipeAtTheRecentFilesLockHoldsNothingUp)
+{
+    writeFile(path("three.dat"), "5\n6\n7\n");
+    const QByteArray lock = QFile::encodeName(settingsFile() + QStringLiteral(".lists-lock"));
+    QDir().mkpath(QFileInfo(settingsFile()).absolutePath());
+    QFile::remove(QFile::decodeName(lock));
+    ASSERT_EQ(mkfifo(lock.constData(), 0600), 0) << strerror(errno);
+    run([&] {
+        EXPECT_TRUE(dropOnPanel({QUrl::fromLocalFile(path("three.dat"))}, centreOf(panelGraph(panelHandle))));
+        ASSERT_TRUE(QTest::qWaitFor([] { return buffer()[2] == 7; }));
+        EXPECT_EQ(shownTitle(panelHandle), "three.dat \u2014 Ondavel");
+        auto *recent = panelWindow(panelHandle)->findChild<QMenu *>("recentMenu");
+        emit recent->aboutToShow();
+        ASSERT_FALSE(recent->actions().isEmpty());
+        EXPECT_EQ(recent->actions().first()->text(), "&1 three.dat");
+        QTest::keyClick(panelWindow(panelHandle), Qt::Key_G, Qt::ControlModifier);
+        EXPECT_NE(buffer()[2], 7) << "the window takes no input";
+    });
+    struct stat status;
+    ASSERT_EQ(lstat(lock.constData(), &status), 0);
+    EXPECT_TRUE(S_ISFIFO(status.st_mode)) << "the pipe was replaced";
+    unlink(lock.constData());
 }
 
 // A long load shows its progress, and Cancel leaves everything as it was. The dialog is shown at once

@@ -186,6 +186,20 @@ bool usableFile(const QString &path)
 #endif
 }
 
+// Whether the name is free or a regular file's, itself and not through a link.
+bool regularOrAbsent(const QString &path)
+{
+#ifndef Q_OS_UNIX
+    const QFileInfo info(path);
+    return !info.exists() || (info.isFile() && !info.isSymLink());
+#else
+    struct stat status;
+    if (lstat(QFile::encodeName(path).constData(), &status) != 0)
+        return errno == ENOENT;
+    return S_ISREG(status.st_mode);
+#endif
+}
+
 // The settings while there is no usable file for them.
 QVariantMap &memorySettings()
 {
@@ -209,7 +223,10 @@ public:
     // Not QSettings' own lock file (the name with ".lock"), which it takes while it writes.
     SettingsLock() : lock(settingsPath() + QStringLiteral(".lists-lock"))
     {
-        if (!settingsPath().isEmpty() && QDir().mkpath(QFileInfo(settingsPath()).absolutePath()))
+        // QLockFile opens a lock it finds to judge whether it is stale, and that open waits for ever on
+        // a pipe or a device: anything but a regular file there, and the list goes on without it.
+        if (!settingsPath().isEmpty() && QDir().mkpath(QFileInfo(settingsPath()).absolutePath())
+            && regularOrAbsent(settingsPath() + QStringLiteral(".lists-lock")))
             lock.tryLock(lockWait);
     }
 
