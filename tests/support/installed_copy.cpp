@@ -45,11 +45,14 @@ bool InstalledCopy::install(const std::optional<std::string> &panel)
     return !binary.empty();
 }
 
-std::unique_ptr<ChildProcess> InstalledCopy::start(const std::vector<std::string> &environmentChanges) const
+std::unique_ptr<ChildProcess> InstalledCopy::start(const std::vector<std::string> &environmentChanges,
+                                                   const std::vector<std::string> &arguments) const
 {
     std::vector<std::string> changes = environmentChanges;
     changes.push_back(runtimeDirectoryIn(root));
-    auto child = std::make_unique<ChildProcess>(std::vector<std::string>{binary}, environmentWith(changes), errorFile(),
+    std::vector<std::string> argv = {binary};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    auto child = std::make_unique<ChildProcess>(argv, environmentWith(changes), errorFile(),
                                                 std::vector<std::pair<int, int>>{}, path("work"));
     if (!child->started())
         ADD_FAILURE() << "could not start " << binary;

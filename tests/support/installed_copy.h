@@ -29,7 +29,8 @@ class InstalledCopy
 public:
     // False, with a test failure, when it could not be laid out.
     bool install(const std::optional<std::string> &panel);
-    std::unique_ptr<ChildProcess> start(const std::vector<std::string> &environmentChanges) const;
+    std::unique_ptr<ChildProcess> start(const std::vector<std::string> &environmentChanges,
+                                        const std::vector<std::string> &arguments = {}) const;
 
     std::string path(const char *relative) const { return root.filePath(QString::fromUtf8(relative)).toStdString(); }
     std::string panelFile() const { return path("bin/Ondavel.uir"); }

@@ -255,6 +255,29 @@ TEST_P(ExitCodeSignal, EndsTheProgramAsExitDoes)
     EXPECT_EQ(WEXITSTATUS(run->status), 0) << run->describe();
 }
 
+// After "--" every argument is FILE, and none reaches Qt: one that reads as Qt's -stylesheet option
+// loads as the file of that name, and the style sheet it names is never opened.
+TEST(ExitCodeArguments, NothingAfterTheDoubleDashReachesQt)
+{
+    InstalledCopy copy;
+    ASSERT_TRUE(copy.install(panelText(PanelBeside::Real)));
+    writeFile(copy.path("work/evil.qss"), "QWidget { background: red; }\n");
+    writeFile(copy.path("work/-stylesheet=evil.qss"), "1\n2\n");
+    OpenWatch opens(copy.path("work"));
+    ASSERT_TRUE(opens.watching) << "inotify";
+    const std::unique_ptr<ChildProcess> run = copy.start({"QT_QPA_PLATFORM=offscreen"}, {"--", "-stylesheet=evil.qss"});
+    ASSERT_TRUE(run->started());
+    const auto until = std::chrono::steady_clock::now() + startLimit;
+    while (!opens.opened("-stylesheet=evil.qss") && std::chrono::steady_clock::now() < until)
+        usleep(10000);
+    EXPECT_TRUE(opens.opened("-stylesheet=evil.qss")) << "FILE not loaded; " << run->describe();
+    EXPECT_FALSE(opens.opened("evil.qss")) << "Qt read the style sheet";
+    EXPECT_FALSE(run->waitFor(0ms)) << "ended by itself: " << run->describe();
+    ASSERT_TRUE(run->waitForHandlerOf(SIGTERM, startLimit)) << run->describe();
+    run->signal(SIGTERM);
+    ASSERT_TRUE(run->waitFor(startLimit)) << "still running";
+}
+
 INSTANTIATE_TEST_SUITE_P(Program, ExitCodeSignal, testing::Values(SIGTERM, SIGINT, SIGHUP),
                          [](const testing::TestParamInfo<int> &info) { return std::string(sigabbrev_np(info.param)); });
 

@@ -14,6 +14,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <vector>
+
 #include "app/command_line.h"
 #include "core/panel_table.h"
 #include "core/translation.h"
@@ -30,6 +32,8 @@ QHash<QByteArray, QList<QByteArray>> optionValues;
 QByteArray fileGiven;
 // The file named on the command line, delivered once the event loop runs.
 QByteArray commandLineFile; // the system's bytes: a name that is not UTF-8 keeps them
+// Where Qt's own options stand in argv: Qt is given these alone.
+QList<int> qtArgumentPlaces;
 
 // The run-time's own, listed after the program's.
 const CommandLineOption ownOptions[] = {
@@ -174,6 +178,7 @@ bool ReadArguments(char **argv)
     commandLineFile.clear();
     optionValues.clear();
     fileGiven.clear();
+    qtArgumentPlaces.clear();
     if (!argv || !argv[0])
         return true;
     bool filed = false, optionsEnded = false, help = false, version = false;
@@ -231,9 +236,12 @@ bool ReadArguments(char **argv)
         const char *bare = arg.constData() + (arg[1] == '-' ? 2 : 1);
         const QByteArray name = QByteArray(bare).split('=').first();
         if (listed(qtOptionsWithValue, name.constData()) && (std::strchr(bare, '=') || argv[i + 1])) {
+            qtArgumentPlaces << i;
             if (!std::strchr(bare, '='))
-                i++;
-        } else if (!listed(qtFlags, name.constData()) && !name.startsWith("qmljsdebugger")) {
+                qtArgumentPlaces << ++i;
+        } else if (listed(qtFlags, name.constData()) || name.startsWith("qmljsdebugger")) {
+            qtArgumentPlaces << i;
+        } else {
             return refuse(Translated("CommandLine", "unknown option %1").arg(shown(arg)));
         }
     }
@@ -252,6 +260,19 @@ bool ReadArguments(char **argv)
                               ? fileGiven
                               : QFile::encodeName(QDir::currentPath()) + '/' + fileGiven;
     return true;
+}
+
+char **ArgumentsForQt(char **argv)
+{
+    static std::vector<char *> kept;
+    kept.clear();
+    if (argv && argv[0]) {
+        kept.push_back(argv[0]);
+        for (int place : std::as_const(qtArgumentPlaces))
+            kept.push_back(argv[place]);
+    }
+    kept.push_back(nullptr);
+    return kept.data();
 }
 
 void DeliverCommandLineFile()

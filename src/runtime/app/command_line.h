@@ -12,5 +12,8 @@ namespace runtime {
 // the event loop runs (DeliverCommandLineFile, called as it starts).
 bool ReadArguments(char **argv);
 void DeliverCommandLineFile();
+// argv as Qt is to see it, from the last ReadArguments: the program's name and Qt's own options, never
+// FILE, the program's options or anything after "--". Null-ended, kept until the next call.
+char **ArgumentsForQt(char **argv);
 
 } // namespace runtime

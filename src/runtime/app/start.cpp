@@ -243,14 +243,14 @@ int InitRunTime(void *module, char **argv, int reserved)
         return 1;
     if (argv && argv[0] && *argv[0])
         SetProgramName(QFileInfo(QFile::decodeName(argv[0])).fileName().toLocal8Bit());
+    static char fallbackName[] = APPLICATION_DESKTOP_NAME;
+    static char *fallbackArgv[] = {fallbackName, nullptr};
+    // Qt sees its own options alone: a FILE or anything after "--" that looks like one of them is not.
+    argv = argv && argv[0] ? ArgumentsForQt(argv) : fallbackArgv;
     if (QString why; !platformReady(argv, &why)) {
         ReportFailure(why);
         return 0;
     }
-    static char fallbackName[] = APPLICATION_DESKTOP_NAME;
-    static char *fallbackArgv[] = {fallbackName, nullptr};
-    if (!argv || !argv[0])
-        argv = fallbackArgv;
     applicationArgc = 0;
     while (argv[applicationArgc])
         applicationArgc++;
