@@ -10,8 +10,10 @@
 #include <QMenuBar>
 #include <QSettings>
 #include <QToolBar>
+#include <QUrl>
 
 #include <clocale>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <string>
@@ -361,6 +363,75 @@ TEST_F(Session, ARecentFileIsListedByItsWholeName)
         ASSERT_FALSE(items.isEmpty());
         // An '&' of the name is shown, not taken as the item's shortcut letter.
         EXPECT_EQ(items.first(), "&1 rise && fall.dat");
+    });
+}
+
+// Nine files loaded one after another: the menu keeps the last eight, newest first.
+TEST_F(Session, TheRecentFilesKeepTheLastEight)
+{
+    for (int i = 1; i <= 9; i++)
+        writeFile(path(QStringLiteral("f%1.dat").arg(i)), "1 2 3");
+    run([&] {
+        for (int i = 1; i <= 9; i++) {
+            ASSERT_TRUE(dropOnPanel({QUrl::fromLocalFile(path(QStringLiteral("f%1.dat").arg(i)))},
+                                    centreOf(panelGraph(panelHandle))));
+            ASSERT_TRUE(
+                QTest::qWaitFor([i] { return shownTitle(panelHandle).startsWith(QStringLiteral("f%1.dat").arg(i)); }));
+        }
+        QStringList expected;
+        for (int i = 9; i >= 2; i--)
+            expected << QStringLiteral("&%1 f%2.dat").arg(10 - i).arg(i);
+        expected << QStringLiteral("&Clear Menu");
+        EXPECT_EQ(recentItems(), expected);
+    });
+}
+
+// No route shows or commits a negative zero: typed, stepped down to zero, or rounded to it.
+TEST_F(Session, AFieldNeverShowsOrCommitsMinusZero)
+{
+    run([] {
+        QDoubleSpinBox *amplitude = amplitudeControl();
+        const auto expectZero = [amplitude](const char *how) {
+            EXPECT_EQ(Amp, 0.0) << how;
+            EXPECT_FALSE(std::signbit(Amp)) << how << ": -0 committed";
+            EXPECT_FALSE(amplitude->text().contains(QLatin1Char('-')))
+                << how << ": " << amplitude->text().toStdString();
+            EXPECT_FALSE(amplitude->text().contains(QChar(0x2212))) << how;
+        };
+        typeInto(amplitude, "-0");
+        expectZero("typed -0");
+        typeInto(amplitude, "-0.000");
+        expectZero("typed -0.000");
+        typeInto(amplitude, "0.3");
+        amplitude->setFocus();
+        for (int i = 0; i < 3; i++) // 0.3 - 0.1 - 0.1 - 0.1 is a hair below zero
+            QTest::keyClick(amplitude, Qt::Key_Down);
+        expectZero("stepped down to zero");
+        QTest::keyClick(amplitude, Qt::Key_Down);
+        EXPECT_DOUBLE_EQ(Amp, -0.1);
+        QTest::keyClick(amplitude, Qt::Key_Up);
+        expectZero("stepped up to zero");
+    });
+}
+
+// With amplitude 0 every period draws the same flat line; a period change is still the user's step,
+// undone as one.
+TEST_F(Session, APeriodChangeAtAmplitudeZeroIsAnUndoStep)
+{
+    run([] {
+        typeInto(amplitudeControl(), "0");
+        ASSERT_EQ(Amp, 0.0);
+        const std::vector<double> flat = buffer();
+        typeInto(periodControl(), "125");
+        ASSERT_EQ(T, 125.0);
+        EXPECT_EQ(buffer(), flat);
+        QAction *undo = menuAction(panelHandle, "undoAction");
+        EXPECT_TRUE(undo->isEnabled());
+        EXPECT_EQ(undo->text(), "&Undo Change Period");
+        undo->trigger();
+        EXPECT_EQ(T, 250.0);
+        EXPECT_EQ(periodControl()->value(), 250.0);
+        EXPECT_EQ(Amp, 0.0) << "one step undone, not two";
     });
 }
 

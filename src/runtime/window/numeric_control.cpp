@@ -65,6 +65,11 @@ void NumericControl::stepBy(int steps)
     {
         const QScopedValueRollback<int> acting(userActions, userActions + 1);
         QDoubleSpinBox::stepBy(steps);
+        // A step adds in binary, unrounded: 0.3 less three steps of 0.1 is a hair below zero, shown as
+        // "-0.000". The value is the one the field shows, and zero is never negative.
+        const double shown = QString::number(value(), 'f', decimals()).toDouble();
+        if (shown != value() || std::signbit(value()))
+            setValue(shown == 0 ? 0.0 : shown);
     }
     emit committed();
 }

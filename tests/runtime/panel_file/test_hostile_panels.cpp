@@ -203,6 +203,13 @@ const PanelCase panelCases[] = {
                         "<string>&lt;p&gt;&lt;span style=\" background-image:url(CANARY);\"&gt;x&lt;/span&gt;&lt;/p&gt;</string>");
      },
      "name=\"hostile\"", "property \"toolTip\" holds rich text with the style \"background-image:url(CANARY)\", which is not allowed"},
+    // A colour is a word or a number, never a url().
+    {"RichTextColourUrl",
+     [] { return control("QLabel", "text", "<string>&lt;p&gt;&lt;span style=\"color:url(CANARY)\"&gt;x&lt;/span&gt;&lt;/p&gt;</string>"); },
+     "name=\"hostile\"", "property \"text\" holds rich text with the style \"color:url(CANARY)\", which is not allowed"},
+    {"SecondCentralWidget",
+     [] { return bare("<widget class=\"QWidget\" name=\"first\"/>\n<widget class=\"QWidget\" name=\"second\"/>\n"); },
+     "name=\"second\"", "a main window holds one central widget"},
     {"RichTextDoctype",
      [] { return control("QLabel", "whatsThis", "<string>&lt;!DOCTYPE html SYSTEM \"CANARY\"&gt;&lt;p&gt;x&lt;/p&gt;</string>"); },
      "name=\"hostile\"", "property \"whatsThis\" holds rich text with \"<!DOCTYPE htm\", which is not allowed"},
