@@ -18,8 +18,9 @@ set(OFFSCREEN_PLATFORM "QT_QPA_PLATFORM=offscreen:configfile=${CMAKE_CURRENT_SOU
 function(add_gui_test name)
   add_executable(${name} ${ARGN} $<TARGET_OBJECTS:ondavel_program_for_tests>)
   target_link_libraries(${name} PRIVATE gui_test_support)
+  # A test left waiting (a modal dialog no one answers is failed by the harness after a minute) ends here.
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "${OFFSCREEN_PLATFORM}")
+    PROPERTIES ENVIRONMENT "${OFFSCREEN_PLATFORM}" TIMEOUT 300)
 endfunction()
 
 add_gui_test(test_runtime runtime/panel_file/test_panels.cpp

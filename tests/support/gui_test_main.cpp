@@ -13,6 +13,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPointer>
 #include <QUrl>
 #include <QRgb>
 #include <QSettings>
@@ -413,6 +414,33 @@ QString settingsFile()
     return QSettings().fileName();
 }
 
+// A modal dialog no test answers would hold the suite until ctest's own limit: after a minute open it
+// fails the test running, naming it, and is closed so that the test goes on to its end.
+static void watchForStrayModals()
+{
+    static QPointer<QWidget> modal;
+    static int seconds = 0;
+    auto *watch = new QTimer(QApplication::instance());
+    QObject::connect(watch, &QTimer::timeout, watch, [] {
+        QWidget *now = QApplication::activeModalWidget();
+        if (now != modal) {
+            modal = now;
+            seconds = 0;
+            return;
+        }
+        if (!now || ++seconds < 60)
+            return;
+        ADD_FAILURE() << "a modal " << now->metaObject()->className() << " \"" << now->objectName().toStdString()
+                      << "\" titled \"" << now->windowTitle().toStdString() << "\" was left open for a minute";
+        seconds = 0;
+        if (auto *dialog = qobject_cast<QDialog *>(now))
+            dialog->reject();
+        else
+            now->close();
+    });
+    watch->start(1000);
+}
+
 int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -428,6 +456,7 @@ int main(int argc, char **argv)
     testing::UnitTest::GetInstance()->listeners().Append(new FreshSettings);
     if (!InitRunTime(0, argv, 0))
         return 1;
+    watchForStrayModals();
     const int result = RUN_ALL_TESTS();
     runtime::DiscardAllPanels(); // while Qt is still whole; a failed test may have left one
     return result;
