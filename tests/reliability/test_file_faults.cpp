@@ -6,8 +6,6 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
-#include <poll.h>
-#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -162,9 +160,19 @@ TEST_F(FileFaults, AFileGrowingWhileItIsReadLoadsAPrefixOfIt)
     EXPECT_EQ(PrefixLength(), SAMPLE_COUNT);
 }
 
-// The name is removed while the load reads: the load reads on from what it opened. A long run of
-// white space before the numbers keeps the load reading while another process removes the name the
-// moment it sees the file opened.
+// The name is removed while the load reads: the load reads on from what it opened. The name goes after
+// the load's first piece, told by its progress, with a long run of white space before the numbers
+// still to read: on any machine, however busy, the removal falls inside the read.
+std::string vanishingPath;
+bool removedDuringTheLoad = false;
+
+int removeTheName(long long done, long long size)
+{
+    if (!removedDuringTheLoad && done > 0 && done < size)
+        removedDuringTheLoad = unlink(vanishingPath.c_str()) == 0;
+    return 0;
+}
+
 TEST_F(FileFaults, AFileRemovedHalfWayThroughItsReadStillLoadsWhole)
 {
     const std::string path = dir + "/vanishing.dat";
@@ -177,21 +185,13 @@ TEST_F(FileFaults, AFileRemovedHalfWayThroughItsReadStillLoadsWhole)
         ASSERT_EQ(write(fd, text.data(), text.size()), ssize_t(text.size()));
         close(fd);
     }
-    const int watch = inotify_init1(IN_CLOEXEC);
-    ASSERT_GE(watch, 0);
-    ASSERT_GE(inotify_add_watch(watch, path.c_str(), IN_OPEN), 0);
-    std::atomic<bool> removedDuringTheLoad{false}, loadEnded{false};
-    std::thread remover([&] {
-        struct pollfd event = {watch, POLLIN, 0};
-        if (poll(&event, 1, 20000) == 1 && unlink(path.c_str()) == 0)
-            removedDuringTheLoad = !loadEnded;
-    });
+    vanishingPath = path;
+    removedDuringTheLoad = false;
 
     FillUntouched();
+    dataFileProgress = removeTheName;
     const int result = OpenData(path.c_str());
-    loadEnded = true;
-    remover.join();
-    close(watch);
+    dataFileProgress = nullptr;
 
     EXPECT_TRUE(removedDuringTheLoad) << "the name was not removed while the load read";
     EXPECT_EQ(result, 1) << dataFileReport;

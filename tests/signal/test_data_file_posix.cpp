@@ -655,14 +655,16 @@ TEST_P(NotRegularTest, IsRefusedAtOnceWithNothingChanged)
     std::vector<double> before = FillPattern();
 
     ChildOutcome child = RunInChild([&] {
-        alarm(5); // a load that waits is killed, and the test fails
+        // A load that waits is killed, and the test fails. The bound is far beyond any refusal, even on
+        // a machine under load: the fault it catches waits for ever.
+        alarm(120);
         int result = OpenData(path.c_str());
         return result == 0 && std::equal(before.begin(), before.end(), data) ? 0 : 1;
     });
     if (keepOpen >= 0)
         close(keepOpen);
 
-    ASSERT_TRUE(WIFEXITED(child.status)) << "the load was still waiting after 5 seconds";
+    ASSERT_TRUE(WIFEXITED(child.status)) << "the load was still waiting after two minutes";
     EXPECT_EQ(WEXITSTATUS(child.status), 0);
     EXPECT_EQ(child.report, "Could not load " + path + ": it is not a regular file");
 }

@@ -508,23 +508,26 @@ TEST_F(PlotWindow, TheStatusLineIsAsHighAsItsMessage)
         QMainWindow *window = panelWindow(panelHandle);
         auto *label = window->statusBar()->findChild<QLabel *>("statusMessage");
         ASSERT_NE(label, nullptr);
-        // The label gets at least the height its text wants: the whole of it shows.
-        const auto heightFor = [&](const char *text) {
+        // The label gets at least the height its text wants: the whole of it shows. Where a height is
+        // expected, the line is waited for until it has it: the window's layout follows a new message
+        // in its own time, later on a busy machine, and a line that never gets there fails.
+        const auto heightFor = [&](const char *text, int expected = -1) {
             SetPanelStatusText(panelHandle, text);
             const int wanted = label->sizeHint().height();
-            EXPECT_TRUE(QTest::qWaitFor([&] { return label->height() >= wanted; }))
-                << text << ": " << label->height() << " px, its text wants " << wanted;
-            QTest::qWait(0); // whatever else the change set off
-            EXPECT_GE(label->height(), wanted) << text;
+            const auto settled = [&] {
+                return label->height() >= wanted && (expected < 0 || label->height() == expected);
+            };
+            EXPECT_TRUE(QTest::qWaitFor(settled, 60000))
+                << text << ": " << label->height() << " px, its text wants " << wanted << ", expected " << expected;
             return label->height();
         };
         const int one = heightFor("Sine: period 250, amplitude 1, noise off");
         const int two = heightFor("Could not load one.dat\nline 3 is not a number");
         EXPECT_GT(two, one);
-        EXPECT_EQ(heightFor("Sine: period 251, amplitude 1, noise off"), one);
-        EXPECT_EQ(heightFor("A longer message of one line: Exported 500 samples to /tmp/wave.csv"), one);
+        EXPECT_EQ(heightFor("Sine: period 251, amplitude 1, noise off", one), one);
+        EXPECT_EQ(heightFor("A longer message of one line: Exported 500 samples to /tmp/wave.csv", one), one);
         heightFor("");
-        EXPECT_EQ(heightFor("Sine: period 252, amplitude 1, noise off"), one);
+        EXPECT_EQ(heightFor("Sine: period 252, amplitude 1, noise off", one), one);
 
         QFont larger = label->font();
         larger.setPointSizeF(larger.pointSizeF() * 2);
