@@ -24,8 +24,15 @@ done
 desktop-file-validate "$share/applications/ondavel.desktop" || fail "desktop-file-validate finds fault with the entry"
 grep -qx "MimeType=$type;text/csv;" "$share/applications/ondavel.desktop" ||
   fail "the desktop entry offers other types than its own and CSV: $(grep MimeType "$share/applications/ondavel.desktop")"
-appstreamcli validate --no-net "$share/metainfo/example.ondavel.Ondavel.metainfo.xml" ||
+# Plain validate, as a packager runs it: it fetches every URL the file names, and passes without a
+# network only because the metainfo names none that the build was not given.
+appstreamcli validate "$share/metainfo/example.ondavel.Ondavel.metainfo.xml" ||
   fail "appstreamcli does not pass the metainfo"
+! grep -q 'https\?://' "$share/metainfo/example.ondavel.Ondavel.metainfo.xml" ||
+  fail "the metainfo names a URL the build was not given: $(grep 'https\?://' "$share/metainfo/example.ondavel.Ondavel.metainfo.xml")"
+for text in 'table' 'exported exactly'; do
+  grep -qF "$text" "$share/metainfo/example.ondavel.Ondavel.metainfo.xml" || fail "the metainfo does not say '$text'"
+done
 
 export HOME=$work/home XDG_DATA_HOME=$work/home/.local/share XDG_CONFIG_HOME=$work/home/.config
 export XDG_DATA_DIRS=$share:/usr/share XDG_CONFIG_DIRS=$work/etc
