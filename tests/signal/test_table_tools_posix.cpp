@@ -184,6 +184,13 @@ TEST_F(DataFileTest, WavExportIsFloatMonoAtTheRateChosenAndItsSamplesReadBack)
         soxi += std::string(soxi.empty() ? "" : " && ") + "soxi " + what + " " + Quoted(path) + " >>" + Quoted(info);
     ASSERT_EQ(Shell(soxi), 0);
     EXPECT_EQ(readFile(info), "8000\n1\n32\n500\nFloating Point PCM\n");
+    // Read as sox reads it, its header complete: nothing to warn of but the samples it clips.
+    const std::string said = Path("sox.txt");
+    ASSERT_EQ(Shell("sox --i " + Quoted(path) + " >/dev/null 2>" + Quoted(said) + " && sox " + Quoted(path)
+                    + " -n stat 2>>" + Quoted(said)),
+              0);
+    EXPECT_EQ(readFile(said).find("WARN wav"), std::string::npos) << readFile(said);
+    EXPECT_NE(readFile(said).find("Samples read:               500"), std::string::npos) << readFile(said);
     const std::string script =
         "import struct, numpy as np\n"
         "b = open('" + path + "', 'rb').read()\n"
