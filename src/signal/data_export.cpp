@@ -11,15 +11,15 @@
 #include "file_platform.h"
 #include "waveform.h"
 
-// Longest line of the CSV: "499," and a %.17g value ("-2.2250738585072014e-308") and a line feed.
+// Longest line of the CSV: "499," and a shortest value ("-2.2250738585072014e-308") and a line feed.
 #define CSV_LINE_MAX 40
 // The .npy header's length, magic and version included: NumPy pads it to a multiple of 64.
 #define NPY_HEADER_SIZE 128
 // A WAV file's chunks besides its samples take far less than this.
 #define WAV_HEADER_ROOM 512
 
-// Index and value per line, the value as C's "%.17g" writes it in the C locale: enough digits that
-// reading it back gives the very same double.
+// Index and value per line, the value in the fewest digits that read back as the very same double
+// ("0.1", not "0.10000000000000001"), with '.' whatever the locale.
 const char *Format_Csv(const double *samples, int count, int, char *out, size_t size, size_t *length)
 {
     char *p = out, *end = out + size;
@@ -29,7 +29,7 @@ const char *Format_Csv(const double *samples, int count, int, char *out, size_t 
     for (int i = 0; i < count; i++) {
         p = std::to_chars(p, end, i).ptr;
         *p++ = ',';
-        p = std::to_chars(p, end - 1, samples[i], std::chars_format::general, 17).ptr;
+        p = std::to_chars(p, end - 1, samples[i]).ptr;
         *p++ = '\n';
     }
     *length = (size_t)(p - out);

@@ -9,7 +9,8 @@
 #define EXPORT_RATE_DEFAULT 48000
 
 // Writes all of data to filename in the format its extension names (data_formats.h), saved as SaveData saves:
-//   .csv  the header "sample,value", then each sample's number and value, 17 significant digits, '.'
+//   .csv  the header "sample,value", then each sample's number and value, in the shortest digits that
+//         read back as the same double ("0.1"), '.'
 //   .npy  NumPy's format 1.0: little-endian float64, shape (SAMPLE_COUNT,)
 //   .wav  32-bit float mono at sampleRate hertz
 // 1 on success; 0 on any failure, the old file (if any) unchanged. dataFileReport says which.

@@ -166,8 +166,11 @@ TEST_F(DataFileTest, CsvAndNpyExportsReadBackBitForBitByNumpy)
             << name;
         ExpectSameBits(Doubles(readFile(raw)), samples);
     }
+    // The shortest digits that read back exactly, as the bytes show them.
     const std::string csv = readFile(Path("out.csv"));
-    EXPECT_EQ(csv.substr(0, 52), "sample,value\n0,1000\n1,0.10000000000000001\n2,-0.33333");
+    EXPECT_EQ(csv.substr(0, 100),
+              "sample,value\n0,1000\n1,0.1\n2,-0.3333333333333333\n3,5e-324\n"
+              "4,-1.7976931348623157e+308\n5,1e-300\n6,-0\n7,");
 }
 
 // sox describes the file; its samples are read by Python from the file's own chunks, since sox holds
@@ -239,7 +242,7 @@ TEST_F(DataFileTest, CsvExportIsTheSameInACommaLocale)
     const std::string path = Path("de.csv");
     ASSERT_EQ(ExportData(path.c_str(), EXPORT_RATE_DEFAULT), 1);
     const std::string text = readFile(path);
-    EXPECT_EQ(text.find("0.10000000000000001\n"), 22u);
+    EXPECT_EQ(text.find("0.1\n"), 22u);
     EXPECT_EQ(std::count(text.begin(), text.end(), ','), 501);
 }
 

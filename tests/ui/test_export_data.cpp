@@ -23,7 +23,7 @@ TEST_F(ExportData, CsvFromTheFileMenuHoldsTheSamplesAtFullPrecision)
         answerFileDialog(path("exact.csv"));
         chooseMenuItem("fileMenu", "exportDataAction");
         const std::string text = readFile(path("exact.csv"));
-        EXPECT_EQ(text.substr(0, 42), "sample,value\n0,0\n1,0.025130095443337479\n2,");
+        EXPECT_EQ(text.substr(0, 41), "sample,value\n0,0\n1,0.02513009544333748\n2,");
         EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 501);
         EXPECT_EQ(statusText(panelHandle), "Exported 500 samples to " + path("exact.csv"));
     });
