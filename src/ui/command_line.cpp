@@ -25,6 +25,10 @@ const CommandLineOption commandLineOptions[] = {
      QT_TRANSLATE_NOOP("CommandLine", "save the samples to the data file OUT and exit, showing no window")},
     {"export", "OUT", exportHelp},
     {"rate", "HZ", rateHelp},
+    {"spreadsheet", nullptr,
+     QT_TRANSLATE_NOOP("CommandLine",
+                       "a .csv export for a spreadsheet in your language: semicolons and decimal "
+                       "commas where it writes numbers so")},
     {nullptr, nullptr, nullptr},
 };
 
@@ -114,7 +118,7 @@ int Check_Command_Line(char **argv, int *batch)
         return 0;
     *batch = GetCommandLineOption("save") || GetCommandLineOption("export");
     if (!*batch) {
-        const char *const batchOnly[] = {"period", "amplitude", "noise", "rate"};
+        const char *const batchOnly[] = {"period", "amplitude", "noise", "rate", "spreadsheet"};
         for (const char *name : batchOnly)
             if (GetCommandLineOption(name)) {
                 char problem[64];
@@ -144,7 +148,10 @@ int Run_Batch(void)
                  GetCommandLineOption("rate"));
         return Fail(problem);
     }
-    const struct Data_Format *format = exportTo ? Data_Format_Of(exportTo) : nullptr;
+    const char *choice = GetCommandLineOption("spreadsheet") ? "spreadsheet" : nullptr;
+    const struct Data_Format *format = exportTo ? Data_Format_Chosen(exportTo, choice) : nullptr;
+    if (choice && !format)
+        return Fail(TranslatedText("CommandLine", "--spreadsheet is for a .csv export"));
     char formats[64];
     if (exportTo && !format) {
         Describe_Data_Formats(formats, sizeof formats, 0);
@@ -166,7 +173,7 @@ int Run_Batch(void)
     }
     if (save && !SaveData(save))
         return Fail(dataFileReport);
-    if (exportTo && !ExportData(exportTo, (int)rate))
+    if (exportTo && !ExportDataAs(exportTo, format, (int)rate))
         return Fail(dataFileReport);
     return 0;
 }

@@ -2,7 +2,12 @@
 // with its column, and exports read back bit for bit by numpy and sox.
 #include <stdlib.h>
 
+#include <algorithm>
+#include <optional>
+
 #include "data_export.h"
+#include "data_formats.h"
+#include "file_platform.h"
 #include "data_file_test_support.h"
 #include "needed_tool.h"
 #include "table_file.h"
@@ -244,6 +249,96 @@ TEST_F(DataFileTest, CsvExportIsTheSameInACommaLocale)
     const std::string text = readFile(path);
     EXPECT_EQ(text.find("0.1\n"), 22u);
     EXPECT_EQ(std::count(text.begin(), text.end(), ','), 501);
+}
+
+// The user's locale as the shell gives it, in the environment; the process's own stays as it is.
+class ScopedEnvironmentLocale
+{
+public:
+    explicit ScopedEnvironmentLocale(const char *name)
+    {
+        for (const char *variable : {"LC_ALL", "LC_NUMERIC", "LANG"}) {
+            const char *value = getenv(variable);
+            saved_.emplace_back(variable, value ? std::optional<std::string>(value) : std::nullopt);
+            unsetenv(variable);
+        }
+        setenv("LC_ALL", name, 1);
+    }
+    ~ScopedEnvironmentLocale()
+    {
+        for (const auto &[variable, value] : saved_)
+            value ? (void)setenv(variable.c_str(), value->c_str(), 1) : (void)unsetenv(variable.c_str());
+    }
+
+private:
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+struct SpreadsheetCase {
+    const char *locale;
+    const char *begins;      // the file's first lines
+    char separator, decimal; // of every line
+};
+
+void PrintTo(const SpreadsheetCase &c, std::ostream *os)
+{
+    *os << c.locale;
+}
+
+class SpreadsheetCsvTest : public DataFileTest, public testing::WithParamInterface<SpreadsheetCase>
+{
+};
+
+// The locale the user's environment names decides, not the process's (a run without a window never
+// sets it); every value still reads back exactly once its decimal sign is a point again.
+INSTANTIATE_TEST_SUITE_P(
+    Locales, SpreadsheetCsvTest,
+    testing::Values(
+        SpreadsheetCase{"de_DE.UTF-8", "sample;value\n0;0\n1;0,02513009544333748\n2;0,050244318179769556\n", ';', ','},
+        SpreadsheetCase{"C", "sample,value\n0,0\n1,0.02513009544333748\n2,0.050244318179769556\n", ',', '.'}));
+
+TEST_P(SpreadsheetCsvTest, IsWrittenInTheConventionsOfTheUsersLanguage)
+{
+    const SpreadsheetCase &c = GetParam();
+    ScopedEnvironmentLocale user(c.locale);
+    if (strcmp(c.locale, "C") != 0) {
+        ScopedLocale installed(c.locale);
+        NEED(installed.active(), "the " + std::string(c.locale) + " locale is not generated");
+    }
+    const std::vector<double> samples(data, data + SAMPLE_COUNT);
+    data[3] = -1.0 / 3;
+    data[4] = 1e-300;
+    const std::string path = Path("sheet.csv");
+    ASSERT_EQ(ExportDataAs(path.c_str(), Data_Format_Chosen(path.c_str(), "spreadsheet"), EXPORT_RATE_DEFAULT), 1)
+        << dataFileReport;
+    const std::string text = readFile(path);
+    EXPECT_EQ(text.substr(0, strlen(c.begins)), c.begins);
+    std::vector<std::string> lines = Lines(text);
+    ASSERT_EQ(lines.size(), 501u);
+    for (int i = 0; i < SAMPLE_COUNT; i++) {
+        std::string line = lines[(size_t)i + 1];
+        const size_t separator = line.find(c.separator);
+        ASSERT_EQ(line.substr(0, separator), std::to_string(i));
+        std::string value = line.substr(separator + 1);
+        EXPECT_EQ(value.find(c.decimal == ',' ? '.' : ','), std::string::npos) << line;
+        std::replace(value.begin(), value.end(), c.decimal, '.');
+        double back;
+        ASSERT_TRUE(Platform_Parse_Number(value.c_str(), value.size(), &back)) << line;
+        EXPECT_TRUE(SameValue(back, data[i])) << line;
+    }
+}
+
+TEST_F(DataFileTest, TheSpreadsheetCsvIsAChoiceNeverTheExtensionsOwn)
+{
+    EXPECT_EQ(Data_Format_Of("out.CSV")->write, Format_Csv);
+    EXPECT_EQ(Data_Format_Chosen("out.CSV", "spreadsheet")->write, Format_Spreadsheet_Csv);
+    EXPECT_EQ(Data_Format_Chosen("out.npy", "spreadsheet"), nullptr);
+    char formats[64];
+    Describe_Data_Formats(formats, sizeof formats, 0);
+    EXPECT_STREQ(formats, ".csv, .npy or .wav");
+    char patterns[256];
+    Data_Format_Patterns(patterns, sizeof patterns);
+    EXPECT_STREQ(patterns, "*.csv;*.csv=CSV for a spreadsheet in your language;*.npy;*.wav");
 }
 
 } // namespace

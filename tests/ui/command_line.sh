@@ -52,7 +52,7 @@ expect_lines() {
 case $mode in
 options)
   run 0 "Usage: ondavel [OPTION]... [FILE]" yes --help
-  for option in --period --amplitude --noise --column --save --export --rate --help --version; do
+  for option in --period --amplitude --noise --column --save --export --rate --spreadsheet --help --version; do
     grep -q "^  $option " "$work/stdout" || fail "--help does not list $option"
   done
   run 0 "Ondavel 1.0" yes --version
@@ -82,6 +82,13 @@ batch)
   # The extension in capitals is the same format, with its sample rate (bytes 24 and 25: 8000 = 40 1f).
   batch 0 "" --export UP.WAV --rate 8000
   [ "$(od -An -tx1 -j24 -N2 "$work/run/UP.WAV" | tr -d ' ')" = "401f" ] || fail "UP.WAV is not a WAV file at 8000 Hz"
+  # For a spreadsheet: in the conventions of the user's language, which the environment names.
+  LC_ALL=de_DE.UTF-8 batch 0 "" --export sheet_de.csv --spreadsheet
+  if locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
+    expect_lines sheet_de.csv 'sample;value' '0;0' '1;0,02513009544333748'
+  fi
+  LC_ALL=C batch 0 "" --export sheet_c.csv --spreadsheet
+  expect_lines sheet_c.csv sample,value 0,0 1,0.02513009544333748
   batch 0 "" --column 2 sheet.csv --save column.dat
   expect_lines column.dat 1.5 2.5 0.0502443
   batch 0 "" --column value sheet.csv --save named.dat
@@ -105,6 +112,8 @@ batch)
   batch 255 "ondavel: --rate 44100.5: the sample rate is a whole number of hertz" --export x.wav --rate 44100.5
   batch 255 "ondavel: --rate is for a .wav export" --export x.csv --rate 8000
   batch 255 "ondavel: --period needs --save or --export" --period 125
+  batch 255 "ondavel: --spreadsheet is for a .csv export" --export x.npy --spreadsheet
+  batch 255 "ondavel: --spreadsheet is for a .csv export" --save x.dat --spreadsheet
   batch 255 "ondavel: Could not save nowhere/x.dat: No such file or directory" --save nowhere/x.dat
   ;;
 file)

@@ -1,12 +1,17 @@
 // File > Export Data as a user works it: the dialog, the name's extension, the WAV file's sample rate
 // asked for; what is written is the exact samples. And the command line's ranges are the controls'.
+#include <QComboBox>
 #include <QDialog>
+#include <QFileDialog>
 #include <QDialogButtonBox>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <clocale>
+#include <cstring>
 
 #include "gui_test_support.h"
 #include "waveform.h"
@@ -59,6 +64,35 @@ TEST_P(ExportWav, AsksForItsSampleRate)
         EXPECT_EQ(wav.substr(0, 4), "RIFF");
         EXPECT_EQ(wav.substr(8, 8), "WAVEfmt ");
         EXPECT_EQ(static_cast<unsigned char>(wav[24]) | static_cast<unsigned char>(wav[25]) << 8, 8000);
+    });
+}
+
+// The spreadsheet's CSV is a kind of its own in the dialog's list, beside the plain one: chosen there,
+// it is written as the user's language writes numbers in a list (the suite runs in English and German).
+TEST_F(ExportData, ASpreadsheetCsvIsChosenInTheDialogsList)
+{
+    run([&] {
+        QStringList filters;
+        whenFileDialogOpens([&](QFileDialog *dialog) {
+            filters = dialog->nameFilters();
+            auto *kinds = dialog->findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
+            ASSERT_NE(kinds, nullptr);
+            kinds->setFocus();
+            QTest::keyClick(kinds, Qt::Key_Down); // from the first kind, CSV, to the next
+            answerFileDialog(path("sheet"));      // no extension: the kind's own is added
+        });
+        chooseMenuItem("fileMenu", "exportDataAction");
+        EXPECT_EQ(filters.mid(0, 2),
+                  QStringList({"CSV files (*.csv)", "CSV for a spreadsheet in your language (*.csv)"}));
+        const bool comma = std::strcmp(std::localeconv()->decimal_point, ",") == 0;
+        const std::string begins = comma ? "sample;value\n0;0\n1;0,02513009544333748\n"
+                                         : "sample,value\n0,0\n1,0.02513009544333748\n";
+        EXPECT_EQ(readFile(path("sheet.csv")).substr(0, begins.size()), begins);
+        EXPECT_EQ(statusText(panelHandle), "Exported 500 samples to " + path("sheet.csv"));
+        // The plain kind again is the same in every language.
+        answerFileDialog(path("plain.csv"));
+        chooseMenuItem("fileMenu", "exportDataAction");
+        EXPECT_EQ(readFile(path("plain.csv")).substr(0, 39), "sample,value\n0,0\n1,0.02513009544333748\n");
     });
 }
 
