@@ -301,6 +301,10 @@
         <translation> oder </translation>
     </message>
     <message>
+        <source>; samples outside ±1, which players will clip: %d</source>
+        <translation>; Abtastwerte außerhalb von ±1, die Abspielprogramme abschneiden werden: %d</translation>
+    </message>
+    <message>
         <source>CSV for a spreadsheet in your language</source>
         <translation>CSV für eine Tabellenkalkulation in Ihrer Sprache</translation>
     </message>

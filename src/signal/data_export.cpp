@@ -1,5 +1,6 @@
 #include "data_export.h"
 
+#include <math.h>
 #include <stdint.h>
 #include <stdio.h>
 #include <string.h>
@@ -18,6 +19,8 @@
 #define NPY_HEADER_SIZE 128
 // A WAV file's chunks besides its samples take far less than this.
 #define WAV_HEADER_ROOM 512
+
+int exportSamplesClipped;
 
 // Index and value per line, the value in the fewest digits that read back as the very same double
 // ("0.1", not "0.10000000000000001"), its '.' written as point.
@@ -84,6 +87,15 @@ const char *Format_Npy(const double *samples, int count, int, char *out, size_t,
     return NULL;
 }
 
+// How many of the samples a 32-bit float sound file holds beyond ±1.
+static int Clipped(const double *samples, int count)
+{
+    int clipped = 0;
+    for (int i = 0; i < count; i++)
+        clipped += fabsf((float)samples[i]) > 1.0f;
+    return clipped;
+}
+
 int ExportData(const char *filename, int sampleRate)
 {
     return ExportDataAs(filename, Data_Format_Of(filename), sampleRate);
@@ -95,6 +107,7 @@ int ExportDataAs(const char *filename, const struct Data_Format *format, int sam
     size_t length = 0;
     const char *reason = NULL;
     char unknown[DATA_FILE_REPORT_SIZE / 2];
+    exportSamplesClipped = 0;
     if (!format) {
         char formats[64];
         Describe_Data_Formats(formats, sizeof formats, 0);
@@ -115,8 +128,12 @@ int ExportDataAs(const char *filename, const struct Data_Format *format, int sam
                  reason);
         return 0;
     }
-    snprintf(dataFileReport, sizeof dataFileReport, Translate_Text("DataFile", "Exported %d samples to %s%s"),
-             SAMPLE_COUNT, filename,
-             how == PLATFORM_WRITTEN_IN_PLACE ? Translate_Text("DataFile", " (written in place)") : "");
+    int used = snprintf(dataFileReport, sizeof dataFileReport,
+                        Translate_Text("DataFile", "Exported %d samples to %s%s"), SAMPLE_COUNT, filename,
+                        how == PLATFORM_WRITTEN_IN_PLACE ? Translate_Text("DataFile", " (written in place)") : "");
+    exportSamplesClipped = format->needsRate ? Clipped(data, SAMPLE_COUNT) : 0;
+    if (exportSamplesClipped && used > 0 && (size_t)used < sizeof dataFileReport)
+        snprintf(dataFileReport + used, sizeof dataFileReport - (size_t)used,
+                 Translate_Text("DataFile", "; samples outside ±1, which players will clip: %d"), exportSamplesClipped);
     return 1;
 }

@@ -18,10 +18,14 @@ struct Data_Format;
 //         and "1;0,025" where the language writes a decimal comma
 //   .npy  NumPy's format 1.0: little-endian float64, shape (SAMPLE_COUNT,)
 //   .wav  32-bit float mono at sampleRate hertz
-// 1 on success; 0 on any failure, the old file (if any) unchanged. dataFileReport says which.
+// 1 on success; 0 on any failure, the old file (if any) unchanged. dataFileReport says which, and how
+// many samples players will clip.
 int ExportDataAs(const char *filename, const struct Data_Format *format, int sampleRate);
 // The same in the format filename's extension names.
 int ExportData(const char *filename, int sampleRate);
+
+// After an export: how many of its samples lie outside ±1 in a sound file, which players clip; else 0.
+extern int exportSamplesClipped;
 
 // The writers of data_formats.h's table, each a Data_Writer. The CSV and .npy files take no rate.
 const char *Format_Csv(const double *samples, int count, int rate, char *out, size_t size, size_t *length);

@@ -175,5 +175,7 @@ int Run_Batch(void)
         return Fail(dataFileReport);
     if (exportTo && !ExportDataAs(exportTo, format, (int)rate))
         return Fail(dataFileReport);
+    if (exportSamplesClipped)
+        ReportCommandLineProblem(dataFileReport); // a warning: the file is made
     return 0;
 }

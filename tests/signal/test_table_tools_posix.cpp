@@ -341,5 +341,31 @@ TEST_F(DataFileTest, TheSpreadsheetCsvIsAChoiceNeverTheExtensionsOwn)
     EXPECT_STREQ(patterns, "*.csv;*.csv=CSV for a spreadsheet in your language;*.npy;*.wav");
 }
 
+// A sound file's samples beyond ±1 are counted as the file holds them, in 32-bit floats: players clip
+// those. Other formats hold every number as it is.
+TEST_F(DataFileTest, AWavExportSaysHowManySamplesPlayersWillClip)
+{
+    for (int i = 0; i < SAMPLE_COUNT; i++)
+        data[i] = 0.5;
+    data[3] = 1.5;
+    data[7] = -1.0;        // full scale, not beyond
+    data[9] = -1.0000001;  // beyond, as a float too
+    data[11] = 1.00000001; // 1 as a float
+    data[13] = INFINITY;
+    data[15] = NAN; // no number, not beyond
+    const std::string wav = Path("loud.wav"), csv = Path("loud.csv");
+    ASSERT_EQ(ExportData(wav.c_str(), 8000), 1) << dataFileReport;
+    EXPECT_EQ(exportSamplesClipped, 3);
+    EXPECT_STREQ(dataFileReport,
+                 ("Exported 500 samples to " + wav + "; samples outside ±1, which players will clip: 3").c_str());
+    ASSERT_EQ(ExportData(csv.c_str(), 8000), 1) << dataFileReport;
+    EXPECT_EQ(exportSamplesClipped, 0);
+    EXPECT_STREQ(dataFileReport, ("Exported 500 samples to " + csv).c_str());
+    data[3] = data[9] = data[13] = 0;
+    ASSERT_EQ(ExportData(wav.c_str(), 8000), 1) << dataFileReport;
+    EXPECT_EQ(exportSamplesClipped, 0);
+    EXPECT_STREQ(dataFileReport, ("Exported 500 samples to " + wav).c_str());
+}
+
 } // namespace
 } // namespace data_file_test

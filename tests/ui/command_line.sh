@@ -89,6 +89,12 @@ batch)
   fi
   LC_ALL=C batch 0 "" --export sheet_c.csv --spreadsheet
   expect_lines sheet_c.csv sample,value 0,0 1,0.02513009544333748
+  # Samples beyond ±1 in a WAV file: made, exit 0, and one line says how many players will clip.
+  beyond=$(python3 -c 'import math; print(sum(abs(2 * math.sin(2 * math.pi * i / 250)) > 1 for i in range(500)))')
+  LC_ALL=C LANGUAGE= batch 0 "ondavel: Exported 500 samples to loud.wav; samples outside ±1, which players will clip: $beyond" \
+    --amplitude 2 --export loud.wav
+  [ -s "$work/run/loud.wav" ] || fail "loud.wav was not made"
+  batch 0 "" --export quiet.wav
   batch 0 "" --column 2 sheet.csv --save column.dat
   expect_lines column.dat 1.5 2.5 0.0502443
   batch 0 "" --column value sheet.csv --save named.dat

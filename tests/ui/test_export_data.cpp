@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cmath>
 #include <cstring>
 
 #include "gui_test_support.h"
@@ -93,6 +94,28 @@ TEST_F(ExportData, ASpreadsheetCsvIsChosenInTheDialogsList)
         answerFileDialog(path("plain.csv"));
         chooseMenuItem("fileMenu", "exportDataAction");
         EXPECT_EQ(readFile(path("plain.csv")).substr(0, 39), "sample,value\n0,0\n1,0.02513009544333748\n");
+    });
+}
+
+// A WAV file's samples beyond ±1 are told: players clip them.
+TEST_F(ExportData, AWavExportSaysHowManySamplesPlayersWillClip)
+{
+    run([&] {
+        typeInto(amplitudeControl(), "2");
+        int beyond = 0;
+        for (int i = 0; i < SAMPLE_COUNT; i++)
+            beyond += std::fabs(2 * std::sin(2 * M_PI * i / 250)) > 1;
+        answerFileDialog(path("loud.wav"));
+        whenNamedDialogOpens(QStringLiteral("numberPrompt"), [](QDialog *dialog) {
+            QTest::mouseClick(dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+        });
+        chooseMenuItem("fileMenu", "exportDataAction");
+        EXPECT_TRUE(QTest::qWaitFor([] { return statusText(panelHandle).startsWith("Exported"); }));
+        EXPECT_EQ(statusText(panelHandle), QStringLiteral("Exported 500 samples to %1; samples outside ±1, which "
+                                                          "players will clip: %2")
+                                               .arg(path("loud.wav"))
+                                               .arg(beyond));
+        EXPECT_GT(beyond, 300);
     });
 }
 
