@@ -5,8 +5,25 @@ set(APPSTREAM_ID example.ondavel.Ondavel)
 install(FILES ${PROJECT_SOURCE_DIR}/resources/ondavel.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${PROJECT_SOURCE_DIR}/resources/ondavel-mime.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages
         RENAME ${DESKTOP_NAME}.xml)
-install(FILES ${PROJECT_SOURCE_DIR}/resources/ondavel.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo
-        RENAME ${APPSTREAM_ID}.metainfo.xml)
+# The metainfo names a home page and a screenshot only where the packager gives real ones: validators
+# fetch them, and a placeholder fails.
+set(ONDAVEL_HOMEPAGE_URL "" CACHE STRING "The program's home page, named in the AppStream metainfo")
+set(ONDAVEL_SCREENSHOT_URL "" CACHE STRING "A screenshot of the program (PNG), named in the AppStream metainfo")
+set(METAINFO_URLS "")
+if(ONDAVEL_HOMEPAGE_URL)
+  string(REPLACE "&" "&amp;" url "${ONDAVEL_HOMEPAGE_URL}")
+  string(APPEND METAINFO_URLS "  <url type=\"homepage\">${url}</url>\n")
+endif()
+if(ONDAVEL_SCREENSHOT_URL)
+  string(REPLACE "&" "&amp;" url "${ONDAVEL_SCREENSHOT_URL}")
+  string(APPEND METAINFO_URLS "  <screenshots>\n    <screenshot type=\"default\">\n"
+    "      <caption>A noisy sine of period 125, zoomed in</caption>\n"
+    "      <caption xml:lang=\"de\">Ein verrauschter Sinus der Periode 125, vergrößert</caption>\n"
+    "      <image>${url}</image>\n    </screenshot>\n  </screenshots>\n")
+endif()
+configure_file(${PROJECT_SOURCE_DIR}/resources/ondavel.metainfo.xml.in ${PROJECT_BINARY_DIR}/${APPSTREAM_ID}.metainfo.xml
+               @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/${APPSTREAM_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
 # The manual page, made from the program's own --help and --version (in the untranslated texts) and
 # resources/ondavel.h2m.in, so that it names whatever options the program takes. Dated by the release,

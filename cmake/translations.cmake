@@ -22,6 +22,8 @@ add_custom_target(ondavel_translations_update
   COMMENT "Updating ${TRANSLATIONS}" VERBATIM)
 
 set(qm_files)
+# Ninja makes an output's folder by itself; Make does not.
+file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/translations ${PROJECT_BINARY_DIR}/tests/translations)
 foreach(ts ${TRANSLATIONS})
   get_filename_component(name ${ts} NAME_WE)
   set(qm ${PROJECT_BINARY_DIR}/translations/${name}.qm)

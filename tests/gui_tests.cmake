@@ -72,6 +72,10 @@ add_test(NAME decimal_comma_under_de_DE
   COMMAND $<TARGET_FILE:test_session> --gtest_filter=Session.EitherDecimalMark*:Session.ATypedValueOutOfRange*:ControlRoutes.Typed*)
 set_tests_properties(decimal_comma_under_de_DE PROPERTIES
   ENVIRONMENT "${OFFSCREEN_PLATFORM};LC_ALL=de_DE.UTF-8;LANG=de_DE.UTF-8")
+# The spreadsheet's CSV under a locale that writes decimal commas, whatever the suite runs under.
+add_test(NAME spreadsheet_csv_under_de_DE COMMAND $<TARGET_FILE:test_program> --gtest_filter=ExportData.ASpreadsheetCsv*)
+set_tests_properties(spreadsheet_csv_under_de_DE PROPERTIES
+  ENVIRONMENT "${OFFSCREEN_PLATFORM};LC_ALL=de_DE.UTF-8;LANG=de_DE.UTF-8")
 # Numbers under a locale the C library does not have (nl_NL is not generated here; Qt knows it).
 add_test(NAME one_locale_when_the_C_library_lacks_it
   COMMAND $<TARGET_FILE:test_session> --gtest_filter=ControlRoutes.TheFieldsAndTheStatusLine*)

@@ -200,6 +200,14 @@ geschrieben werden, wird keine geschrieben.</translation>
         <source>--rate is for a %s export</source>
         <translation>--rate gilt für einen %s-Export</translation>
     </message>
+    <message>
+        <source>a .csv export for a spreadsheet in your language: semicolons and decimal commas where it writes numbers so</source>
+        <translation>ein .csv-Export für eine Tabellenkalkulation in Ihrer Sprache: Semikolons und Dezimalkommas, wo diese Zahlen so schreibt</translation>
+    </message>
+    <message>
+        <source>--spreadsheet is for a .csv export</source>
+        <translation>--spreadsheet gilt für einen .csv-Export</translation>
+    </message>
 </context>
 <context>
     <name>DataFile</name>
@@ -334,6 +342,14 @@ geschrieben werden, wird keine geschrieben.</translation>
     <message>
         <source> or </source>
         <translation> oder </translation>
+    </message>
+    <message>
+        <source>; samples outside ±1, which players will clip: %d</source>
+        <translation>; Abtastwerte außerhalb von ±1, die Abspielprogramme abschneiden werden: %d</translation>
+    </message>
+    <message>
+        <source>CSV for a spreadsheet in your language</source>
+        <translation>CSV für eine Tabellenkalkulation in Ihrer Sprache</translation>
     </message>
 </context>
 <context>

@@ -92,6 +92,10 @@ void EndProgress(int panel);
 int FileSelectPopup(const char *defaultDirectory, const char *defaultFileSpec, const char *fileTypeList,
                     const char *title, int buttonCode, int restrictDirectory, int restrictExtension, int allowCancel,
                     int allowMakeDirectory, char pathName[FILE_PATH_SIZE]);
+// After FileSelectPopup has returned a file: the position, from 0, in its fileTypeList of the kind of
+// file chosen in the dialog's list, or -1 for all files. An entry of fileTypeList may name its kind
+// itself, "*.csv=CSV for a spreadsheet": two kinds of the same extension are then told apart.
+int FileSelectFilterChosen(void);
 
 // The About box: the application's name, version and icon, and the description given. Modal.
 int AboutPopup(const char *description);

@@ -1,5 +1,6 @@
 #include "data_export.h"
 
+#include <math.h>
 #include <stdint.h>
 #include <stdio.h>
 #include <string.h>
@@ -11,28 +12,54 @@
 #include "file_platform.h"
 #include "waveform.h"
 
-// Longest line of the CSV: "499," and a %.17g value ("-2.2250738585072014e-308") and a line feed.
-#define CSV_LINE_MAX 40
+// Longest line of the CSV: "499", a separator, a shortest value ("-2.2250738585072014e-308") with its
+// decimal sign (the two signs up to 7 bytes each), and a line feed.
+#define CSV_LINE_MAX 48
 // The .npy header's length, magic and version included: NumPy pads it to a multiple of 64.
 #define NPY_HEADER_SIZE 128
 // A WAV file's chunks besides its samples take far less than this.
 #define WAV_HEADER_ROOM 512
 
-// Index and value per line, the value as C's "%.17g" writes it in the C locale: enough digits that
-// reading it back gives the very same double.
-const char *Format_Csv(const double *samples, int count, int, char *out, size_t size, size_t *length)
+int exportSamplesClipped;
+
+// Index and value per line, the value in the fewest digits that read back as the very same double
+// ("0.1", not "0.10000000000000001"), its '.' written as point.
+static size_t Write_Csv(const double *samples, int count, const char *separator, const char *point, char *out,
+                        size_t size)
 {
     char *p = out, *end = out + size;
-    static const char header[] = "sample,value\n";
-    memcpy(p, header, sizeof header - 1);
-    p += sizeof header - 1;
+    const size_t pointLength = strlen(point), separatorLength = strlen(separator);
+    p += snprintf(p, size, "sample%svalue\n", separator);
     for (int i = 0; i < count; i++) {
         p = std::to_chars(p, end, i).ptr;
-        *p++ = ',';
-        p = std::to_chars(p, end - 1, samples[i], std::chars_format::general, 17).ptr;
+        memcpy(p, separator, separatorLength);
+        p += separatorLength;
+        char *number = p;
+        p = std::to_chars(p, end - CSV_LINE_MAX, samples[i]).ptr;
+        if (char *dot = (char *)memchr(number, '.', (size_t)(p - number)); dot && strcmp(point, ".") != 0) {
+            memmove(dot + pointLength, dot + 1, (size_t)(p - dot - 1));
+            memcpy(dot, point, pointLength);
+            p += pointLength - 1;
+        }
         *p++ = '\n';
     }
-    *length = (size_t)(p - out);
+    return (size_t)(p - out);
+}
+
+// The same whatever the user's language, so that every tool reads it alike.
+const char *Format_Csv(const double *samples, int count, int, char *out, size_t size, size_t *length)
+{
+    *length = Write_Csv(samples, count, ",", ".", out, size);
+    return NULL;
+}
+
+// A spreadsheet in the user's language takes only its own decimal sign as a number, and where that is
+// a comma, semicolons between the fields.
+const char *Format_Spreadsheet_Csv(const double *samples, int count, int, char *out, size_t size, size_t *length)
+{
+    char point[8], separator[8];
+    Platform_List_Conventions(point, separator);
+    *length = Write_Csv(samples, count, separator, point, out, size);
     return NULL;
 }
 
@@ -60,13 +87,27 @@ const char *Format_Npy(const double *samples, int count, int, char *out, size_t,
     return NULL;
 }
 
+// How many of the samples a 32-bit float sound file holds beyond ±1.
+static int Clipped(const double *samples, int count)
+{
+    int clipped = 0;
+    for (int i = 0; i < count; i++)
+        clipped += fabsf((float)samples[i]) > 1.0f;
+    return clipped;
+}
+
 int ExportData(const char *filename, int sampleRate)
+{
+    return ExportDataAs(filename, Data_Format_Of(filename), sampleRate);
+}
+
+int ExportDataAs(const char *filename, const struct Data_Format *format, int sampleRate)
 {
     static char text[SAMPLE_COUNT * CSV_LINE_MAX + WAV_HEADER_ROOM];
     size_t length = 0;
     const char *reason = NULL;
-    const struct Data_Format *format = Data_Format_Of(filename);
     char unknown[DATA_FILE_REPORT_SIZE / 2];
+    exportSamplesClipped = 0;
     if (!format) {
         char formats[64];
         Describe_Data_Formats(formats, sizeof formats, 0);
@@ -87,8 +128,12 @@ int ExportData(const char *filename, int sampleRate)
                  reason);
         return 0;
     }
-    snprintf(dataFileReport, sizeof dataFileReport, Translate_Text("DataFile", "Exported %d samples to %s%s"),
-             SAMPLE_COUNT, filename,
-             how == PLATFORM_WRITTEN_IN_PLACE ? Translate_Text("DataFile", " (written in place)") : "");
+    int used = snprintf(dataFileReport, sizeof dataFileReport,
+                        Translate_Text("DataFile", "Exported %d samples to %s%s"), SAMPLE_COUNT, filename,
+                        how == PLATFORM_WRITTEN_IN_PLACE ? Translate_Text("DataFile", " (written in place)") : "");
+    exportSamplesClipped = format->needsRate ? Clipped(data, SAMPLE_COUNT) : 0;
+    if (exportSamplesClipped && used > 0 && (size_t)used < sizeof dataFileReport)
+        snprintf(dataFileReport + used, sizeof dataFileReport - (size_t)used,
+                 Translate_Text("DataFile", "; samples outside ±1, which players will clip: %d"), exportSamplesClipped);
     return 1;
 }

@@ -48,6 +48,10 @@ extern const char *(*Translate_Text)(const char *context, const char *text) __at
 #else
 extern const char *(*Translate_Text)(const char *context, const char *text);
 #endif
+// Marks a text of a table for the translation tools, to be translated where it is shown (Qt's marker).
+#ifndef QT_TRANSLATE_NOOP
+#define QT_TRANSLATE_NOOP(context, text) text
+#endif
 
 // Longest token read as a number; a file with a longer one among its first SAMPLE_COUNT is no data file.
 #define DATA_FILE_TOKEN_MAX 1024

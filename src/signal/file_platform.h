@@ -52,3 +52,9 @@ void Platform_Close_File(Platform_File file);
 // digits, point, exponent, "inf", "infinity", "nan", "nan(...)", in any case; out of range, what
 // strtod gives. 1 with *value set, or 0.
 int Platform_Parse_Number(const char *token, size_t length, double *value);
+
+// How the user's language writes numbers in a list, as a spreadsheet in that language reads them: the
+// decimal point ("." or ",", or the language's own sign, in UTF-8) and the list separator (";" where the
+// point is a comma, else ","). From the environment's LC_ALL, LC_NUMERIC or LANG (on Windows, the
+// user's regional settings); the C locale's "." and "," where the one named is not installed.
+void Platform_List_Conventions(char point[8], char separator[8]);

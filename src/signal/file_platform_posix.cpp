@@ -3,6 +3,7 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <langinfo.h>
 #include <limits.h>
 #include <locale.h>
 #include <signal.h>
@@ -522,4 +523,18 @@ int Platform_Parse_Number(const char *token, size_t length, double *value)
     char *end;
     *value = strtod_l(token, &end, c);
     return end == token + length;
+}
+
+void Platform_List_Conventions(char point[8], char separator[8])
+{
+    strcpy(point, ".");
+    // The environment's, not the process's: a run without a window never sets the process's locale.
+    locale_t user = newlocale(LC_NUMERIC_MASK, "", (locale_t)0);
+    if (user) {
+        const char *written = nl_langinfo_l(RADIXCHAR, user);
+        if (written && *written && strlen(written) < 8)
+            strcpy(point, written);
+        freelocale(user);
+    }
+    strcpy(separator, strcmp(point, ",") == 0 ? ";" : ",");
 }

@@ -352,3 +352,19 @@ int Platform_Parse_Number(const char *token, size_t length, double *value)
     *value = C_Strtod(token, &end);
     return end == token + length;
 }
+
+// One of the user's regional settings in UTF-8, or fallback where it is not set or does not fit.
+static void User_Setting(LCTYPE setting, const char *fallback, char out[8])
+{
+    wchar_t text[8];
+    strcpy(out, fallback);
+    if (GetLocaleInfoW(LOCALE_USER_DEFAULT, setting, text, 8) > 1
+        && WideCharToMultiByte(CP_UTF8, 0, text, -1, out, 8, NULL, NULL) <= 0)
+        strcpy(out, fallback);
+}
+
+void Platform_List_Conventions(char point[8], char separator[8])
+{
+    User_Setting(LOCALE_SDECIMAL, ".", point);
+    User_Setting(LOCALE_SLIST, strcmp(point, ",") == 0 ? ";" : ",", separator);
+}

@@ -83,6 +83,33 @@ const Sndfile &Library()
     return library;
 }
 
+// libsndfile writes a float file's format chunk in 16 bytes, as for integer samples; a format other
+// than integers ends that chunk in the size of its extension (cbSize, here 0), and readers that expect
+// it (sox) warn of a broken header on every read. The two bytes go in after the 16, the rest moved up.
+bool AddFormatExtensionSize(Memory &m)
+{
+    const auto word = [&m](size_t at) {
+        return (unsigned)(unsigned char)m.bytes[at] | (unsigned)(unsigned char)m.bytes[at + 1] << 8;
+    };
+    const auto setWord = [&m](size_t at, unsigned value) {
+        m.bytes[at] = (char)(value & 0xFF);
+        m.bytes[at + 1] = (char)(value >> 8 & 0xFF);
+    };
+    const size_t fmt = 12, extension = fmt + 8 + 16;
+    if (m.length < extension || memcmp(m.bytes + fmt, "fmt \x10\0\0\0", 8) != 0 || word(fmt + 8) != 3)
+        return true; // already complete, or not floats
+    if (m.length + 2 > m.size)
+        return false;
+    memmove(m.bytes + extension + 2, m.bytes + extension, m.length - extension);
+    setWord(extension, 0);
+    setWord(fmt + 4, 18);
+    m.length += 2;
+    const unsigned long riff = (unsigned long)m.length - 8;
+    setWord(4, riff & 0xFFFF);
+    setWord(6, riff >> 16 & 0xFFFF);
+    return true;
+}
+
 } // namespace
 
 const char *Format_Wav(const double *samples, int count, int rate, char *out, size_t size, size_t *length)
@@ -101,7 +128,7 @@ const char *Format_Wav(const double *samples, int count, int rate, char *out, si
         return "the WAV file could not be made";
     const sf_count_t written = sndfile.write(file, samples, count);
     const int closed = sndfile.close(file);
-    if (written != count || closed != 0)
+    if (written != count || closed != 0 || !AddFormatExtensionSize(memory))
         return "the WAV file could not be made";
     *length = memory.length;
     return nullptr;

@@ -221,20 +221,23 @@ void mnuAbout(int menuBar, int menuItem, void *callbackData, int panel)
     AboutPopup(TranslatedText("Application", APPLICATION_DESCRIPTION));
 }
 
-// The samples at full precision for other tools; the name's extension picks the format, and a WAV
-// file's sample rate is asked for.
+// The samples at full precision for other tools; the name's extension picks the format, or the kind
+// chosen in the dialog where it is one of that extension's, and a WAV file's sample rate is asked for.
 void mnuExport_data(int menuBar, int menuItem, void *callbackData, int panel)
 {
     char path[FILE_PATH_SIZE];
     static int rate = EXPORT_RATE_DEFAULT;
-    char first[16], patterns[64], question[128];
+    char first[16], patterns[256], question[128];
     snprintf(first, sizeof first, "*.%s", dataFormats[0].extension);
     Data_Format_Patterns(patterns, sizeof patterns);
     if (FileSelectPopup("", first, patterns, TranslatedText("Program", "Export Data"), FILE_BUTTON_SAVE, 0, 0, 1, 0,
                         path)
         <= 0)
         return;
-    const struct Data_Format *format = Data_Format_Of(path);
+    const int kind = FileSelectFilterChosen();
+    const struct Data_Format *format = kind >= 0 ? Data_Format_Chosen(path, dataFormats[kind].choice) : nullptr;
+    if (!format)
+        format = Data_Format_Of(path);
     if (format && format->needsRate) {
         snprintf(question, sizeof question, TranslatedText("Program", "Sample rate of the %s file (Hz):"), format->name);
         if (PromptNumberPopup(TranslatedText("Program", "Export Data"), question, &rate, EXPORT_RATE_MIN,
@@ -242,6 +245,6 @@ void mnuExport_data(int menuBar, int menuItem, void *callbackData, int panel)
             != 1)
             return;
     }
-    ExportData(path, rate);
+    ExportDataAs(path, format, rate);
     SetPanelStatusText(panelHandle, dataFileReport);
 }

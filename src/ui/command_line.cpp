@@ -31,6 +31,10 @@ const CommandLineOption commandLineOptions[] = {
     {"rate", "HZ", rateHelp},
     {"seed", "N",
      QT_TRANSLATE_NOOP("CommandLine", "start the noise from N, 0 to 4294967295: the same N, the same noise")},
+    {"spreadsheet", nullptr,
+     QT_TRANSLATE_NOOP("CommandLine",
+                       "a .csv export for a spreadsheet in your language: semicolons and decimal "
+                       "commas where it writes numbers so")},
     {nullptr, nullptr,
      QT_TRANSLATE_NOOP("CommandLine",
                        "Numbers are written as in the window's fields: '.' or ',' for the decimal mark, an\n"
@@ -140,7 +144,7 @@ int Check_Command_Line(char **argv, int *batch)
         return 0;
     *batch = GetCommandLineOption("save") || GetCommandLineOption("export");
     if (!*batch) {
-        const char *const batchOnly[] = {"period", "amplitude", "noise", "rate", "seed"};
+        const char *const batchOnly[] = {"period", "amplitude", "noise", "rate", "seed", "spreadsheet"};
         for (const char *name : batchOnly)
             if (GetCommandLineOption(name)) {
                 char problem[64];
@@ -237,11 +241,14 @@ static int Write_Outputs(struct Output *outputs, int count, int rate)
             return Output_Refused(&outputs[i], reason);
     }
     for (int i = 0; i < count; i++) {
-        int written = outputs[i].format ? ExportData(outputs[i].name, rate) : SaveData(outputs[i].name);
+        int written = outputs[i].format ? ExportDataAs(outputs[i].name, outputs[i].format, rate)
+                                        : SaveData(outputs[i].name);
         if (!written) {
             Put_Back(outputs, i);
             return Fail(dataFileReport);
         }
+        if (outputs[i].format && exportSamplesClipped)
+            ReportCommandLineProblem(dataFileReport); // a warning: the file is made
     }
     return 0;
 }
@@ -268,9 +275,15 @@ int Run_Batch(void)
     int count = 0, needsRate = 0;
     if (GetCommandLineOption("save"))
         outputs[count++] = {GetCommandLineOption("save"), nullptr, 0, nullptr, 0};
+    const char *choice = GetCommandLineOption("spreadsheet") ? "spreadsheet" : nullptr;
+    int chosen = 0;
     for (int i = 0; GetCommandLineOptionAt("export", i); i++) {
         const char *name = GetCommandLineOptionAt("export", i);
-        const struct Data_Format *format = Data_Format_Of(name);
+        // --spreadsheet picks its own form of the exports it has one for; the others keep theirs.
+        const struct Data_Format *format = choice ? Data_Format_Chosen(name, choice) : nullptr;
+        chosen |= format != nullptr;
+        if (!format)
+            format = Data_Format_Of(name);
         char formats[64];
         if (!format) {
             Describe_Data_Formats(formats, sizeof formats, 0);
@@ -285,6 +298,8 @@ int Run_Batch(void)
         needsRate |= format->needsRate;
         outputs[count++] = {name, format, 0, nullptr, 0};
     }
+    if (choice && !chosen)
+        return Fail(TranslatedText("CommandLine", "--spreadsheet is for a .csv export"));
     if (GetCommandLineOption("rate") && !needsRate) {
         char formats[64];
         Describe_Data_Formats(formats, sizeof formats, 1);

@@ -2,7 +2,12 @@
 // with its column, and exports read back bit for bit by numpy and sox.
 #include <stdlib.h>
 
+#include <algorithm>
+#include <optional>
+
 #include "data_export.h"
+#include "data_formats.h"
+#include "file_platform.h"
 #include "data_file_test_support.h"
 #include "needed_tool.h"
 #include "table_file.h"
@@ -166,8 +171,11 @@ TEST_F(DataFileTest, CsvAndNpyExportsReadBackBitForBitByNumpy)
             << name;
         ExpectSameBits(Doubles(readFile(raw)), samples);
     }
+    // The shortest digits that read back exactly, as the bytes show them.
     const std::string csv = readFile(Path("out.csv"));
-    EXPECT_EQ(csv.substr(0, 52), "sample,value\n0,1000\n1,0.10000000000000001\n2,-0.33333");
+    EXPECT_EQ(csv.substr(0, 100),
+              "sample,value\n0,1000\n1,0.1\n2,-0.3333333333333333\n3,5e-324\n"
+              "4,-1.7976931348623157e+308\n5,1e-300\n6,-0\n7,");
 }
 
 // sox describes the file; its samples are read by Python from the file's own chunks, since sox holds
@@ -184,6 +192,13 @@ TEST_F(DataFileTest, WavExportIsFloatMonoAtTheRateChosenAndItsSamplesReadBack)
         soxi += std::string(soxi.empty() ? "" : " && ") + "soxi " + what + " " + Quoted(path) + " >>" + Quoted(info);
     ASSERT_EQ(Shell(soxi), 0);
     EXPECT_EQ(readFile(info), "8000\n1\n32\n500\nFloating Point PCM\n");
+    // Read as sox reads it, its header complete: nothing to warn of but the samples it clips.
+    const std::string said = Path("sox.txt");
+    ASSERT_EQ(Shell("sox --i " + Quoted(path) + " >/dev/null 2>" + Quoted(said) + " && sox " + Quoted(path)
+                    + " -n stat 2>>" + Quoted(said)),
+              0);
+    EXPECT_EQ(readFile(said).find("WARN wav"), std::string::npos) << readFile(said);
+    EXPECT_NE(readFile(said).find("Samples read:               500"), std::string::npos) << readFile(said);
     const std::string script =
         "import struct, numpy as np\n"
         "b = open('" + path + "', 'rb').read()\n"
@@ -232,8 +247,124 @@ TEST_F(DataFileTest, CsvExportIsTheSameInACommaLocale)
     const std::string path = Path("de.csv");
     ASSERT_EQ(ExportData(path.c_str(), EXPORT_RATE_DEFAULT), 1);
     const std::string text = readFile(path);
-    EXPECT_EQ(text.find("0.10000000000000001\n"), 22u);
+    EXPECT_EQ(text.find("0.1\n"), 22u);
     EXPECT_EQ(std::count(text.begin(), text.end(), ','), 501);
+}
+
+// The user's locale as the shell gives it, in the environment; the process's own stays as it is.
+class ScopedEnvironmentLocale
+{
+public:
+    explicit ScopedEnvironmentLocale(const char *name)
+    {
+        for (const char *variable : {"LC_ALL", "LC_NUMERIC", "LANG"}) {
+            const char *value = getenv(variable);
+            saved_.emplace_back(variable, value ? std::optional<std::string>(value) : std::nullopt);
+            unsetenv(variable);
+        }
+        setenv("LC_ALL", name, 1);
+    }
+    ~ScopedEnvironmentLocale()
+    {
+        for (const auto &[variable, value] : saved_)
+            value ? (void)setenv(variable.c_str(), value->c_str(), 1) : (void)unsetenv(variable.c_str());
+    }
+
+private:
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+struct SpreadsheetCase {
+    const char *locale;
+    const char *begins;      // the file's first lines
+    char separator, decimal; // of every line
+};
+
+void PrintTo(const SpreadsheetCase &c, std::ostream *os)
+{
+    *os << c.locale;
+}
+
+class SpreadsheetCsvTest : public DataFileTest, public testing::WithParamInterface<SpreadsheetCase>
+{
+};
+
+// The locale the user's environment names decides, not the process's (a run without a window never
+// sets it); every value still reads back exactly once its decimal sign is a point again.
+INSTANTIATE_TEST_SUITE_P(
+    Locales, SpreadsheetCsvTest,
+    testing::Values(
+        SpreadsheetCase{"de_DE.UTF-8", "sample;value\n0;0\n1;0,02513009544333748\n2;0,050244318179769556\n", ';', ','},
+        SpreadsheetCase{"C", "sample,value\n0,0\n1,0.02513009544333748\n2,0.050244318179769556\n", ',', '.'}));
+
+TEST_P(SpreadsheetCsvTest, IsWrittenInTheConventionsOfTheUsersLanguage)
+{
+    const SpreadsheetCase &c = GetParam();
+    ScopedEnvironmentLocale user(c.locale);
+    if (strcmp(c.locale, "C") != 0) {
+        ScopedLocale installed(c.locale);
+        NEED(installed.active(), "the " + std::string(c.locale) + " locale is not generated");
+    }
+    const std::vector<double> samples(data, data + SAMPLE_COUNT);
+    data[3] = -1.0 / 3;
+    data[4] = 1e-300;
+    const std::string path = Path("sheet.csv");
+    ASSERT_EQ(ExportDataAs(path.c_str(), Data_Format_Chosen(path.c_str(), "spreadsheet"), EXPORT_RATE_DEFAULT), 1)
+        << dataFileReport;
+    const std::string text = readFile(path);
+    EXPECT_EQ(text.substr(0, strlen(c.begins)), c.begins);
+    std::vector<std::string> lines = Lines(text);
+    ASSERT_EQ(lines.size(), 501u);
+    for (int i = 0; i < SAMPLE_COUNT; i++) {
+        std::string line = lines[(size_t)i + 1];
+        const size_t separator = line.find(c.separator);
+        ASSERT_EQ(line.substr(0, separator), std::to_string(i));
+        std::string value = line.substr(separator + 1);
+        EXPECT_EQ(value.find(c.decimal == ',' ? '.' : ','), std::string::npos) << line;
+        std::replace(value.begin(), value.end(), c.decimal, '.');
+        double back;
+        ASSERT_TRUE(Platform_Parse_Number(value.c_str(), value.size(), &back)) << line;
+        EXPECT_TRUE(SameValue(back, data[i])) << line;
+    }
+}
+
+TEST_F(DataFileTest, TheSpreadsheetCsvIsAChoiceNeverTheExtensionsOwn)
+{
+    EXPECT_EQ(Data_Format_Of("out.CSV")->write, Format_Csv);
+    EXPECT_EQ(Data_Format_Chosen("out.CSV", "spreadsheet")->write, Format_Spreadsheet_Csv);
+    EXPECT_EQ(Data_Format_Chosen("out.npy", "spreadsheet"), nullptr);
+    char formats[64];
+    Describe_Data_Formats(formats, sizeof formats, 0);
+    EXPECT_STREQ(formats, ".csv, .npy or .wav");
+    char patterns[256];
+    Data_Format_Patterns(patterns, sizeof patterns);
+    EXPECT_STREQ(patterns, "*.csv;*.csv=CSV for a spreadsheet in your language;*.npy;*.wav");
+}
+
+// A sound file's samples beyond ±1 are counted as the file holds them, in 32-bit floats: players clip
+// those. Other formats hold every number as it is.
+TEST_F(DataFileTest, AWavExportSaysHowManySamplesPlayersWillClip)
+{
+    for (int i = 0; i < SAMPLE_COUNT; i++)
+        data[i] = 0.5;
+    data[3] = 1.5;
+    data[7] = -1.0;        // full scale, not beyond
+    data[9] = -1.0000001;  // beyond, as a float too
+    data[11] = 1.00000001; // 1 as a float
+    data[13] = INFINITY;
+    data[15] = NAN; // no number, not beyond
+    const std::string wav = Path("loud.wav"), csv = Path("loud.csv");
+    ASSERT_EQ(ExportData(wav.c_str(), 8000), 1) << dataFileReport;
+    EXPECT_EQ(exportSamplesClipped, 3);
+    EXPECT_STREQ(dataFileReport,
+                 ("Exported 500 samples to " + wav + "; samples outside ±1, which players will clip: 3").c_str());
+    ASSERT_EQ(ExportData(csv.c_str(), 8000), 1) << dataFileReport;
+    EXPECT_EQ(exportSamplesClipped, 0);
+    EXPECT_STREQ(dataFileReport, ("Exported 500 samples to " + csv).c_str());
+    data[3] = data[9] = data[13] = 0;
+    ASSERT_EQ(ExportData(wav.c_str(), 8000), 1) << dataFileReport;
+    EXPECT_EQ(exportSamplesClipped, 0);
+    EXPECT_STREQ(dataFileReport, ("Exported 500 samples to " + wav).c_str());
 }
 
 } // namespace

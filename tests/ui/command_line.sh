@@ -52,7 +52,7 @@ expect_lines() {
 case $mode in
 options)
   run 0 "Usage: ondavel [OPTION]... [FILE]" yes --help
-  for option in --period --amplitude --noise --column --save --export --rate --seed --help --version; do
+  for option in --period --amplitude --noise --column --save --export --rate --seed --spreadsheet --help --version; do
     grep -q "^  $option " "$work/stdout" || fail "--help does not list $option"
   done
   grep -q "every decimal given is kept" "$work/stdout" || fail "--help does not say how batch numbers differ from the fields"
@@ -92,6 +92,19 @@ batch)
   # The extension in capitals is the same format, with its sample rate (bytes 24 and 25: 8000 = 40 1f).
   batch 0 "" --export UP.WAV --rate 8000
   [ "$(od -An -tx1 -j24 -N2 "$work/run/UP.WAV" | tr -d ' ')" = "401f" ] || fail "UP.WAV is not a WAV file at 8000 Hz"
+  # For a spreadsheet: in the conventions of the user's language, which the environment names.
+  LC_ALL=de_DE.UTF-8 batch 0 "" --export sheet_de.csv --spreadsheet
+  if locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
+    expect_lines sheet_de.csv 'sample;value' '0;0' '1;0,02513009544333748'
+  fi
+  LC_ALL=C batch 0 "" --export sheet_c.csv --spreadsheet
+  expect_lines sheet_c.csv sample,value 0,0 1,0.02513009544333748
+  # Samples beyond ±1 in a WAV file: made, exit 0, and one line says how many players will clip.
+  beyond=$(python3 -c 'import math; print(sum(abs(2 * math.sin(2 * math.pi * i / 250)) > 1 for i in range(500)))')
+  LC_ALL=C LANGUAGE= batch 0 "ondavel: Exported 500 samples to loud.wav; samples outside ±1, which players will clip: $beyond" \
+    --amplitude 2 --export loud.wav
+  [ -s "$work/run/loud.wav" ] || fail "loud.wav was not made"
+  batch 0 "" --export quiet.wav
   batch 0 "" --column 2 sheet.csv --save column.dat
   expect_lines column.dat 1.5 2.5 0.0502443
   batch 0 "" --column value sheet.csv --save named.dat
@@ -180,6 +193,8 @@ batch)
   batch 255 "ondavel: --seed 2.5: the seed is a whole number" --noise --seed 2.5 --save x.dat
   batch 255 "ondavel: --seed -1: the seed must be 0 to 4294967295" --noise --seed -1 --save x.dat
   batch 0 "" --noise --seed 4294967295 --save topseed.dat
+  batch 255 "ondavel: --spreadsheet is for a .csv export" --export x.npy --spreadsheet
+  batch 255 "ondavel: --spreadsheet is for a .csv export" --save x.dat --spreadsheet
   batch 255 "ondavel: Could not save nowhere/x.dat: No such file or directory" --save nowhere/x.dat
   ;;
 file)

@@ -1,12 +1,18 @@
 // File > Export Data as a user works it: the dialog, the name's extension, the WAV file's sample rate
 // asked for; what is written is the exact samples. And the command line's ranges are the controls'.
+#include <QComboBox>
 #include <QDialog>
+#include <QFileDialog>
 #include <QDialogButtonBox>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <clocale>
+#include <cmath>
+#include <cstring>
 
 #include "gui_test_support.h"
 #include "waveform.h"
@@ -23,7 +29,7 @@ TEST_F(ExportData, CsvFromTheFileMenuHoldsTheSamplesAtFullPrecision)
         answerFileDialog(path("exact.csv"));
         chooseMenuItem("fileMenu", "exportDataAction");
         const std::string text = readFile(path("exact.csv"));
-        EXPECT_EQ(text.substr(0, 42), "sample,value\n0,0\n1,0.025130095443337479\n2,");
+        EXPECT_EQ(text.substr(0, 41), "sample,value\n0,0\n1,0.02513009544333748\n2,");
         EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 501);
         EXPECT_EQ(statusText(panelHandle), "Exported 500 samples to " + path("exact.csv"));
     });
@@ -59,6 +65,57 @@ TEST_P(ExportWav, AsksForItsSampleRate)
         EXPECT_EQ(wav.substr(0, 4), "RIFF");
         EXPECT_EQ(wav.substr(8, 8), "WAVEfmt ");
         EXPECT_EQ(static_cast<unsigned char>(wav[24]) | static_cast<unsigned char>(wav[25]) << 8, 8000);
+    });
+}
+
+// The spreadsheet's CSV is a kind of its own in the dialog's list, beside the plain one: chosen there,
+// it is written as the user's language writes numbers in a list (the suite runs in English and German).
+TEST_F(ExportData, ASpreadsheetCsvIsChosenInTheDialogsList)
+{
+    run([&] {
+        QStringList filters;
+        whenFileDialogOpens([&](QFileDialog *dialog) {
+            filters = dialog->nameFilters();
+            auto *kinds = dialog->findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
+            ASSERT_NE(kinds, nullptr);
+            kinds->setFocus();
+            QTest::keyClick(kinds, Qt::Key_Down); // from the first kind, CSV, to the next
+            answerFileDialog(path("sheet"));      // no extension: the kind's own is added
+        });
+        chooseMenuItem("fileMenu", "exportDataAction");
+        EXPECT_EQ(filters.mid(0, 2),
+                  QStringList({"CSV files (*.csv)", "CSV for a spreadsheet in your language (*.csv)"}));
+        const bool comma = std::strcmp(std::localeconv()->decimal_point, ",") == 0;
+        const std::string begins = comma ? "sample;value\n0;0\n1;0,02513009544333748\n"
+                                         : "sample,value\n0,0\n1,0.02513009544333748\n";
+        EXPECT_EQ(readFile(path("sheet.csv")).substr(0, begins.size()), begins);
+        EXPECT_EQ(statusText(panelHandle), "Exported 500 samples to " + path("sheet.csv"));
+        // The plain kind again is the same in every language.
+        answerFileDialog(path("plain.csv"));
+        chooseMenuItem("fileMenu", "exportDataAction");
+        EXPECT_EQ(readFile(path("plain.csv")).substr(0, 39), "sample,value\n0,0\n1,0.02513009544333748\n");
+    });
+}
+
+// A WAV file's samples beyond ±1 are told: players clip them.
+TEST_F(ExportData, AWavExportSaysHowManySamplesPlayersWillClip)
+{
+    run([&] {
+        typeInto(amplitudeControl(), "2");
+        int beyond = 0;
+        for (int i = 0; i < SAMPLE_COUNT; i++)
+            beyond += std::fabs(2 * std::sin(2 * M_PI * i / 250)) > 1;
+        answerFileDialog(path("loud.wav"));
+        whenNamedDialogOpens(QStringLiteral("numberPrompt"), [](QDialog *dialog) {
+            QTest::mouseClick(dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+        });
+        chooseMenuItem("fileMenu", "exportDataAction");
+        EXPECT_TRUE(QTest::qWaitFor([] { return statusText(panelHandle).startsWith("Exported"); }));
+        EXPECT_EQ(statusText(panelHandle), QStringLiteral("Exported 500 samples to %1; samples outside ±1, which "
+                                                          "players will clip: %2")
+                                               .arg(path("loud.wav"))
+                                               .arg(beyond));
+        EXPECT_GT(beyond, 300);
     });
 }
 

@@ -34,10 +34,13 @@ QStringList nameFilters(const QString &fileTypeList, const QWidget *window)
     for (const QString &entry : names.split(QLatin1Char(';'), Qt::SkipEmptyParts))
         named[entry.section(QLatin1Char('='), 0, 0).trimmed().toLower()] = entry.section(QLatin1Char('='), 1).trimmed();
     QStringList filters;
-    for (const QString &pattern : fileTypeList.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+    for (const QString &entry : fileTypeList.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const QString pattern = entry.section(QLatin1Char('='), 0, 0), own = entry.section(QLatin1Char('='), 1);
         const QString extension = pattern.section(QLatin1Char('.'), -1).toLower();
         QString kind = QCoreApplication::translate("FileDialog", "%1 files").arg(extension.toUpper());
-        if (const QString name = named.value(pattern.trimmed().toLower()); !name.isEmpty())
+        if (!own.isEmpty())
+            kind = own.trimmed();
+        else if (const QString name = named.value(pattern.trimmed().toLower()); !name.isEmpty())
             kind = name;
         else if (const PictureFormat *picture = PictureFormatOf(pattern.trimmed()))
             kind = QCoreApplication::translate("FileDialog", picture->kind);
@@ -46,6 +49,9 @@ QStringList nameFilters(const QString &fileTypeList, const QWidget *window)
     filters << QCoreApplication::translate("FileDialog", "All files (*)");
     return filters;
 }
+
+// The position in the last dialog's list of the kind of file chosen, -1 for all files.
+int filterChosen = -1;
 
 // "PNG images (*.png)" -> "png"; nothing for a filter of many patterns or of all files.
 QString suffixOfFilter(const QString &filter)
@@ -166,9 +172,17 @@ int FileSelectPopup(const char *defaultDirectory, const char *defaultFileSpec, c
 
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return FILE_NONE_SELECTED;
+    filterChosen = int(dialog.nameFilters().indexOf(dialog.selectedNameFilter()));
+    if (filterChosen == dialog.nameFilters().size() - 1)
+        filterChosen = -1; // all files, always last
     const QString path = dialog.selectedFiles().constFirst();
     WriteSetting(folderKey(typeList), QFileInfo(path).absolutePath());
     if (int status = CopyPathForProgram(window, path, pathName); status < 0)
         return status;
     return QFileInfo::exists(path) ? FILE_EXISTING_SELECTED : FILE_NEW_SELECTED;
+}
+
+int FileSelectFilterChosen(void)
+{
+    return filterChosen;
 }
