@@ -131,7 +131,8 @@ TEST_F(Session, TitleStatusLineAndBufferAfterEveryStep)
              press(Qt::Key_S);
          },
          "wave.dat \u2014 Ondavel", report, [&] { return as("New Noise").samples; }, nullptr},
-        {"undo past the save", [] { press(Qt::Key_Z); }, "three.dat* \u2014 Ondavel", [&] { return noisy125; },
+        // Saved as wave.dat, the states before it are of that file.
+        {"undo past the save", [] { press(Qt::Key_Z); }, "wave.dat* \u2014 Ondavel", [&] { return noisy125; },
          [&] { return as("tick noise").samples; }, nullptr},
         {"redo to what was saved", [] { press(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier); },
          "wave.dat \u2014 Ondavel", [&] { return noisy125; }, [&] { return as("New Noise").samples; }, nullptr},
@@ -142,7 +143,7 @@ TEST_F(Session, TitleStatusLineAndBufferAfterEveryStep)
              press(Qt::Key_O);
          },
          "wave.dat \u2014 Ondavel", report, [&] { return as("New Noise").samples; }, nullptr},
-        {"undo after the empty load: it was no step", [] { press(Qt::Key_Z); }, "three.dat* \u2014 Ondavel",
+        {"undo after the empty load: it was no step", [] { press(Qt::Key_Z); }, "wave.dat* \u2014 Ondavel",
          [&] { return noisy125; }, [&] { return as("tick noise").samples; }, nullptr},
     };
     run([&] {
@@ -159,6 +160,25 @@ TEST_F(Session, TitleStatusLineAndBufferAfterEveryStep)
                 step.more();
             after[step.name] = now;
         }
+    });
+}
+
+// A signal saved for the first time: the states before the save are of the file saved.
+TEST_F(Session, UndoPastTheFirstSaveNamesTheFileSaved)
+{
+    run([&] {
+        typeInto(periodControl(), "125");
+        EXPECT_EQ(shownTitle(panelHandle), "Ondavel*");
+        ASSERT_TRUE(refocusPanel());
+        answerFileDialog(path("ut.dat"));
+        press(Qt::Key_S);
+        EXPECT_EQ(shownTitle(panelHandle), "ut.dat \u2014 Ondavel");
+        ASSERT_TRUE(refocusPanel());
+        press(Qt::Key_Z);
+        EXPECT_EQ(periodControl()->value(), 250.0);
+        EXPECT_EQ(shownTitle(panelHandle), "ut.dat* \u2014 Ondavel");
+        press(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_EQ(shownTitle(panelHandle), "ut.dat \u2014 Ondavel") << "back to what was saved";
     });
 }
 
