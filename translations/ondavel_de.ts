@@ -923,8 +923,8 @@
         <translation>Graph exportieren</translation>
     </message>
     <message>
-        <source>Sine: period %g, amplitude %g, noise %s</source>
-        <translation>Sinus: Periode %g, Amplitude %g, Rauschen %s</translation>
+        <source>Sine: period %s, amplitude %s, noise %s</source>
+        <translation>Sinus: Periode %s, Amplitude %s, Rauschen %s</translation>
     </message>
     <message>
         <source>on</source>

@@ -38,7 +38,8 @@ QString describe(const Parameters &p)
     QLocale numbers;
     numbers.setNumberOptions(QLocale::OmitGroupSeparator);
     return QStringLiteral("Sine: period %1, amplitude %2, noise %3")
-        .arg(numbers.toString(p.period, 'g', 6), numbers.toString(p.amplitude, 'g', 6), p.noise ? "on" : "off");
+        .arg(numbers.toString(p.period, 'g', 6), numbers.toString(p.amplitude, 'g', 6).replace('-', QChar(0x2212)),
+             p.noise ? "on" : "off");
 }
 
 // The controls show `expected`, the program uses it, the status line says it and the graph draws its
@@ -219,8 +220,8 @@ TEST_F(ControlRoutes, TypedNumbersNotTakenAreRefusedWithTheReason)
         {"62,555", false, Qt::Key_Tab, "Period takes at most 2 decimals, not 62,555; kept 250"},
         {"1.0005", true, Qt::Key_Return, "Amplitude takes at most 3 decimals, not 1.0005; kept 1"},
         {"1e-7", true, Qt::Key_Return, "Amplitude takes at most 3 decimals, not 1e-7; kept 1"},
-        {"1e6", true, Qt::Key_Return, "Amplitude must be -1000 to 1000; kept 1"},
-        {"1e999", true, Qt::Key_Return, "Amplitude must be -1000 to 1000; kept 1"},
+        {"1e6", true, Qt::Key_Return, "Amplitude must be \u22121000 to 1000; kept 1"},
+        {"1e999", true, Qt::Key_Return, "Amplitude must be \u22121000 to 1000; kept 1"},
         {"0", false, Qt::Key_Return, "Period must be 1 to 100000 samples; kept 250"},
         {"abc", false, Qt::Key_Return, "Period must be a number, not \u201cabc\u201d; kept 250"},
         {"1e", false, Qt::Key_Tab, "Period must be a number, not \u201c1e\u201d; kept 250"},
@@ -246,6 +247,30 @@ TEST_F(ControlRoutes, TypedNumbersNotTakenAreRefusedWithTheReason)
             EXPECT_EQ(field->value(), r.amplitude ? 1.0 : 250.0) << r.typed;
             EXPECT_EQ(field->text(), field->textFromValue(field->value())) << r.typed << ": the old value shown";
         }
+    });
+}
+
+// A negative number is written with the minus sign wherever it is shown: the field, the status line,
+// the range a refusal names; the data file saved keeps the ASCII '-' that programs read.
+TEST_F(ControlRoutes, NegativeNumbersAreShownWithTheMinusSign)
+{
+    run([&] {
+        const QString point = QLocale().decimalPoint();
+        typeInto(amplitudeControl(), "-5");
+        EXPECT_EQ(Amp, -5.0);
+        EXPECT_EQ(amplitudeControl()->text(), "\u22125" + point + "000");
+        EXPECT_EQ(statusText(panelHandle), "Sine: period 250, amplitude \u22125, noise off");
+        typeInto(amplitudeControl(), "-2000");
+        EXPECT_EQ(statusText(panelHandle), "Amplitude must be \u22121000 to 1000; kept \u22125");
+        typeMinusSignThen(amplitudeControl(), "4");
+        EXPECT_EQ(Amp, -4.0) << "the minus sign typed is taken";
+        EXPECT_EQ(amplitudeControl()->text(), "\u22124" + point + "000");
+
+        const QString saved = path("negative.dat");
+        answerFileDialog(saved);
+        press(Qt::Key_S);
+        EXPECT_EQ(readFile(saved), dataFileText(buffer()));
+        EXPECT_EQ(readFile(saved).find("\xE2\x88\x92"), std::string::npos) << "a data file keeps ASCII '-'";
     });
 }
 

@@ -226,7 +226,7 @@ TEST_F(Session, ATypedValueOutOfRangeSaysTheRangeAndKeepsTheValue)
         typeInto(periodControl(), "200000", Qt::Key_Tab);
         EXPECT_EQ(statusText(panelHandle), "Period must be 1 to 100000 samples; kept 115");
         typeInto(amplitudeControl(), "-2000");
-        EXPECT_EQ(statusText(panelHandle), "Amplitude must be -1000 to 1000; kept 1");
+        EXPECT_EQ(statusText(panelHandle), "Amplitude must be \u22121000 to 1000; kept 1");
         EXPECT_EQ(buffer(), before);
         EXPECT_EQ(plotHandle, plot) << "nothing committed";
         EXPECT_EQ(T, 115.0);

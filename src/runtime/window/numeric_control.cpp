@@ -11,6 +11,7 @@
 
 #include "core/panel_properties.h"
 #include "core/panel_table.h"
+#include "core/translation.h"
 #include "core/window_texts.h"
 #include "window/numeric_control.h"
 
@@ -135,6 +136,11 @@ double NumericControl::valueFromText(const QString &text) const
     return typed.reading == Reading::Number ? typed.value : value();
 }
 
+QString NumericControl::textFromValue(double value) const
+{
+    return TypesetNumber(QDoubleSpinBox::textFromValue(value), locale());
+}
+
 void NumericControl::fixup(QString &) const
 {
     // Nothing is guessed: the spin box's own fixup takes '.' or ',' for group separators and drops them.
@@ -194,7 +200,7 @@ void NumericControl::refuse(const QString &text)
 {
     QLocale numbers = locale();
     numbers.setNumberOptions(QLocale::OmitGroupSeparator);
-    auto write = [&numbers](double v) { return numbers.toString(v, 'g', 15); };
+    auto write = [&numbers](double v) { return TypesetNumber(numbers.toString(v, 'g', 15), numbers); };
     QString name = property(property::valueName).toString();
     if (name.isEmpty())
         name = accessibleName().isEmpty() ? QCoreApplication::translate("NumericControl", "The value")

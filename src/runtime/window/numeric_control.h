@@ -26,6 +26,7 @@ public:
     void stepBy(int steps) override;
     QValidator::State validate(QString &input, int &pos) const override;
     double valueFromText(const QString &text) const override;
+    QString textFromValue(double value) const override; // with the minus sign
     void fixup(QString &input) const override;
 
 signals:
