@@ -3,10 +3,12 @@
 // status line, the controls, the program's parameters and the drawn waveform all say the same thing.
 #include <QAccessible>
 #include <QAccessibleActionInterface>
+#include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMainWindow>
 
 #include <clocale>
 #include <cmath>
@@ -271,6 +273,47 @@ TEST_F(ControlRoutes, NegativeNumbersAreShownWithTheMinusSign)
         press(Qt::Key_S);
         EXPECT_EQ(readFile(saved), dataFileText(buffer()));
         EXPECT_EQ(readFile(saved).find("\xE2\x88\x92"), std::string::npos) << "a data file keeps ASCII '-'";
+    });
+}
+
+// Every shortcut the menus and the toolbar show reaches its action whichever control has the focus:
+// a number field's line edit takes Ctrl+E (end of line) and letters for itself unless told not to.
+TEST_F(ControlRoutes, EveryShortcutWorksFromEveryControl)
+{
+    // Takes the shortcut's event from the action it reaches, so that nothing runs.
+    struct Reached : QObject {
+        QAction *action = nullptr;
+        bool eventFilter(QObject *object, QEvent *event) override
+        {
+            if (event->type() != QEvent::Shortcut)
+                return false;
+            action = qobject_cast<QAction *>(object);
+            return true;
+        }
+    } reached;
+    run([&] {
+        QMainWindow *window = panelWindow(panelHandle);
+        QList<QAction *> actions;
+        for (QAction *action : window->findChildren<QAction *>())
+            if (!action->shortcut().isEmpty() && action->isEnabled()) {
+                actions << action;
+                action->installEventFilter(&reached);
+            }
+        ASSERT_TRUE(actions.contains(menuAction(panelHandle, "exportAction")));
+        for (const char *control : {"period", "amplitude", "noise", "graph", "openButton", "saveButton", "exitButton"}) {
+            auto *widget = window->findChild<QWidget *>(control);
+            ASSERT_NE(widget, nullptr) << control;
+            widget->setFocus(Qt::TabFocusReason);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return widget->hasFocus(); })) << control;
+            for (QAction *action : actions) {
+                reached.action = nullptr;
+                const QKeyCombination key = action->shortcut()[0];
+                QTest::keyClick(widget, key.key(), key.keyboardModifiers());
+                EXPECT_EQ(reached.action, action)
+                    << control << " has the focus: " << action->shortcut().toString().toStdString() << " ("
+                    << action->objectName().toStdString() << ")";
+            }
+        }
     });
 }
 

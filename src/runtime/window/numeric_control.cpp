@@ -1,11 +1,13 @@
 // The numeric control: a spin box that commits once per user action and takes numbers as people
 // write them.
+#include <QAction>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
 #include <QScopedValueRollback>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -72,6 +74,20 @@ bool wellFormed(const QByteArray &plain)
             return false;
     }
     return i == n;
+}
+
+// Whether the key is the shortcut an action of the window shows (File > Export Graph's Ctrl+E), and
+// types nothing a number holds: the line edit would take Ctrl+E as "end of line", Z as a letter.
+bool windowShortcut(QWidget *window, const QKeyEvent *key, const QLocale &locale)
+{
+    const QString typed = key->text();
+    if (!typed.isEmpty() && typed.at(0).isPrint() && !plainNumber(typed, locale).isNull())
+        return false;
+    const QKeySequence pressed(key->keyCombination());
+    const QList<QAction *> actions = window->findChildren<QAction *>();
+    return std::any_of(actions.begin(), actions.end(), [&pressed](const QAction *action) {
+        return action->isEnabled() && action->shortcut() == pressed;
+    });
 }
 
 } // namespace
@@ -154,7 +170,7 @@ bool NumericControl::event(QEvent *event)
         const bool undoKey = key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo)
                              || key->keyCombination()
                                     == QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z);
-        if (undoKey && lineEdit()->text() == textFromValue(value()))
+        if (undoKey ? lineEdit()->text() == textFromValue(value()) : windowShortcut(window(), key, locale()))
             return QWidget::event(event); // not taken: the shortcut goes to the window
     }
     return QDoubleSpinBox::event(event);
