@@ -281,7 +281,7 @@ QString statusText(int panel)
 {
     QMainWindow *window = panelWindow(panel);
     const auto *label = window ? window->statusBar()->findChild<QLabel *>("statusMessage") : nullptr;
-    return label ? label->text() : QString();
+    return label ? label->accessibleName() : QString(); // the whole message, shown shortened where it is long
 }
 
 QString shownStatusLine(int panel)
