@@ -315,6 +315,25 @@ QStringList recentItems()
     return texts;
 }
 
+// Open Recent names each file; files of one name are told apart by their folders.
+TEST_F(Session, OpenRecentTellsFilesOfOneNameApartByTheirFolders)
+{
+    for (const char *folder : {"a", "b"}) {
+        ASSERT_TRUE(QDir(directory.path()).mkdir(folder));
+        writeFile(path(folder) + "/data.dat", "1\n2\n");
+    }
+    writeFile(path("a/other.dat"), "3\n");
+    run([&] {
+        for (const char *file : {"a/data.dat", "b/data.dat", "a/other.dat"}) {
+            ASSERT_TRUE(refocusPanel());
+            answerFileDialog(path(file));
+            press(Qt::Key_O);
+        }
+        EXPECT_EQ(recentItems(), (QStringList{"&1 other.dat", "&2 data.dat \u2014 " + path("b"),
+                                              "&3 data.dat \u2014 " + path("a"), "&Clear Menu"}));
+    });
+}
+
 TEST_F(Session, FoldersFilesAndTheWindowAreRememberedFromOneRunToTheNext)
 {
     ASSERT_TRUE(QDir(directory.path()).mkdir("data"));
