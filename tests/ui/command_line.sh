@@ -62,6 +62,12 @@ options)
   run 255 "" "ondavel: one FILE at most: one.dat and two.dat were given (ondavel --help lists the options)" one.dat two.dat
   run 255 "" "ondavel: option --period needs a value (T) (ondavel --help lists the options)" --save x.dat --period
   run 255 "" "ondavel: option --noise takes no value (ondavel --help lists the options)" --noise=1 --save x.dat
+  # In German every value's name is German (or the same in both): DATEI and ZIEL, no FILE or OUT left.
+  LANGUAGE=de run 0 "Aufruf: ondavel [OPTION]... [DATEI]" yes --help
+  for line in "--save ZIEL" "--export ZIEL" "--rate HZ" "--amplitude AMP" "--column N"; do
+    grep -q "^  $line " "$work/stdout" || fail "German --help has no line '$line'"
+  done
+  grep -qw -e FILE -e OUT "$work/stdout" && fail "German --help keeps English value names: $(grep -w -e FILE -e OUT "$work/stdout")"
   ;;
 batch)
   mkdir "$work/run"
