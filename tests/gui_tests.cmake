@@ -129,6 +129,10 @@ endforeach()
 add_test_on_x(NAME assistive_tools_over_at_spi SCREEN 1280x900 TOOLS xdotool dbus-run-session
   COMMAND dbus-run-session -- bash ${CMAKE_CURRENT_SOURCE_DIR}/ui/assistive_tools.sh $<TARGET_FILE:ondavel>)
 
+# The real executable under KDE's SVG-only Breeze icon theme: the toolbar's icons all come from it.
+add_test_on_x(NAME toolbar_icons_from_breeze SCREEN 1280x900 TOOLS xdotool
+  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/ui/desktop_icon_theme.sh $<TARGET_FILE:ondavel>)
+
 # The real executable's command line; FILE and a missing file on a private X display; the first window
 # on a small screen at twice the scale.
 add_test(NAME command_line_options COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/ui/command_line.sh $<TARGET_FILE:ondavel> options)
