@@ -115,12 +115,28 @@ add_test_on_x(NAME real_window SCREEN 1280x900 COMMAND $<TARGET_FILE:test_real_w
 add_executable(test_fitted_window ui/test_fitted_window.cpp $<TARGET_OBJECTS:ondavel_program_for_tests>)
 target_link_libraries(test_fitted_window PRIVATE gui_test_support)
 add_test_on_x(NAME window_fitted_to_a_small_screen SCREEN 1024x600 COMMAND $<TARGET_FILE:test_fitted_window>)
-add_test_on_x(NAME window_fitted_at_scale_2 SCREEN 1280x900 ENVIRONMENT QT_SCALE_FACTOR=2
-  COMMAND $<TARGET_FILE:test_fitted_window>)
+# In every shipped language: the layout within 640 logical pixels, and at twice the scale.
+add_dependencies(test_fitted_window ondavel_translations)
+set(shipped_languages en)
+foreach(ts ${TRANSLATIONS})
+  get_filename_component(name ${ts} NAME_WE)
+  string(REPLACE "ondavel_" "" language ${name})
+  list(APPEND shipped_languages ${language})
+endforeach()
+foreach(language ${shipped_languages})
+  add_test_on_x(NAME window_fits_640_pixels_${language} SCREEN 1280x900 ENVIRONMENT ONDAVEL_TEST_LANGUAGE=${language}
+    COMMAND $<TARGET_FILE:test_fitted_window> --gtest_filter=Layout.*)
+  add_test_on_x(NAME window_fitted_at_scale_2_${language} SCREEN 1280x900
+    ENVIRONMENT QT_SCALE_FACTOR=2 ONDAVEL_TEST_LANGUAGE=${language} COMMAND $<TARGET_FILE:test_fitted_window>)
+endforeach()
 
 # A real AT-SPI client on the real window, in a private D-Bus session.
 add_test_on_x(NAME assistive_tools_over_at_spi SCREEN 1280x900 TOOLS xdotool dbus-run-session
   COMMAND dbus-run-session -- bash ${CMAKE_CURRENT_SOURCE_DIR}/ui/assistive_tools.sh $<TARGET_FILE:ondavel>)
+
+# The real executable under KDE's SVG-only Breeze icon theme: the toolbar's icons all come from it.
+add_test_on_x(NAME toolbar_icons_from_breeze SCREEN 1280x900 TOOLS xdotool
+  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/ui/desktop_icon_theme.sh $<TARGET_FILE:ondavel>)
 
 # The real executable's command line; FILE and a missing file on a private X display; the first window
 # on a small screen at twice the scale.

@@ -55,11 +55,11 @@
     </message>
     <message>
         <source>Qt&apos;s own options (-platform NAME, -display NAME, -style NAME, ...) are taken as well.</source>
-        <translation>Qts eigene Optionen (-platform NAME, -display NAME, -style NAME, ...) werden ebenfalls angenommen.</translation>
+        <translation>Die eigenen Optionen von Qt (-platform NAME, -display NAME, -style NAME, ...) werden ebenfalls angenommen.</translation>
     </message>
     <message>
         <source>%1: %2 (%1 --help lists the options)</source>
-        <translation>%1: %2 (%1 --help listet die Optionen)</translation>
+        <translation>%1: %2 (%1 --help zeigt die Optionen)</translation>
     </message>
     <message>
         <source>one FILE at most: %1 and %2 were given</source>
@@ -71,11 +71,11 @@
     </message>
     <message>
         <source>option --%1 needs a value (%2)</source>
-        <translation>Option --%1 braucht einen Wert (%2)</translation>
+        <translation>Option --%1 erwartet einen Wert (%2)</translation>
     </message>
     <message>
         <source>option --%1 takes no value</source>
-        <translation>Option --%1 nimmt keinen Wert</translation>
+        <translation>Option --%1 erwartet keinen Wert</translation>
     </message>
     <message>
         <source>the sine&apos;s period in samples, 1 to 100000 (250 when not given)</source>
@@ -95,7 +95,7 @@
     </message>
     <message>
         <source>save the samples to the data file OUT and exit, showing no window</source>
-        <translation>die Abtastwerte in der Datendatei OUT speichern und beenden, ohne Fenster</translation>
+        <translation>die Abtastwerte in der Datendatei ZIEL speichern und beenden, ohne ein Fenster zu zeigen</translation>
     </message>
     <message>
         <source>--%s %s: not a number</source>
@@ -104,10 +104,12 @@
     <message>
         <source>--%s %s: %s must be %.15g to %.15g</source>
         <translation>--%s %s: %s muss %.15g bis %.15g sein</translation>
+        <source>--%s %s: %s must be %g to %g</source>
+        <translation>--%s %s: %s muss %g bis %g betragen</translation>
     </message>
     <message>
         <source>--column needs a FILE that is a table</source>
-        <translation>--column braucht eine DATEI, die eine Tabelle ist</translation>
+        <translation>--column erwartet eine DATEI, die eine Tabelle ist</translation>
     </message>
     <message>
         <source>%s is not a table (it is read as a data file): leave out --column</source>
@@ -115,7 +117,7 @@
     </message>
     <message>
         <source>%s: choose one with --column</source>
-        <translation>%s: eine mit --column wählen</translation>
+        <translation>%s: eine Spalte mit --column wählen</translation>
     </message>
     <message>
         <source>--column %s: no such column; %s</source>
@@ -123,7 +125,7 @@
     </message>
     <message>
         <source>--%s needs --save or --export</source>
-        <translation>--%s braucht --save oder --export</translation>
+        <translation>--%s erwartet --save oder --export</translation>
     </message>
     <message>
         <source>the period</source>
@@ -183,10 +185,12 @@ wahlweise mit Exponent (2,5 oder 1e3). Anders als ein Feld, das nicht mehr Nachk
 nimmt, als es zeigt, wird jede angegebene Stelle behalten: ein Skript will genaue Werte.
 Mehrere --export schreiben ein Signal in mehreren Formaten; kann eine Ausgabe nicht
 geschrieben werden, wird keine geschrieben.</translation>
+        <source>--rate %s: the sample rate is a whole number of hertz</source>
+        <translation>--rate %s: die Abtastrate muss eine ganze Zahl in Hertz sein</translation>
     </message>
     <message>
         <source>export the samples to OUT (%s) and exit, showing no window</source>
-        <translation>die Abtastwerte nach OUT (%s) exportieren und beenden, ohne Fenster</translation>
+        <translation>die Abtastwerte nach ZIEL (%s) exportieren und beenden, ohne ein Fenster zu zeigen</translation>
     </message>
     <message>
         <source>the sample rate of a %s export, %d to %d (%d when not given)</source>
@@ -207,6 +211,24 @@ geschrieben werden, wird keine geschrieben.</translation>
     <message>
         <source>--spreadsheet is for a .csv export</source>
         <translation>--spreadsheet gilt für einen .csv-Export</translation>
+        <source>T</source>
+        <translation>T</translation>
+    </message>
+    <message>
+        <source>AMP</source>
+        <translation>AMP</translation>
+    </message>
+    <message>
+        <source>N</source>
+        <translation>N</translation>
+    </message>
+    <message>
+        <source>OUT</source>
+        <translation>ZIEL</translation>
+    </message>
+    <message>
+        <source>HZ</source>
+        <translation>HZ</translation>
     </message>
 </context>
 <context>
@@ -229,7 +251,7 @@ geschrieben werden, wird keine geschrieben.</translation>
     </message>
     <message>
         <source>Loaded the first %d values from %s; the rest, from line %ld, is not numbers and was ignored</source>
-        <translation>Die ersten %d Werte aus %s geladen; der Rest ab Zeile %ld sind keine Zahlen und wurde übergangen</translation>
+        <translation>Die ersten %d Werte aus %s geladen; der Rest ab Zeile %ld besteht nicht aus Zahlen und wurde übergangen</translation>
     </message>
     <message>
         <source>Loaded the first %d values from %s; the rest, more than %d MiB, was not read</source>
@@ -245,15 +267,15 @@ geschrieben werden, wird keine geschrieben.</translation>
     </message>
     <message>
         <source>Loaded 1 value from %s into sample 0; samples 1–%d kept</source>
-        <translation>1 Wert aus %s in Abtastwert 0 geladen; Abtastwerte 1–%d behalten</translation>
+        <translation>1 Wert aus %s in Abtastwert 0 geladen; Abtastwerte 1–%d beibehalten</translation>
     </message>
     <message>
         <source>Loaded %d values from %s into samples 0–%d; sample %d kept</source>
-        <translation>%d Werte aus %s in die Abtastwerte 0–%d geladen; Abtastwert %d behalten</translation>
+        <translation>%d Werte aus %s in die Abtastwerte 0–%d geladen; Abtastwert %d beibehalten</translation>
     </message>
     <message>
         <source>Loaded %d values from %s into samples 0–%d; samples %d–%d kept</source>
-        <translation>%d Werte aus %s in die Abtastwerte 0–%d geladen; Abtastwerte %d–%d behalten</translation>
+        <translation>%d Werte aus %s in die Abtastwerte 0–%d geladen; Abtastwerte %d–%d beibehalten</translation>
     </message>
     <message>
         <source>save</source>
@@ -265,7 +287,7 @@ geschrieben werden, wird keine geschrieben.</translation>
     </message>
     <message>
         <source> (written in place)</source>
-        <translation> (an Ort und Stelle geschrieben)</translation>
+        <translation> (direkt in die vorhandene Datei geschrieben)</translation>
     </message>
     <message>
         <source>load</source>
@@ -273,7 +295,7 @@ geschrieben werden, wird keine geschrieben.</translation>
     </message>
     <message>
         <source>Could not load %s: it is not a text file (a NUL byte at offset %lld)</source>
-        <translation>%s konnte nicht geladen werden: es ist keine Textdatei (ein NUL-Byte an Stelle %lld)</translation>
+        <translation>%s konnte nicht geladen werden: sie ist keine Textdatei (ein NUL-Byte an Position %lld)</translation>
     </message>
     <message>
         <source>Loading %s was cancelled; nothing changed</source>
@@ -445,7 +467,7 @@ geschrieben werden, wird keine geschrieben.</translation>
     </message>
     <message>
         <source>Exported the graph to %1 (written in place)</source>
-        <translation>Graph nach %1 exportiert (an Ort und Stelle geschrieben)</translation>
+        <translation>Graph nach %1 exportiert (direkt in die vorhandene Datei geschrieben)</translation>
     </message>
     <message>
         <source>Could not export the graph to %1: the name must end in %2</source>
@@ -472,11 +494,11 @@ geschrieben werden, wird keine geschrieben.</translation>
     </message>
     <message>
         <source>Go back to the previous view</source>
-        <translation>Zur vorigen Ansicht zurückgehen</translation>
+        <translation>Zur vorherigen Ansicht zurückgehen</translation>
     </message>
     <message>
         <source>&amp;Forward</source>
-        <translation>&amp;Weiter</translation>
+        <translation>&amp;Vorwärts</translation>
     </message>
     <message>
         <source>Go forward to the next view</source>
@@ -504,11 +526,15 @@ geschrieben werden, wird keine geschrieben.</translation>
     </message>
     <message>
         <source>Show or hide the navigation toolbar</source>
-        <translation>Die Navigationsleiste zeigen oder ausblenden</translation>
+        <translation>Die Navigationsleiste ein- oder ausblenden</translation>
     </message>
     <message>
         <source>Navigation</source>
         <translation>Navigation</translation>
+    </message>
+    <message>
+        <source>More toolbar buttons</source>
+        <translation>Weitere Schaltflächen der Werkzeugleiste</translation>
     </message>
 </context>
 <context>
@@ -685,15 +711,15 @@ geschrieben werden, wird keine geschrieben.</translation>
     </message>
     <message>
         <source>Take back the last change to the signal: its samples, the controls and the title as they were</source>
-        <translation>Die letzte Änderung am Signal zurücknehmen: seine Abtastwerte, die Regler und den Titel wie zuvor</translation>
+        <translation>Die letzte Änderung am Signal zurücknehmen: seine Abtastwerte, die Bedienelemente und den Titel wie zuvor</translation>
     </message>
     <message>
         <source>&amp;Redo</source>
-        <translation>&amp;Wiederholen</translation>
+        <translation>&amp;Wiederherstellen</translation>
     </message>
     <message>
         <source>Make the change taken back by Undo again, exactly as it was</source>
-        <translation>Die mit Rückgängig zurückgenommene Änderung genau so wiederholen, wie sie war</translation>
+        <translation>Die mit Rückgängig zurückgenommene Änderung genau so wiederherstellen, wie sie war</translation>
     </message>
     <message>
         <source>&amp;Generate Signal</source>
@@ -709,7 +735,7 @@ geschrieben werden, wird keine geschrieben.</translation>
     </message>
     <message>
         <source>Generate again with the noise setting as it is: a fresh noise pattern when noise is on</source>
-        <translation>Mit der Rauscheinstellung, wie sie ist, neu erzeugen: ein frisches Rauschmuster, wenn Rauschen an ist</translation>
+        <translation>Mit der aktuellen Rauscheinstellung neu erzeugen: ein neues Rauschmuster, wenn das Rauschen an ist</translation>
     </message>
     <message>
         <source>&amp;About Ondavel</source>
@@ -725,7 +751,7 @@ geschrieben werden, wird keine geschrieben.</translation>
     </message>
     <message>
         <source>Save the 500 samples at full precision for other tools, in the format the name&apos;s extension picks</source>
-        <translation>Die 500 Abtastwerte in voller Genauigkeit für andere Programme speichern, im Format, das die Endung des Namens wählt</translation>
+        <translation>Die 500 Abtastwerte in voller Genauigkeit für andere Programme speichern, im Format, das die Dateiendung bestimmt</translation>
     </message>
 </context>
 <context>
@@ -780,11 +806,11 @@ geschrieben werden, wird keine geschrieben.</translation>
     </message>
     <message>
         <source>the control number of &quot;%1&quot; is not a whole number above 0</source>
-        <translation>die Reglernummer von „%1“ ist keine ganze Zahl über 0</translation>
+        <translation>die Nummer des Bedienelements „%1“ ist keine ganze Zahl über 0</translation>
     </message>
     <message>
         <source>control number %1 is given to both &quot;%2&quot; and &quot;%3&quot;</source>
-        <translation>Reglernummer %1 ist sowohl „%2“ als auch „%3“ gegeben</translation>
+        <translation>die Nummer %1 ist sowohl „%2“ als auch „%3“ zugewiesen</translation>
     </message>
     <message>
         <source>a panel cannot be loaded before the run-time is initialised</source>
@@ -896,7 +922,7 @@ geschrieben werden, wird keine geschrieben.</translation>
     </message>
     <message>
         <source>there is no widget &quot;%1&quot; to be the buddy</source>
-        <translation>es gibt kein Widget „%1“ als Partner</translation>
+        <translation>es gibt kein Widget „%1“, das als Buddy dienen könnte</translation>
     </message>
     <message>
         <source>there is no widget &quot;%1&quot; in the tab order</source>
@@ -982,8 +1008,8 @@ geschrieben werden, wird keine geschrieben.</translation>
         <translation>Graph exportieren</translation>
     </message>
     <message>
-        <source>Sine: period %g, amplitude %g, noise %s</source>
-        <translation>Sinus: Periode %g, Amplitude %g, Rauschen %s</translation>
+        <source>Sine: period %s, amplitude %s, noise %s</source>
+        <translation>Sinus: Periode %s, Amplitude %s, Rauschen %s</translation>
     </message>
     <message>
         <source>on</source>
@@ -1048,7 +1074,7 @@ geschrieben werden, wird keine geschrieben.</translation>
     </message>
     <message>
         <source>settings are kept for this run only: %1</source>
-        <translation>die Einstellungen gelten nur für diesen Lauf: %1</translation>
+        <translation>die Einstellungen bleiben nur bis zum Programmende erhalten: %1</translation>
     </message>
 </context>
 <context>
@@ -1067,11 +1093,11 @@ geschrieben werden, wird keine geschrieben.</translation>
     </message>
     <message>
         <source>%1 samples, values from %2 to %3.</source>
-        <translation>%1 Werte, von %2 bis %3.</translation>
+        <translation>%1 Abtastwerte, Werte von %2 bis %3.</translation>
     </message>
     <message>
         <source>%1 samples, none of them a number.</source>
-        <translation>%1 Werte, keiner davon eine Zahl.</translation>
+        <translation>%1 Abtastwerte, keiner davon eine Zahl.</translation>
     </message>
     <message>
         <source>Shift+Left and Shift+Right: read the samples one by one (Shift+Home, Shift+End: the first and last shown). Wheel or + and -: zoom (the wheel over an axis: that axis alone). Drag or arrow keys: pan. Shift+drag or right-drag: zoom to a rectangle. Double-click or Home: all the data. Alt+Left and Alt+Right: the previous and next view.</source>
@@ -1086,27 +1112,27 @@ geschrieben werden, wird keine geschrieben.</translation>
     <name>runtime::NumericControl</name>
     <message>
         <source>%1 must be %2 to %3%4; kept %5</source>
-        <translation>%1 muss %2 bis %3%4 sein; %5 behalten</translation>
+        <translation>%1 muss %2 bis %3%4 betragen; %5 beibehalten</translation>
     </message>
     <message>
         <source>%1 takes whole numbers only, not %2; kept %3</source>
-        <translation>%1 nimmt nur ganze Zahlen, nicht %2; %3 behalten</translation>
+        <translation>%1 erlaubt nur ganze Zahlen, nicht %2; %3 beibehalten</translation>
     </message>
     <message>
         <source>%1 takes at most one decimal, not %2; kept %3</source>
-        <translation>%1 nimmt höchstens eine Nachkommastelle, nicht %2; %3 behalten</translation>
+        <translation>%1 erlaubt höchstens eine Nachkommastelle, nicht %2; %3 beibehalten</translation>
     </message>
     <message>
         <source>%1 takes at most %2 decimals, not %3; kept %4</source>
-        <translation>%1 nimmt höchstens %2 Nachkommastellen, nicht %3; %4 behalten</translation>
+        <translation>%1 erlaubt höchstens %2 Nachkommastellen, nicht %3; %4 beibehalten</translation>
     </message>
     <message>
         <source>%1 must be a number; kept %2</source>
-        <translation>%1 muss eine Zahl sein; %2 behalten</translation>
+        <translation>%1 muss eine Zahl sein; %2 beibehalten</translation>
     </message>
     <message>
         <source>%1 must be a number, not “%2”; kept %3</source>
-        <translation>%1 muss eine Zahl sein, nicht „%2“; %3 behalten</translation>
+        <translation>%1 muss eine Zahl sein, nicht „%2“; %3 beibehalten</translation>
     </message>
 </context>
 </TS>

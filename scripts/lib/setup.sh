@@ -15,7 +15,7 @@ ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 # dbus); the installed desktop files are checked with the desktop's own tools (desktop-file-utils,
 # appstream, shared-mime-info, xdg-utils, gio from libglib2.0-bin, man-db).
 BUILD_PACKAGES="g++ cmake ninja-build pkg-config qt6-base-dev qt6-tools-dev qt6-svg-dev libqcustomplot-dev libxcb1-dev libsndfile1-dev qt6-wayland help2man qt6-l10n-tools qt6-translations-l10n"
-TEST_PACKAGES="libgtest-dev xvfb xauth locales fonts-dejavu-core xdotool poppler-utils weston dbus at-spi2-core python3-pyatspi desktop-file-utils appstream shared-mime-info xdg-utils libglib2.0-bin man-db python3-numpy gnuplot-x11 sox"
+TEST_PACKAGES="libgtest-dev xvfb xauth locales fonts-dejavu-core xdotool poppler-utils weston dbus at-spi2-core python3-pyatspi desktop-file-utils appstream shared-mime-info xdg-utils libglib2.0-bin man-db python3-numpy gnuplot-x11 sox breeze-icon-theme adwaita-icon-theme"
 BENCH_PACKAGES="libbenchmark-dev xvfb xauth gnuplot-x11 python3-matplotlib python3-pyqt6 python3-numpy valgrind adwaita-icon-theme dbus"
 # CPack's DEB generator finds the run-time dependencies with dpkg-shlibdeps (dpkg-dev), which it hands
 # the files that file(1) says are executables; lintian checks the package.

@@ -152,6 +152,9 @@ int SetPanelStatusText(int panel, const char *text); // the panel's status line
 // lists it first: the buffer is what that file holds. With an undo history, the mark comes back with
 // the next step that changes something.
 int SetPanelFileName(int panel, const char *path);
+// The same for a file the buffer holds a part of (a table's column): Save offers a data file beside
+// it, never the file itself.
+int SetPanelImportedFileName(int panel, const char *path);
 // While EVENT_FILES_DROPPED is delivered: the dropped file's full path, never more than FILE_PATH_SIZE
 // bytes with its terminator (a longer one is RT_ERR_PATH_TOO_LONG, told on the status line).
 int GetDroppedFile(int panel, char pathName[FILE_PATH_SIZE]);

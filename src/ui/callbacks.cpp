@@ -74,7 +74,7 @@ static void Load_Data_File(const char *path)
     dataFileProgress = NULL;
     EndProgress(panelHandle);
     if (loaded && dataFileValuesLoaded > 0)
-        SetPanelFileName(panelHandle, path);
+        (table == 1 ? SetPanelImportedFileName : SetPanelFileName)(panelHandle, path);
     SetPanelStatusText(panelHandle, dataFileReport);
     Refresh_Graph();
     RecordUndoStep(panelHandle, TranslatedText("Program", "Load File"));

@@ -19,17 +19,20 @@
 // The lines of --help that name the data formats, made from their table by Check_Command_Line.
 static char exportHelp[160], rateHelp[160];
 
+// The values' names are translated with the option texts, as FILE is.
 const CommandLineOption commandLineOptions[] = {
-    {"period", "T", QT_TRANSLATE_NOOP("CommandLine", "the sine's period in samples, 1 to 100000 (250 when not given)")},
-    {"amplitude", "AMP", QT_TRANSLATE_NOOP("CommandLine", "the sine's amplitude, -1000 to 1000 (1 when not given)")},
+    {"period", QT_TRANSLATE_NOOP("CommandLine", "T"),
+     QT_TRANSLATE_NOOP("CommandLine", "the sine's period in samples, 1 to 100000 (250 when not given)")},
+    {"amplitude", QT_TRANSLATE_NOOP("CommandLine", "AMP"),
+     QT_TRANSLATE_NOOP("CommandLine", "the sine's amplitude, -1000 to 1000 (1 when not given)")},
     {"noise", nullptr, QT_TRANSLATE_NOOP("CommandLine", "add noise: a fresh offset in [0, 1] to every sample")},
-    {"column", "N",
+    {"column", QT_TRANSLATE_NOOP("CommandLine", "N"),
      QT_TRANSLATE_NOOP("CommandLine", "the column of a table FILE to load: its number from 1 or its name")},
-    {"save", "OUT",
+    {"save", QT_TRANSLATE_NOOP("CommandLine", "OUT"),
      QT_TRANSLATE_NOOP("CommandLine", "save the samples to the data file OUT and exit, showing no window")},
-    {"export", "OUT", exportHelp, 1},
-    {"rate", "HZ", rateHelp},
-    {"seed", "N",
+    {"export", QT_TRANSLATE_NOOP("CommandLine", "OUT"), exportHelp, 1},
+    {"rate", QT_TRANSLATE_NOOP("CommandLine", "HZ"), rateHelp},
+    {"seed", QT_TRANSLATE_NOOP("CommandLine", "N"),
      QT_TRANSLATE_NOOP("CommandLine", "start the noise from N, 0 to 4294967295: the same N, the same noise")},
     {"spreadsheet", nullptr,
      QT_TRANSLATE_NOOP("CommandLine",

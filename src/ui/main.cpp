@@ -1,4 +1,5 @@
 // The program's entry, the graph refresh and the status line's account of the signal.
+#include <math.h>
 #include <stdio.h>
 
 #include "data_file.h"
@@ -47,10 +48,18 @@ void Refresh_Graph(void)
                        LINE_SOLID, 1, COLOUR_RED);
 }
 
+// A number as the window writes it, a negative one with the minus sign (U+2212) rather than a hyphen.
+static void Write_Number(char *text, size_t size, double value)
+{
+    snprintf(text, size, "%s%g", value < 0 ? "\xE2\x88\x92" : "", fabs(value));
+}
+
 void Describe_Signal(void)
 {
-    char text[128];
-    snprintf(text, sizeof text, TranslatedText("Program", "Sine: period %g, amplitude %g, noise %s"), T, Amp,
+    char text[160], period[40], amplitude[40];
+    Write_Number(period, sizeof period, T);
+    Write_Number(amplitude, sizeof amplitude, Amp);
+    snprintf(text, sizeof text, TranslatedText("Program", "Sine: period %s, amplitude %s, noise %s"), period, amplitude,
              chkNoise ? TranslatedText("Program", "on") : TranslatedText("Program", "off"));
     SetPanelStatusText(panelHandle, text);
 }

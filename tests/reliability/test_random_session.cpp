@@ -302,7 +302,7 @@ private:
         case 0:
         case 1: { // typed and Enter: commits even with the value unchanged, and nothing out of range
             const QString text = control->textFromValue(valueFor(control));
-            const double typed = control->locale().toDouble(text);
+            const double typed = control->locale().toDouble(QString(text).replace(QChar(0x2212), QLatin1Char('-')));
             note(std::string("type ") + text.toStdString() + " into " + name + ", Enter");
             typeInto(control, text, Qt::Key_Return);
             if (typed < control->minimum() || typed > control->maximum()) {

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -282,7 +283,7 @@ QString statusText(int panel)
 {
     QMainWindow *window = panelWindow(panel);
     const auto *label = window ? window->statusBar()->findChild<QLabel *>("statusMessage") : nullptr;
-    return label ? label->text() : QString();
+    return label ? label->accessibleName() : QString(); // the whole message, shown shortened where it is long
 }
 
 QString shownStatusLine(int panel)
@@ -372,7 +373,17 @@ void typeInto(QWidget *control, const QString &text, Qt::Key then)
 {
     control->setFocus(Qt::TabFocusReason);
     QTest::keyClick(control, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(control, text);
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80) {
+            QTest::keyClicks(control, QString(c));
+            continue;
+        }
+        // A character beyond ASCII (the minus sign) as a keyboard layout or input method gives it.
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(QApplication::focusWidget(), &press);
+        QApplication::sendEvent(QApplication::focusWidget(), &release);
+    }
     QTest::keyClick(control, then);
 }
 

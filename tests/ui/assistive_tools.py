@@ -83,6 +83,23 @@ amplitude = wait_for("Amplitude field", find(pyatspi.ROLE_SPIN_BUTTON, name="Amp
 noise = wait_for("Add noise check box", find(pyatspi.ROLE_CHECK_BOX, name="Add noise"))
 status_is("Sine: period 250, amplitude 1, noise off")
 
+# Every control in the tree has a name to be read by, those hidden for now (the toolbar's button for
+# what a narrow window has no room for) included.
+CONTROLS = {pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_TOGGLE_BUTTON, pyatspi.ROLE_CHECK_BOX, pyatspi.ROLE_RADIO_BUTTON,
+            pyatspi.ROLE_SPIN_BUTTON, pyatspi.ROLE_COMBO_BOX, pyatspi.ROLE_TEXT}
+
+
+def unnamed_control(o):
+    try:
+        return o.getRole() in CONTROLS and not o.name
+    except Exception:
+        return False
+
+
+unnamed = [o.getRoleName() for o in descendants(app) if unnamed_control(o)]
+if unnamed:
+    fail("controls with no name: %s" % ", ".join(unnamed))
+
 # Value: a commit, drawn and told.
 value = period.queryValue()
 if value.minimumIncrement != 1:

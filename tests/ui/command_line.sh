@@ -72,6 +72,12 @@ options)
   run 255 "" "ondavel: option --period is given twice (ondavel --help lists the options)" --period 5 --period 6 --save x.dat
   # Names reach standard error with their letters, and without a terminal's escapes.
   run 255 "" 'ondavel: one FILE at most: µ.dat and \x1b[2Jä\u009b.dat were given (ondavel --help lists the options)' µ.dat $'\e[2Jä\xc2\x9b.dat'
+  # In German every value's name is German (or the same in both): DATEI and ZIEL, no FILE or OUT left.
+  LANGUAGE=de run 0 "Aufruf: ondavel [OPTION]... [DATEI]" yes --help
+  for line in "--save ZIEL" "--export ZIEL" "--rate HZ" "--amplitude AMP" "--column N"; do
+    grep -q "^  $line " "$work/stdout" || fail "German --help has no line '$line'"
+  done
+  grep -qw -e FILE -e OUT "$work/stdout" && fail "German --help keeps English value names: $(grep -w -e FILE -e OUT "$work/stdout")"
   ;;
 batch)
   mkdir "$work/run"

@@ -3,10 +3,12 @@
 // status line, the controls, the program's parameters and the drawn waveform all say the same thing.
 #include <QAccessible>
 #include <QAccessibleActionInterface>
+#include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMainWindow>
 
 #include <clocale>
 #include <cmath>
@@ -38,7 +40,8 @@ QString describe(const Parameters &p)
     QLocale numbers;
     numbers.setNumberOptions(QLocale::OmitGroupSeparator);
     return QStringLiteral("Sine: period %1, amplitude %2, noise %3")
-        .arg(numbers.toString(p.period, 'g', 6), numbers.toString(p.amplitude, 'g', 6), p.noise ? "on" : "off");
+        .arg(numbers.toString(p.period, 'g', 6), numbers.toString(p.amplitude, 'g', 6).replace('-', QChar(0x2212)),
+             p.noise ? "on" : "off");
 }
 
 // The controls show `expected`, the program uses it, the status line says it and the graph draws its
@@ -219,8 +222,8 @@ TEST_F(ControlRoutes, TypedNumbersNotTakenAreRefusedWithTheReason)
         {"62,555", false, Qt::Key_Tab, "Period takes at most 2 decimals, not 62,555; kept 250"},
         {"1.0005", true, Qt::Key_Return, "Amplitude takes at most 3 decimals, not 1.0005; kept 1"},
         {"1e-7", true, Qt::Key_Return, "Amplitude takes at most 3 decimals, not 1e-7; kept 1"},
-        {"1e6", true, Qt::Key_Return, "Amplitude must be -1000 to 1000; kept 1"},
-        {"1e999", true, Qt::Key_Return, "Amplitude must be -1000 to 1000; kept 1"},
+        {"1e6", true, Qt::Key_Return, "Amplitude must be \u22121000 to 1000; kept 1"},
+        {"1e999", true, Qt::Key_Return, "Amplitude must be \u22121000 to 1000; kept 1"},
         {"0", false, Qt::Key_Return, "Period must be 1 to 100000 samples; kept 250"},
         {"abc", false, Qt::Key_Return, "Period must be a number, not \u201cabc\u201d; kept 250"},
         {"1e", false, Qt::Key_Tab, "Period must be a number, not \u201c1e\u201d; kept 250"},
@@ -245,6 +248,71 @@ TEST_F(ControlRoutes, TypedNumbersNotTakenAreRefusedWithTheReason)
             EXPECT_EQ(Amp, 1.0) << r.typed;
             EXPECT_EQ(field->value(), r.amplitude ? 1.0 : 250.0) << r.typed;
             EXPECT_EQ(field->text(), field->textFromValue(field->value())) << r.typed << ": the old value shown";
+        }
+    });
+}
+
+// A negative number is written with the minus sign wherever it is shown: the field, the status line,
+// the range a refusal names; the data file saved keeps the ASCII '-' that programs read.
+TEST_F(ControlRoutes, NegativeNumbersAreShownWithTheMinusSign)
+{
+    run([&] {
+        const QString point = QLocale().decimalPoint();
+        typeInto(amplitudeControl(), "-5");
+        EXPECT_EQ(Amp, -5.0);
+        EXPECT_EQ(amplitudeControl()->text(), "\u22125" + point + "000");
+        EXPECT_EQ(statusText(panelHandle), "Sine: period 250, amplitude \u22125, noise off");
+        typeInto(amplitudeControl(), "-2000");
+        EXPECT_EQ(statusText(panelHandle), "Amplitude must be \u22121000 to 1000; kept \u22125");
+        typeMinusSignThen(amplitudeControl(), "4");
+        EXPECT_EQ(Amp, -4.0) << "the minus sign typed is taken";
+        EXPECT_EQ(amplitudeControl()->text(), "\u22124" + point + "000");
+
+        const QString saved = path("negative.dat");
+        answerFileDialog(saved);
+        press(Qt::Key_S);
+        EXPECT_EQ(readFile(saved), dataFileText(buffer()));
+        EXPECT_EQ(readFile(saved).find("\xE2\x88\x92"), std::string::npos) << "a data file keeps ASCII '-'";
+    });
+}
+
+// Every shortcut the menus and the toolbar show reaches its action whichever control has the focus:
+// a number field's line edit takes Ctrl+E (end of line) and letters for itself unless told not to.
+TEST_F(ControlRoutes, EveryShortcutWorksFromEveryControl)
+{
+    // Takes the shortcut's event from the action it reaches, so that nothing runs.
+    struct Reached : QObject {
+        QAction *action = nullptr;
+        bool eventFilter(QObject *object, QEvent *event) override
+        {
+            if (event->type() != QEvent::Shortcut)
+                return false;
+            action = qobject_cast<QAction *>(object);
+            return true;
+        }
+    } reached;
+    run([&] {
+        QMainWindow *window = panelWindow(panelHandle);
+        QList<QAction *> actions;
+        for (QAction *action : window->findChildren<QAction *>())
+            if (!action->shortcut().isEmpty() && action->isEnabled()) {
+                actions << action;
+                action->installEventFilter(&reached);
+            }
+        ASSERT_TRUE(actions.contains(menuAction(panelHandle, "exportAction")));
+        for (const char *control : {"period", "amplitude", "noise", "graph", "openButton", "saveButton", "exitButton"}) {
+            auto *widget = window->findChild<QWidget *>(control);
+            ASSERT_NE(widget, nullptr) << control;
+            widget->setFocus(Qt::TabFocusReason);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return widget->hasFocus(); })) << control;
+            for (QAction *action : actions) {
+                reached.action = nullptr;
+                const QKeyCombination key = action->shortcut()[0];
+                QTest::keyClick(widget, key.key(), key.keyboardModifiers());
+                EXPECT_EQ(reached.action, action)
+                    << control << " has the focus: " << action->shortcut().toString().toStdString() << " ("
+                    << action->objectName().toStdString() << ")";
+            }
         }
     });
 }

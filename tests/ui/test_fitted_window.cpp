@@ -3,13 +3,19 @@
 // Run on small screens and at QT_SCALE_FACTOR=2 (tests/gui_tests.cmake).
 #include "gui_test_support.h"
 
+#include <QAbstractButton>
+#include <QCheckBox>
 #include <QDataStream>
 #include <QGuiApplication>
+#include <QLabel>
+#include <QMainWindow>
 #include <QScreen>
 #include <QSettings>
+#include <QStyle>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -95,6 +101,44 @@ TEST(RememberedWindow, AGeometryTheScreenHoldsComesBackAsItWas)
         if (!screen.contains(client.adjusted(-8, -40, 8, 8)) || window->minimumSizeHint().height() > client.height())
             GTEST_SKIP() << "this screen is too small for the place remembered";
         EXPECT_EQ(window->size(), client.size());
+        QTest::mouseClick(panelButton(panelHandle, "exitButton"), Qt::LeftButton);
+    });
+    EXPECT_EQ(result, 0);
+}
+
+// Every shipped language lays the window out within 640 logical pixels (1280 at twice the scale): at
+// that width each button and check box shows the whole of its text and each label its one line, and
+// nothing lies beyond the window's edge. Run
+// once per language (tests/gui_tests.cmake).
+TEST(Layout, AtItsLeastWidthWithin640PixelsEveryTextShowsWhole)
+{
+    const int result = runProgram([] {
+        QMainWindow *window = panelWindow(panelHandle);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        const int least = std::max(window->minimumSizeHint().width(), window->minimumWidth());
+        EXPECT_LE(least, 640) << "the least width the layout asks for";
+        window->resize(least, window->height());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window->width() == least; }));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QStyle *style = window->style();
+        for (auto *button : window->centralWidget()->findChildren<QAbstractButton *>()) {
+            const QString text = QString(button->text()).remove(QLatin1Char('&'));
+            int needed = button->fontMetrics().horizontalAdvance(text);
+            if (qobject_cast<QCheckBox *>(button))
+                needed += style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, button)
+                          + style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, button);
+            else // as Qt's styles count a push button's margins
+                needed += style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button)
+                          + 2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button);
+            EXPECT_GE(button->width(), needed) << text.toStdString() << ": its text cut";
+            EXPECT_TRUE(window->rect().contains(QRect(button->mapTo(window, QPoint()), button->size())))
+                << text.toStdString() << ": beyond the window's edge";
+        }
+        for (auto *label : window->centralWidget()->findChildren<QLabel *>()) {
+            const QString text = QString(label->text()).remove(QLatin1Char('&'));
+            EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(text))
+                << text.toStdString() << ": cut or wrapped";
+        }
         QTest::mouseClick(panelButton(panelHandle, "exitButton"), Qt::LeftButton);
     });
     EXPECT_EQ(result, 0);

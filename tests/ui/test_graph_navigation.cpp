@@ -8,6 +8,7 @@
 #include <QPalette>
 #include <QToolBar>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <vector>
@@ -440,14 +441,19 @@ TEST_F(PlotWindow, TheLineIsOneLogicalPixelWideAtAnyScaleAndTheMarkerAndFocusFra
         QImage image = graph()->grab().toImage().convertToFormat(QImage::Format_RGB32);
         ASSERT_EQ(image.width(), qRound(graph()->width() * scale));
 
-        // Across the first crest, where the line runs level: the red in a column adds up to its width.
+        // Across the first crest, where the line runs level: the red in a column adds up to its width
+        // (the fullest of the columns beside the crest's, which antialiasing may split between two).
         const QPoint crest = pixelOf(62, data[62]);
         const int column = qRound(crest.x() * scale);
         double ink = 0;
-        for (int y = qRound((crest.y() - 6) * scale); y <= qRound((crest.y() + 6) * scale); y++) {
-            const QRgb pixel = image.pixel(column, y);
-            if (qRed(pixel) > qGreen(pixel) + 20)
-                ink += 1 - qGreen(pixel) / 255.0;
+        for (int x = column - 1; x <= column + 1; x++) {
+            double inColumn = 0;
+            for (int y = qRound((crest.y() - 6) * scale); y <= qRound((crest.y() + 6) * scale); y++) {
+                const QRgb pixel = image.pixel(x, y);
+                if (qRed(pixel) > qGreen(pixel) + 20)
+                    inColumn += 1 - qGreen(pixel) / 255.0;
+            }
+            ink = std::max(ink, inColumn);
         }
         // Antialiasing gives its edges a little more than the width.
         EXPECT_GT(ink, 0.8 * scale) << "device pixels";

@@ -8,10 +8,12 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QHelpEvent>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -480,6 +482,40 @@ TEST_F(TableImport, ColumnOnTheCommandLineLoadsWithoutAsking)
             EXPECT_EQ(buffer()[1], 2.5);
         },
         {"--column", "value", "sheet.csv"});
+}
+
+// Saved after a table was imported, the samples are offered a data file beside the table, never the
+// table itself: gnuplot's xy.dat is a table too.
+TEST_F(TableImport, SaveOffersADataFileBesideTheTableNeverTheTable)
+{
+    ASSERT_TRUE(QDir(directory.path()).mkdir("tables"));
+    writeFile(path("tables/sheet.csv"), "time,value\n0,1.5\n1,2.5\n");
+    writeFile(path("tables/xy.dat"), "0 5\n1 6\n2 7\n");
+    run([&] {
+        const struct {
+            const char *table, *offered;
+        } cases[] = {{"sheet.csv", "sheet.dat"}, {"xy.dat", "xy-1.dat"}};
+        for (const auto &with : cases) {
+            whenNamedDialogOpens(QStringLiteral("importDialog"),
+                                 [](QDialog *dialog) { QTest::keyClick(dialog, Qt::Key_Return); });
+            ASSERT_TRUE(refocusPanel());
+            answerFileDialog(path("tables/") + with.table);
+            QTest::keyClick(panelWindow(panelHandle), Qt::Key_O, Qt::ControlModifier);
+            ASSERT_TRUE(QTest::qWaitFor([&] {
+                return shownTitle(panelHandle) == QString(with.table) + " \u2014 Ondavel";
+            })) << shownTitle(panelHandle).toStdString();
+            QString folder, offered;
+            whenFileDialogOpens([&](QFileDialog *dialog) {
+                folder = dialog->directory().absolutePath();
+                offered = dialog->findChild<QLineEdit *>("fileNameEdit")->text();
+                answerFileDialog(QString());
+            });
+            ASSERT_TRUE(refocusPanel());
+            QTest::keyClick(panelWindow(panelHandle), Qt::Key_S, Qt::ControlModifier);
+            EXPECT_EQ(folder, path("tables")) << with.table;
+            EXPECT_EQ(offered, with.offered) << with.table;
+        }
+    });
 }
 
 TEST_F(TableImport, CancellingTheDialogChangesNothing)

@@ -8,7 +8,9 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QStatusBar>
 #include <QStyle>
+#include <QTextDocumentFragment>
 #include <QUrl>
 
 #include <cmath>
@@ -533,6 +535,54 @@ TEST_F(PlotWindow, TheStatusLineIsAsHighAsItsMessage)
         larger.setPointSizeF(larger.pointSizeF() * 2);
         label->setFont(larger);
         EXPECT_GT(heightFor("Sine: period 253, amplitude 1, noise off"), one);
+    });
+}
+
+// A report longer than the window at its usual width loses the middle of its path and then whole
+// words from its end, never part of a word; the tooltip holds the whole of it, as plain text.
+TEST_F(PlotWindow, ALongReportIsShortenedByWholeWordsKeepingTheFileName)
+{
+    QString folder = directory.path();
+    for (const char *level :
+         {"measurements-from-the-long-campaign", "second-run-of-the-afternoon", "channel-three-after-the-filter"}) {
+        folder += QLatin1Char('/') + QLatin1String(level);
+        ASSERT_TRUE(QDir().mkpath(folder));
+    }
+    QString values;
+    for (int i = 0; i < 200; i++)
+        values += QStringLiteral("%1\n").arg(i);
+    writeFile(folder + "/data.dat", values.toStdString());
+    run([&] {
+        QMainWindow *window = panelWindow(panelHandle);
+        auto *label = window->statusBar()->findChild<QLabel *>("statusMessage");
+        ASSERT_NE(label, nullptr);
+        const auto shownWhole = [&](const QString &whole) {
+            EXPECT_EQ(QTextDocumentFragment::fromHtml(label->toolTip()).toPlainText(), whole) << "the tooltip";
+            EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->contentsRect().width())
+                << label->text().toStdString();
+            return label->text();
+        };
+        answerFileDialog(folder + "/data.dat");
+        QTest::keyClick(window, Qt::Key_O, Qt::ControlModifier);
+        const QString report = statusText(panelHandle);
+        ASSERT_TRUE(report.endsWith("into samples 0\u2013199; samples 200\u2013499 kept")) << report.toStdString();
+        const QString shown = shownWhole(report);
+        EXPECT_NE(shown, report) << "too long for the window: shortened";
+        EXPECT_TRUE(shown.endsWith("/data.dat into samples 0\u2013199; samples 200\u2013499 kept"))
+            << shown.toStdString();
+        EXPECT_TRUE(shown.startsWith("Loaded 200 values from " + directory.path().section('/', 0, 1) + "/"))
+            << shown.toStdString();
+        EXPECT_TRUE(shown.contains(QChar(0x2026))) << shown.toStdString();
+
+        // No path to shorten: whole words go from the end.
+        QStringList words;
+        for (int i = 0; i < 60; i++)
+            words << QStringLiteral("word%1").arg(i);
+        const QString sentence = "<b>" + words.join(' ') + "</b>";
+        SetPanelStatusText(panelHandle, sentence.toUtf8().constData());
+        const QString cut = shownWhole(sentence);
+        ASSERT_TRUE(cut.endsWith(" \u2026")) << cut.toStdString();
+        EXPECT_TRUE(sentence.startsWith(cut.chopped(2) + ' ')) << "whole words only: " << cut.toStdString();
     });
 }
 

@@ -133,7 +133,8 @@ TEST_F(Session, TitleStatusLineAndBufferAfterEveryStep)
              press(Qt::Key_S);
          },
          "wave.dat \u2014 Ondavel", report, [&] { return as("New Noise").samples; }, nullptr},
-        {"undo past the save", [] { press(Qt::Key_Z); }, "three.dat* \u2014 Ondavel", [&] { return noisy125; },
+        // Saved as wave.dat, the states before it are of that file.
+        {"undo past the save", [] { press(Qt::Key_Z); }, "wave.dat* \u2014 Ondavel", [&] { return noisy125; },
          [&] { return as("tick noise").samples; }, nullptr},
         {"redo to what was saved", [] { press(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier); },
          "wave.dat \u2014 Ondavel", [&] { return noisy125; }, [&] { return as("New Noise").samples; }, nullptr},
@@ -144,7 +145,7 @@ TEST_F(Session, TitleStatusLineAndBufferAfterEveryStep)
              press(Qt::Key_O);
          },
          "wave.dat \u2014 Ondavel", report, [&] { return as("New Noise").samples; }, nullptr},
-        {"undo after the empty load: it was no step", [] { press(Qt::Key_Z); }, "three.dat* \u2014 Ondavel",
+        {"undo after the empty load: it was no step", [] { press(Qt::Key_Z); }, "wave.dat* \u2014 Ondavel",
          [&] { return noisy125; }, [&] { return as("tick noise").samples; }, nullptr},
     };
     run([&] {
@@ -161,6 +162,25 @@ TEST_F(Session, TitleStatusLineAndBufferAfterEveryStep)
                 step.more();
             after[step.name] = now;
         }
+    });
+}
+
+// A signal saved for the first time: the states before the save are of the file saved.
+TEST_F(Session, UndoPastTheFirstSaveNamesTheFileSaved)
+{
+    run([&] {
+        typeInto(periodControl(), "125");
+        EXPECT_EQ(shownTitle(panelHandle), "Ondavel*");
+        ASSERT_TRUE(refocusPanel());
+        answerFileDialog(path("ut.dat"));
+        press(Qt::Key_S);
+        EXPECT_EQ(shownTitle(panelHandle), "ut.dat \u2014 Ondavel");
+        ASSERT_TRUE(refocusPanel());
+        press(Qt::Key_Z);
+        EXPECT_EQ(periodControl()->value(), 250.0);
+        EXPECT_EQ(shownTitle(panelHandle), "ut.dat* \u2014 Ondavel");
+        press(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_EQ(shownTitle(panelHandle), "ut.dat \u2014 Ondavel") << "back to what was saved";
     });
 }
 
@@ -208,7 +228,7 @@ TEST_F(Session, ATypedValueOutOfRangeSaysTheRangeAndKeepsTheValue)
         typeInto(periodControl(), "200000", Qt::Key_Tab);
         EXPECT_EQ(statusText(panelHandle), "Period must be 1 to 100000 samples; kept 115");
         typeInto(amplitudeControl(), "-2000");
-        EXPECT_EQ(statusText(panelHandle), "Amplitude must be -1000 to 1000; kept 1");
+        EXPECT_EQ(statusText(panelHandle), "Amplitude must be \u22121000 to 1000; kept 1");
         EXPECT_EQ(buffer(), before);
         EXPECT_EQ(plotHandle, plot) << "nothing committed";
         EXPECT_EQ(T, 115.0);
@@ -295,6 +315,25 @@ QStringList recentItems()
         if (!action->isSeparator())
             texts << action->text();
     return texts;
+}
+
+// Open Recent names each file; files of one name are told apart by their folders.
+TEST_F(Session, OpenRecentTellsFilesOfOneNameApartByTheirFolders)
+{
+    for (const char *folder : {"a", "b"}) {
+        ASSERT_TRUE(QDir(directory.path()).mkdir(folder));
+        writeFile(path(folder) + "/data.dat", "1\n2\n");
+    }
+    writeFile(path("a/other.dat"), "3\n");
+    run([&] {
+        for (const char *file : {"a/data.dat", "b/data.dat", "a/other.dat"}) {
+            ASSERT_TRUE(refocusPanel());
+            answerFileDialog(path(file));
+            press(Qt::Key_O);
+        }
+        EXPECT_EQ(recentItems(), (QStringList{"&1 other.dat", "&2 data.dat \u2014 " + path("b"),
+                                              "&3 data.dat \u2014 " + path("a"), "&Clear Menu"}));
+    });
 }
 
 TEST_F(Session, FoldersFilesAndTheWindowAreRememberedFromOneRunToTheNext)

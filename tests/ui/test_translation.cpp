@@ -22,7 +22,7 @@ TEST_F(German, MenusStatusLineAndReportsSpeakGerman)
                 menus << menu->text();
             EXPECT_EQ(menus, QStringList({"&Datei", "&Bearbeiten", "&Ansicht", "&Signal", "&Hilfe"}));
             EXPECT_EQ(statusText(panelHandle),
-                      "3 Werte aus " + loaded + " in die Abtastwerte 0–2 geladen; Abtastwerte 3–499 behalten");
+                      "3 Werte aus " + loaded + " in die Abtastwerte 0–2 geladen; Abtastwerte 3–499 beibehalten");
             EXPECT_EQ(menuAction(panelHandle, "undoAction")->text(), "&Rückgängig: Datei laden");
 
             chooseMenuItem("signalMenu", "generateAction");
@@ -57,5 +57,16 @@ TEST_F(German, TheFileDialogSpeaksGermanQtsOwnWordsToo)
         EXPECT_EQ(cancel, "Abbrechen");
         // The panel's name for its files, and the run-time's for any file.
         EXPECT_EQ(filters, QStringList({"Datendateien (*.dat)", "Alle Dateien (*)"}));
+    });
+}
+
+// What a field refuses, said in German as a German would say it.
+TEST_F(German, TheFieldsRefusalsReadAsGerman)
+{
+    run([&] {
+        typeInto(periodControl(), "1,234");
+        EXPECT_EQ(statusText(panelHandle), "Periode erlaubt höchstens 2 Nachkommastellen, nicht 1,234; 250 beibehalten");
+        typeInto(amplitudeControl(), "2000");
+        EXPECT_EQ(statusText(panelHandle), "Amplitude muss \u22121000 bis 1000 betragen; 1 beibehalten");
     });
 }

@@ -85,7 +85,9 @@ int SetPanelStatusText(int panelHandle, const char *text)
     return 0;
 }
 
-int SetPanelFileName(int panelHandle, const char *path)
+namespace {
+
+int namePanelFile(int panelHandle, const char *path, bool imported)
 {
     Panel *panel = FindPanel(panelHandle);
     if (!panel)
@@ -93,11 +95,24 @@ int SetPanelFileName(int panelHandle, const char *path)
     if (!path || !*path)
         return RT_ERR_INVALID_ARGUMENT;
     const QString file = QFileInfo(QFile::decodeName(path)).absoluteFilePath();
+    MarkFileImported(panel->window.get(), file, imported);
     ShowFileInTitle(panel->window.get(), file);
     PanelFileNamed(*panel);
     // A name that is not UTF-8 is shown with replacement characters, which would name another file.
     AddRecentFile(QFile::encodeName(QFile::decodeName(path)) == path ? file : QString());
     return 0;
+}
+
+} // namespace
+
+int SetPanelFileName(int panelHandle, const char *path)
+{
+    return namePanelFile(panelHandle, path, false);
+}
+
+int SetPanelImportedFileName(int panelHandle, const char *path)
+{
+    return namePanelFile(panelHandle, path, true);
 }
 
 int GetCtrlVal(int panelHandle, int control, double *value)

@@ -31,11 +31,17 @@ inline constexpr int aboutBoxIcon = 64;
 
 // Qt's plug-ins out of reach while it lives: what is made meanwhile uses only what Qt has built in.
 // Asked for an image, Qt otherwise loads every image-format plug-in to learn which one reads it, and
-// a plug-in loader that has once seen a plug-in keeps it.
+// a plug-in loader that has once seen a plug-in keeps it. Qt's icon loader learns once, when first
+// used, whether an icon engine reads SVG: it is asked first with the plug-ins in reach, or an SVG icon
+// theme (Breeze) would seem to have no icons for as long as the program runs.
 class PluginsOutOfReach
 {
 public:
-    PluginsOutOfReach() : libraryPaths(QCoreApplication::libraryPaths()) { QCoreApplication::setLibraryPaths({}); }
+    PluginsOutOfReach() : libraryPaths(QCoreApplication::libraryPaths())
+    {
+        QIcon::themeName();
+        QCoreApplication::setLibraryPaths({});
+    }
     ~PluginsOutOfReach() { QCoreApplication::setLibraryPaths(libraryPaths); }
     Q_DISABLE_COPY_MOVE(PluginsOutOfReach)
 

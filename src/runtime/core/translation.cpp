@@ -81,6 +81,13 @@ QString Translated(const char *context, const char *text)
     return translation.isEmpty() ? QString::fromUtf8(text) : translation;
 }
 
+QString TypesetNumber(QString written, const QLocale &locale)
+{
+    if (locale.negativeSign() == QLatin1String("-"))
+        written.replace(QLatin1Char('-'), QChar(0x2212));
+    return written;
+}
+
 } // namespace runtime
 
 const char *TranslatedText(const char *context, const char *text)

@@ -3,6 +3,7 @@
 // the run-time cannot start).
 #pragma once
 
+#include <QLocale>
 #include <QString>
 
 namespace runtime {
@@ -12,5 +13,8 @@ void InstallTranslations();
 // The text in the user's language, as the program's catalogue has it, else the text itself. The
 // translation tools find the texts in calls of this name.
 QString Translated(const char *context, const char *text);
+// A number written by the locale, with the minus sign of typeset text (U+2212) in place of a hyphen,
+// unless the locale has a sign of its own.
+QString TypesetNumber(QString written, const QLocale &locale);
 
 } // namespace runtime

@@ -1,11 +1,14 @@
 // The texts of a panel's window.
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMainWindow>
 #include <QResizeEvent>
 #include <QStatusBar>
 #include <QVariant>
+
+#include <algorithm>
 
 #include "core/window_texts.h"
 
@@ -23,6 +26,62 @@ bool OneLine(const QString &text)
         if (c.unicode() < 0x20 || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
             return false;
     return true;
+}
+
+// One path's step shorter: the folder nearest its middle, or next to those already left out, becomes
+// (or joins) the one "…"; its root and its file name stay. False when nothing is left to leave out.
+bool shortenPath(QString &word)
+{
+    const QChar separator = word.count(QLatin1Char('/')) >= word.count(QLatin1Char('\\')) ? QLatin1Char('/')
+                                                                                          : QLatin1Char('\\');
+    QStringList parts = word.split(separator);
+    const QString left = QString(QChar(0x2026));
+    const qsizetype last = parts.size() - 1; // the file name
+    if (last < 2)
+        return false;
+    const qsizetype at = parts.indexOf(left);
+    if (at < 0)
+        parts[qBound<qsizetype>(1, last / 2, last - 1)] = left;
+    else if (at + 1 < last)
+        parts.removeAt(at + 1);
+    else if (at - 1 >= 1)
+        parts.removeAt(at - 1);
+    else
+        return false;
+    word = parts.join(separator);
+    return true;
+}
+
+// A line of a message as it fits `width` pixels, losing least of what it says: first the middle of
+// its paths, the longest first (their file names stay), then whole words from its end. No word is cut,
+// unless the first alone is wider than the line.
+QString fitLine(const QString &line, const QFontMetrics &metrics, int width)
+{
+    const auto fits = [&](const QString &text) { return metrics.horizontalAdvance(text) <= width; };
+    if (fits(line))
+        return line;
+    QStringList words = line.split(QLatin1Char(' '));
+    for (;;) {
+        QList<qsizetype> longestFirst;
+        for (qsizetype i = 0; i < words.size(); i++)
+            longestFirst << i;
+        std::stable_sort(longestFirst.begin(), longestFirst.end(),
+                         [&words](qsizetype a, qsizetype b) { return words[a].size() > words[b].size(); });
+        const bool shortened = std::any_of(longestFirst.begin(), longestFirst.end(),
+                                           [&words](qsizetype i) { return shortenPath(words[i]); });
+        if (!shortened)
+            break;
+        if (fits(words.join(QLatin1Char(' '))))
+            return words.join(QLatin1Char(' '));
+    }
+    const QString more = QStringLiteral(" \u2026");
+    while (words.size() > 1) {
+        words.removeLast();
+        const QString shown = words.join(QLatin1Char(' ')) + more;
+        if (fits(shown))
+            return shown;
+    }
+    return metrics.elidedText(words.value(0), Qt::ElideRight, width);
 }
 
 // The message lives in a label of the status bar, not in QStatusBar's temporary message: a status
@@ -51,11 +110,20 @@ public:
 
     void setText(const QString &text)
     {
-        if (!OneLine(text) || !OneLine(label->text()))
+        if (!OneLine(text) || !OneLine(whole))
             reshaped = true;
-        label->setText(text);
-        label->setToolTip(text); // the whole of a report cut at the edge
+        whole = text;
+        // The whole of a report shortened to fit: as a tooltip, never read as markup, and to
+        // assistive tools.
+        label->setToolTip(text.isEmpty()
+                              ? QString()
+                              : QStringLiteral("<p>%1</p>")
+                                    .arg(text.toHtmlEscaped().replace(QLatin1Char('\n'), QLatin1String("<br>"))));
+        label->setAccessibleName(text);
+        fit();
     }
+
+    QString text() const { return whole; }
 
     QSize sizeHint() const override { return label->sizeHint(); }
     QSize minimumSizeHint() const override { return label->minimumSizeHint(); }
@@ -75,7 +143,24 @@ protected:
         return QWidget::event(event);
     }
 
-    void resizeEvent(QResizeEvent *) override { label->setGeometry(rect()); }
+    void resizeEvent(QResizeEvent *) override
+    {
+        label->setGeometry(rect());
+        fit();
+    }
+
+    // Each line of the message shortened to the label's width.
+    void fit()
+    {
+        const int width = label->contentsRect().width() - 2 * (label->margin() + qMax(0, label->indent()));
+        QStringList lines = whole.split(QLatin1Char('\n'));
+        if (width > 1)
+            for (QString &line : lines)
+                line = fitLine(line, label->fontMetrics(), width);
+        const QString shown = lines.join(QLatin1Char('\n'));
+        if (shown != label->text())
+            label->setText(shown);
+    }
 
     bool eventFilter(QObject *, QEvent *event) override
     {
@@ -95,6 +180,7 @@ protected:
 
 private:
     bool reshaped = true;
+    QString whole; // the message; the label shows what fits of it
 };
 
 MessageHolder *messageHolder(QWidget *window, bool make)
@@ -123,7 +209,7 @@ void ShowStatusMessage(QWidget *window, const QString &text)
 QString StatusMessage(QWidget *window)
 {
     const MessageHolder *holder = messageHolder(window, false);
-    return holder ? holder->label->text() : QString();
+    return holder ? holder->text() : QString();
 }
 
 void ShowFileInTitle(QWidget *window, const QString &path)

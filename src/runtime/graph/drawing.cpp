@@ -126,13 +126,6 @@ QSharedPointer<QCPAxisTicker> MakeValueTicker()
     return QSharedPointer<QCPAxisTicker>(new TypesetTicker);
 }
 
-QString TypesetNumber(QString written, const QLocale &locale)
-{
-    if (locale.negativeSign() == QLatin1String("-"))
-        written.replace(QLatin1Char('-'), QChar(0x2212));
-    return written;
-}
-
 void ApplyGraphPalette(QCustomPlot *graph, const QList<QSharedPointer<QCPAbstractPaintBuffer>> &buffers)
 {
     ApplyGraphPalette(graph, buffers, graph->palette(), 0);

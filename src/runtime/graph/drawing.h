@@ -9,6 +9,8 @@
 
 #include <qcustomplot.h>
 
+#include "core/translation.h"
+
 namespace runtime {
 
 // The graph's one paint buffer, opaque, empty until the first replot gives it the graph's size.
@@ -21,9 +23,6 @@ void PreparePaintBufferPainter(QCPPainter *painter, double devicePixelRatio);
 QSharedPointer<QCPAxisTicker> MakeSampleTicker();
 // The value axis's ticks, negative ones with the minus sign.
 QSharedPointer<QCPAxisTicker> MakeValueTicker();
-// A number written by the locale, with the minus sign of typeset text (U+2212) in place of a hyphen,
-// unless the locale has a sign of its own.
-QString TypesetNumber(QString written, const QLocale &locale);
 
 // The background, the frame, the grid, the text and the zoom rectangle in the palette's colours (a
 // dark palette gives a dark graph), the opaque buffers among `buffers` included. Plots keep their own.

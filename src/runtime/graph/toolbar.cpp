@@ -7,6 +7,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QToolBar>
+#include <QToolButton>
 
 #include <functional>
 #include <optional>
@@ -187,6 +188,10 @@ void AttachGraphToolBar(Panel &panel)
     toolBar->setMovable(false);
     toolBar->setContextMenuPolicy(Qt::PreventContextMenu); // View > Toolbar shows and hides it
     addActions(toolBar, actions, OnToolBar, [toolBar] { toolBar->addSeparator(); });
+    // Qt's button for the buttons a narrow window has no room for has no name of its own; assistive
+    // tools list it, shown or not.
+    if (auto *more = toolBar->findChild<QToolButton *>(QStringLiteral("qt_toolbar_ext_button")))
+        more->setAccessibleName(QCoreApplication::translate("GraphToolbar", "More toolbar buttons"));
     // The panel's own actions that name an icon for the toolbar, after the graph's.
     QList<QAction *> panelActions;
     for (QAction *action : window->findChildren<QAction *>()) {

@@ -22,6 +22,13 @@ namespace runtime {
 
 namespace {
 
+const char importedFilesProperty[] = "importedFiles";
+
+QStringList importedFiles(const QWidget *window)
+{
+    return window->property(importedFilesProperty).toStringList();
+}
+
 // "*.dat;*.png" -> "Data files (*.dat)" (as the panel names them), "PNG images (*.png)", and always a
 // way to see every file.
 QStringList nameFilters(const QString &fileTypeList, const QWidget *window)
@@ -92,6 +99,15 @@ int CopyPathForProgram(QWidget *window, const QByteArray &bytes, char pathName[F
     return 0;
 }
 
+void MarkFileImported(QWidget *window, const QString &path, bool imported)
+{
+    QStringList files = importedFiles(window);
+    files.removeAll(path);
+    if (imported)
+        files << path;
+    window->setProperty(importedFilesProperty, files);
+}
+
 } // namespace runtime
 
 using namespace runtime;
@@ -125,16 +141,23 @@ int FileSelectPopup(const char *defaultDirectory, const char *defaultFileSpec, c
     const QString fileSpec = QString::fromUtf8(defaultFileSpec ? defaultFileSpec : "");
     const QString extension = fileSpec.startsWith(QLatin1String("*.")) ? fileSpec.mid(2) : QString();
     // A save offers the file the window names: itself when it is of this kind, else its name with this
-    // kind's extension ("wave.dat" exported as "wave.png").
+    // kind's extension ("wave.dat" exported as "wave.png"). Of a table imported it offers a name
+    // beside it ("sheet.dat" beside "sheet.csv"), never the table itself (gnuplot's "xy.dat").
     QString offered;
     const QString current = window ? window->windowFilePath() : QString();
     if (buttonCode == FILE_BUTTON_SAVE && !current.isEmpty() && !extension.isEmpty()) {
         const QFileInfo file(current);
-        if (file.suffix().compare(extension, Qt::CaseInsensitive) == 0) {
+        const bool imported = importedFiles(window).contains(current);
+        if (!imported && file.suffix().compare(extension, Qt::CaseInsensitive) == 0) {
             directory = file.absolutePath();
             offered = file.fileName();
         } else {
             offered = file.completeBaseName() + QLatin1Char('.') + extension;
+            if (imported) {
+                directory = file.absolutePath();
+                for (int n = 1; QFileInfo(file.dir(), offered) == file; n++)
+                    offered = QStringLiteral("%1-%2.%3").arg(file.completeBaseName()).arg(n).arg(extension);
+            }
         }
     } else if (extension.isEmpty() && !fileSpec.isEmpty()) {
         offered = fileSpec;

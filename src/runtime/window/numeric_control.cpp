@@ -1,15 +1,19 @@
 // The numeric control: a spin box that commits once per user action and takes numbers as people
 // write them.
+#include <QAction>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
 #include <QScopedValueRollback>
 
+#include <algorithm>
+
 #include "typed_number.h"
 
 #include "core/panel_properties.h"
 #include "core/panel_table.h"
+#include "core/translation.h"
 #include "core/window_texts.h"
 #include "window/numeric_control.h"
 
@@ -39,6 +43,20 @@ QByteArray plainNumber(const QString &text, const QLocale &locale)
             return QByteArray();
     }
     return plain;
+}
+
+// Whether the key is the shortcut an action of the window shows (File > Export Graph's Ctrl+E), and
+// types nothing a number holds: the line edit would take Ctrl+E as "end of line", Z as a letter.
+bool windowShortcut(QWidget *window, const QKeyEvent *key, const QLocale &locale)
+{
+    const QString typed = key->text();
+    if (!typed.isEmpty() && typed.at(0).isPrint() && !plainNumber(typed, locale).isNull())
+        return false;
+    const QKeySequence pressed(key->keyCombination());
+    const QList<QAction *> actions = window->findChildren<QAction *>();
+    return std::any_of(actions.begin(), actions.end(), [&pressed](const QAction *action) {
+        return action->isEnabled() && action->shortcut() == pressed;
+    });
 }
 
 } // namespace
@@ -108,6 +126,11 @@ double NumericControl::valueFromText(const QString &text) const
     return typed.reading == Reading::Number ? typed.value : value();
 }
 
+QString NumericControl::textFromValue(double value) const
+{
+    return TypesetNumber(QDoubleSpinBox::textFromValue(value), locale());
+}
+
 void NumericControl::fixup(QString &) const
 {
     // Nothing is guessed: the spin box's own fixup takes '.' or ',' for group separators and drops them.
@@ -121,7 +144,7 @@ bool NumericControl::event(QEvent *event)
         const bool undoKey = key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo)
                              || key->keyCombination()
                                     == QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z);
-        if (undoKey && lineEdit()->text() == textFromValue(value()))
+        if (undoKey ? lineEdit()->text() == textFromValue(value()) : windowShortcut(window(), key, locale()))
             return QWidget::event(event); // not taken: the shortcut goes to the window
     }
     return QDoubleSpinBox::event(event);
@@ -167,7 +190,7 @@ void NumericControl::refuse(const QString &text)
 {
     QLocale numbers = locale();
     numbers.setNumberOptions(QLocale::OmitGroupSeparator);
-    auto write = [&numbers](double v) { return numbers.toString(v, 'g', 15); };
+    auto write = [&numbers](double v) { return TypesetNumber(numbers.toString(v, 'g', 15), numbers); };
     QString name = property(property::valueName).toString();
     if (name.isEmpty())
         name = accessibleName().isEmpty() ? QCoreApplication::translate("NumericControl", "The value")

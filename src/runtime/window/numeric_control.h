@@ -15,7 +15,7 @@ namespace runtime {
 // value typed; anything else is refused with the reason (out of range, more decimals than the field
 // shows, not a number) on the window's status line, in the words its valueName and unit properties
 // give, and the old value stays. While its text is not being edited, the undo keys go to the window's
-// Undo and Redo.
+// Undo and Redo; the window's other shortcuts are the window's whatever the field holds.
 class NumericControl : public QDoubleSpinBox
 {
     Q_OBJECT
@@ -26,6 +26,7 @@ public:
     void stepBy(int steps) override;
     QValidator::State validate(QString &input, int &pos) const override;
     double valueFromText(const QString &text) const override;
+    QString textFromValue(double value) const override; // with the minus sign
     void fixup(QString &input) const override;
 
 signals:

@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QGuiApplication>
 #include <QLockFile>
 #include <QMenu>
@@ -58,10 +59,18 @@ void fillRecentMenu(QMenu *menu, int panelHandle)
 {
     menu->clear();
     const QStringList files = recentFiles();
+    QHash<QString, int> named; // how many of the files have each name
+    for (const QString &file : files)
+        named[QFileInfo(file).fileName()]++;
     for (int i = 0; i < files.size(); i++) {
         const QString file = files[i];
+        const QFileInfo info(file);
+        // Two of the same name are told apart by their folders: "data.dat — /a".
+        QString name = info.fileName();
+        if (named.value(name) > 1)
+            name += QStringLiteral(" \u2014 ") + QDir::toNativeSeparators(info.absolutePath());
         // Doubled, an '&' of the name is shown instead of marking a shortcut letter.
-        const QString name = QFileInfo(file).fileName().replace(QLatin1Char('&'), QLatin1String("&&"));
+        name.replace(QLatin1Char('&'), QLatin1String("&&"));
         QAction *item = menu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(name));
         item->setStatusTip(file);
         item->setToolTip(file);

@@ -51,6 +51,13 @@ public:
     }
     void undo() override;
     void redo() override;
+    // The states of the file `from` belong to `to` once it was saved as `to`.
+    void renameFile(const QString &from, const QString &to)
+    {
+        for (const State &state : {before, after})
+            if (state->filePath == from)
+                state->filePath = to;
+    }
 
 private:
     PanelHistory *history;
@@ -140,7 +147,12 @@ public:
         State now = snapshot();
         now->filePath = current->filePath;
         if (now->sameAs(*current)) {
-            current->filePath = window->windowFilePath();
+            // A save: the file saved is the one the user now works on, whatever they undo back to
+            // (a state of a file loaded earlier keeps its own).
+            const QString was = current->filePath, saved = window->windowFilePath();
+            for (int i = 0; i < stack.count(); i++)
+                static_cast<StateStep *>(const_cast<QUndoCommand *>(stack.command(i)))->renameFile(was, saved);
+            current->filePath = saved;
             stack.setClean();
             window->setWindowModified(false);
         } else {

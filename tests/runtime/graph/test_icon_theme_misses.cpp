@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QIcon>
 #include <QImage>
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "gui_test_support.h"
+#include "needed_tool.h"
 
 namespace {
 
@@ -105,6 +107,60 @@ TEST_F(IconTheme, AMissIsRememberedUntilTheThemeChanges)
     file.close();
     start();
     EXPECT_TRUE(themed("zoomAction"));
+}
+
+// The themes desktops install: Breeze's icons are SVG alone, Adwaita's PNG. Every toolbar icon the
+// theme (or hicolor, which it inherits) has is the theme's, drawn, and none is written down as missing.
+TEST_F(IconTheme, InstalledThemesGiveEveryToolbarIconTheyHave)
+{
+    const QString icons = QStringLiteral("/usr/share/icons");
+    const struct {
+        const char *theme, *package;
+    } installed[] = {{"breeze", "breeze-icon-theme"}, {"Adwaita", "adwaita-icon-theme"}};
+    const struct {
+        const char *action, *icon;
+    } buttons[] = {{"homeAction", "go-home"},       {"backAction", "go-previous"}, {"forwardAction", "go-next"},
+                   {"panAction", "transform-move"}, {"zoomAction", "zoom-select"}, {"exportAction", "document-export"}};
+    const auto has = [&icons](const QString &theme, const QString &icon) {
+        for (const QString &in : {theme, QStringLiteral("hicolor")})
+            if (QDirIterator(icons + QLatin1Char('/') + in,
+                             {icon + QStringLiteral(".svg"), icon + QStringLiteral(".png")}, QDir::Files,
+                             QDirIterator::Subdirectories)
+                    .hasNext())
+                return true;
+        return false;
+    };
+    for (const auto &theme : installed) {
+        NEED(QFile::exists(icons + QLatin1Char('/') + QLatin1String(theme.theme) + QStringLiteral("/index.theme")),
+             "the icon theme " << theme.theme << " is not installed (Debian package " << theme.package
+                               << ", which scripts/test installs)");
+        QFile::remove(kept());
+        if (panel > 0)
+            DiscardPanel(panel);
+        QIcon::setThemeSearchPaths({icons});
+        QIcon::setThemeName(QLatin1String(theme.theme));
+        panel = LoadPanel(0, PANEL_FILE, PANEL);
+        ASSERT_GE(panel, 1);
+        QFile missesFile(kept());
+        const QStringList misses = missesFile.open(QIODevice::ReadOnly)
+                                       ? QString::fromUtf8(missesFile.readAll()).split(QLatin1Char('\n')).mid(2)
+                                       : QStringList();
+        int themed = 0;
+        for (const auto &button : buttons) {
+            const QString icon = QLatin1String(button.icon);
+            const bool inTheme = has(QLatin1String(theme.theme), icon);
+            auto *action = panelWindow(panel)->findChild<QAction *>(QLatin1String(button.action));
+            ASSERT_NE(action, nullptr) << button.action;
+            EXPECT_EQ(action->icon().name() == icon, inTheme) << theme.theme << ": " << button.icon;
+            if (inTheme) {
+                themed++;
+                EXPECT_FALSE(action->icon().pixmap(24, 24).isNull()) << theme.theme << ": " << button.icon;
+                EXPECT_FALSE(misses.contains(icon)) << theme.theme << ": " << button.icon << " kept as missing";
+            }
+        }
+        if (QLatin1String(theme.theme) == QLatin1String("breeze"))
+            EXPECT_EQ(themed, 6) << "Breeze has all six";
+    }
 }
 
 // What is kept where another user could reach it is neither read nor written; and a kept file that is

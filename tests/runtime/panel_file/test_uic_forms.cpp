@@ -19,6 +19,7 @@
 #include "needed_tool.h"
 #include "core/plain_text.h"
 #include "panel_file/tree.h"
+#include "window/numeric_control.h"
 #include "ui_Ondavel.h"
 #include "ui_designer_saved.h"
 
@@ -55,6 +56,13 @@ void expectSameProperties(const QObject *ours, const QObject *theirs, const std:
         // tracking is its way of committing once per action.
         if (!property.metaType().isEqualityComparable() || (property.metaType().flags() & QMetaType::IsPointer)
             || property.name() == QByteArray("keyboardTracking"))
+            continue;
+        // The numeric control writes a negative bound with the minus sign, a little wider than a
+        // hyphen: its size, and the sizes made of it, are its own.
+        const bool sized = property.name() == QByteArray("sizeHint")
+                           || property.name() == QByteArray("minimumSizeHint");
+        if (sized && ours->isWidgetType()
+            && (qobject_cast<const runtime::NumericControl *>(ours) || ours->findChild<runtime::NumericControl *>()))
             continue;
         const QVariant expected = property.read(theirs), got = property.read(ours);
         EXPECT_TRUE(got == expected) << where << " property " << property.name() << ": " << text(got)
