@@ -194,8 +194,9 @@ bool ThroughDialog(const char *button, const QString &path)
 }
 
 struct Soak {
-    double commitsBase = 0, commitsEnd = 0; // after the first 1,000 commits, after 10,000
-    double cyclesBase = 0, cyclesEnd = 0;   // after the first 100 saves and loads (the dialog's first use), after 1,000
+    // Before the first commit (the undo history empty), after 1,000 (when its 1,000 steps are full), after 10,000.
+    double commitsStart = 0, commitsBase = 0, commitsEnd = 0;
+    double cyclesBase = 0, cyclesEnd = 0; // after the first 100 saves and loads (the dialog's first use), after 1,000
     int commits = 0, cycles = 0;
     std::string error;
 };
@@ -203,6 +204,7 @@ struct Soak {
 Soak RunSoak(const QString &directory)
 {
     Soak soak;
+    soak.commitsStart = ResidentBytes();
     for (; soak.commits < 10000; soak.commits++) {
         if (soak.commits == 1000)
             soak.commitsBase = ResidentBytes();
@@ -331,9 +333,10 @@ int main(int argc, char **argv)
                     ReplotOnce(true);
                 CALLGRIND_DUMP_STATS_AT("replots");
             } else {
-                RunBenchmarks(results);
+                // The soak first, so that it starts with the undo history empty.
                 fprintf(stderr, "  soak: 10,000 commits, 1,000 saves and loads through the dialogs\n");
                 soak = RunSoak(soakDirectory.isEmpty() ? QDir::tempPath() : soakDirectory);
+                RunBenchmarks(results);
             }
         }
         QuitUserInterface(0);
@@ -398,8 +401,11 @@ int main(int argc, char **argv)
         PrintRow("soak", "memory over commits and loads and saves", "", "", "", "≤ +1 MiB", "failed: " + soak.error);
         return 1;
     }
-    PrintRow("soak, commits", "resident memory after 10,000 commits", Growth(soak.commitsBase, soak.commitsEnd),
-             "after the first 1,000", "—", "≤ +1 MiB", AtMost((soak.commitsEnd - soak.commitsBase) / 1048576, 1.0));
+    PrintRow("soak, commits", "resident memory after 10,000 commits", Growth(soak.commitsStart, soak.commitsEnd),
+             "before the first, the undo history empty", "—", "≤ +1 MiB past the full history",
+             AtMost((soak.commitsEnd - soak.commitsBase) / 1048576, 1.0));
+    PrintRow("soak, the history's cap", "resident memory after the first 1,000 commits, the 1,000-step history full",
+             Growth(soak.commitsStart, soak.commitsBase), "before the first", "—", "named", "—");
     PrintRow("soak, loads and saves", "resident memory after 1,000 saves and loads through the file dialogs",
              Growth(soak.cyclesBase, soak.cyclesEnd), "after the first 100", "—", "≤ +1 MiB",
              AtMost((soak.cyclesEnd - soak.cyclesBase) / 1048576, 1.0));

@@ -212,7 +212,12 @@ int main(int argc, char **argv)
             for (size_t k = 0; k < programs.size(); k++)
                 starts[k].push_back(round[k]);
     }
-    const std::string ondavel = "process start to first painted frame with the plot";
+    // The platform theme decides the icon theme and much of the start: each row names the one it ran with.
+    const char *theme = getenv("QT_QPA_PLATFORMTHEME");
+    const std::string setting = std::string("; QT_QPA_PLATFORMTHEME=") + (theme && *theme ? theme : "(unset)");
+    for (std::string &reference : references)
+        reference += setting;
+    const std::string ondavel = "process start to first painted frame with the plot" + setting;
     if (underCallgrind) {
         InstructionRows(ondavel, starts[0], starts[1], false);
         for (size_t k = 2; k < programs.size(); k++)

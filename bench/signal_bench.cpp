@@ -9,9 +9,11 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/stat.h>
 #include <sys/statfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <functional>
@@ -209,6 +211,34 @@ void LargeLoadPair(benchmark::State &state, const std::string &large, const std:
     Pair(state, FileStep(OpenData, large), FileStep(OpenData, small));
 }
 
+// The first `bytes` of the file read and thrown away, in reads as large as the reader's.
+Step ReadPrefixStep(const std::string &path, size_t bytes)
+{
+    return [path, bytes] {
+        static std::vector<char> buffer(1 << 18);
+        int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) {
+            stepError = "cannot read " + path;
+            return false;
+        }
+        for (size_t left = bytes; left > 0;) {
+            const ssize_t n = read(fd, buffer.data(), std::min(left, buffer.size()));
+            if (n <= 0)
+                break;
+            benchmark::DoNotOptimize(buffer.data());
+            left -= (size_t)n;
+        }
+        close(fd);
+        return true;
+    };
+}
+
+// The floor of a big load: the bytes it reads (up to the 500th value's end and 1 MiB more), read.
+void LargeLoadFloorPair(benchmark::State &state, const std::string &large, size_t bytes)
+{
+    Pair(state, FileStep(OpenData, large), ReadPrefixStep(large, bytes));
+}
+
 // Every byte of the file read and thrown away, in large reads: what no reader of it can beat.
 Step ReadStep(const std::string &path)
 {
@@ -372,6 +402,13 @@ int main(int argc, char **argv)
         b->UseManualTime();
     if (largeSkipped.empty()) {
         benchmark::RegisterBenchmark("OpenData, 1 GiB file", LargeLoadPair, large, small)->UseManualTime();
+        // The small file ends in the line feed after its 500th value.
+        struct stat smallFile;
+        if (stat(small.c_str(), &smallFile) != 0)
+            Die("cannot read", small);
+        const size_t counted = (size_t)smallFile.st_size - 1 + DATA_FILE_REST_READ_MAX;
+        benchmark::RegisterBenchmark("OpenData, 1 GiB file, its bytes", LargeLoadFloorPair, large, counted)
+            ->UseManualTime();
         // Each run reads a gibibyte: fewer of them.
         benchmark::RegisterBenchmark("OpenData, 1 GiB of white space", WhiteSpaceLoadPair, spaces)
             ->UseManualTime()
@@ -391,6 +428,9 @@ int main(int argc, char **argv)
     PairRow(results, "OpenData, 500 values", "load, 500 values", "fscanf loop", 1.0, "≤ 1.0×");
     if (largeSkipped.empty())
         PairRow(results, "OpenData, 1 GiB file", "load, 1 GiB file", "500-value load", 1.2, "≤ 1.2×");
+    if (largeSkipped.empty())
+        PairRow(results, "OpenData, 1 GiB file, its bytes", "load, 1 GiB file, floor",
+                "read() of the bytes it reads (to the 500th value, then 1 MiB)", 0, "—");
     else
         PrintRow("load, 1 GiB file", "skipped", "", "", "", "≤ 1.2×", "skipped: " + largeSkipped);
     if (largeSkipped.empty())

@@ -204,7 +204,15 @@ static int Is_Space(unsigned char c)
 // The first byte from p on that is not white space (or end), with the line feeds passed added to line.
 static const char *Skip_Space(const char *p, const char *end, long *line)
 {
-    // Whole blocks first, in a form compilers turn into vector code: a file of nothing but white
+    // A short gap, as between the numbers of a column, byte by byte: a block test of it costs more
+    // than the gap.
+    const char *shortEnd = end - p > 16 ? p + 16 : end;
+    for (; p < shortEnd && Is_Space((unsigned char)*p); p++)
+        if (*p == '\n')
+            ++*line;
+    if (p < shortEnd || p == end)
+        return p;
+    // Whole blocks then, in a form compilers turn into vector code: a file of nothing but white
     // space then reads about as fast as the system hands it over.
     while (end - p >= 128) {
         unsigned char other = 0, feeds = 0;
@@ -222,6 +230,44 @@ static const char *Skip_Space(const char *p, const char *end, long *line)
         if (*p == '\n')
             ++*line;
     return p;
+}
+
+static int Is_Digit(unsigned char c)
+{
+    return (unsigned char)(c - '0') <= 9;
+}
+
+// The end of the plain decimal number at p ("-1.5", "2e-3", ".5", "5."): where it stops, if the
+// bytes from p on begin with one, else p. Every such number is one strtod reads whole, so a value
+// past the last sample, only counted, needs no converting; any other form is left to the parse.
+static const char *Plain_Number_End(const char *p, const char *end)
+{
+    const char *q = p;
+    if (q < end && (*q == '-' || *q == '+'))
+        q++;
+    const char *digits = q;
+    while (q < end && Is_Digit((unsigned char)*q))
+        q++;
+    int mantissa = q > digits;
+    if (q < end && *q == '.') {
+        const char *fraction = ++q;
+        while (q < end && Is_Digit((unsigned char)*q))
+            q++;
+        mantissa |= q > fraction;
+    }
+    if (!mantissa)
+        return p;
+    if (q < end && (*q == 'e' || *q == 'E')) {
+        q++;
+        if (q < end && (*q == '-' || *q == '+'))
+            q++;
+        const char *exponent = q;
+        while (q < end && Is_Digit((unsigned char)*q))
+            q++;
+        if (q == exponent)
+            return p; // "1e" is "1" and a tail: not a plain number as a whole
+    }
+    return q;
 }
 
 // Reads into buffer, going on until at least `least` bytes have come or the file ends; the count,
@@ -244,7 +290,7 @@ static long long Read_At_Least(Platform_File file, char *buffer, size_t size, si
 struct Reading {
     double values[SAMPLE_COUNT];
     struct Load_Summary found;   // found.count of the values taken into values
-    long long bytesRead, fullAt; // bytes read so far; and when the last sample was taken
+    long long bytesRead, fullAt; // bytes read so far; and where the last sample's token ended
     char token[DATA_FILE_TOKEN_MAX + 1];
     size_t length; // of the token being read; DATA_FILE_TOKEN_MAX + 1 once it is too long
     long line, tokenLine;
@@ -253,8 +299,8 @@ struct Reading {
 
 // Takes the token just read: the next value, or past the SAMPLE_COUNT-th one more number or the end
 // of the numbers. 0 while reading goes on, 1 when the rest of the file need not be read, -1 when the
-// file is not a data file (with r->report saying why).
-static int Take_Token(struct Reading *r, const char *filename)
+// file is not a data file (with r->report saying why). at: the file offset where the token ended.
+static int Take_Token(struct Reading *r, const char *filename, long long at)
 {
     double ignored;
     size_t length = r->length;
@@ -265,7 +311,7 @@ static int Take_Token(struct Reading *r, const char *filename)
                                   r->found.count < SAMPLE_COUNT ? &r->values[r->found.count] : &ignored)) {
             if (r->found.count < SAMPLE_COUNT) {
                 if (++r->found.count == SAMPLE_COUNT)
-                    r->fullAt = r->bytesRead;
+                    r->fullAt = at;
             } else
                 r->found.beyond++;
             return 0;
@@ -303,10 +349,7 @@ static int Read_Values(Platform_File file, const char *filename, struct Reading 
     size_t start = (n >= 3 && memcmp(chunk, BYTE_ORDER_MARK, 3) == 0) ? 3 : 0;
     while (n > 0) {
         r->bytesRead += n;
-        if (r->found.count == SAMPLE_COUNT && r->bytesRead - r->fullAt > DATA_FILE_REST_READ_MAX) {
-            r->found.restUnread = 1;
-            return 0;
-        }
+        const long long chunkAt = r->bytesRead - n; // the file offset of chunk[0]
         const char *p = chunk + start;
         const char *nul = (const char *)memchr(p, '\0', (size_t)(n - (long long)start));
         const char *end = nul ? nul : chunk + n;
@@ -330,12 +373,21 @@ static int Read_Values(Platform_File file, const char *filename, struct Reading 
                 }
                 lineBlank = 0;
                 r->tokenLine = r->line;
+                if (r->found.count == SAMPLE_COUNT) {
+                    // Only counted: a plain number whole in this chunk is checked where it lies.
+                    const char *q = Plain_Number_End(p, end);
+                    if (q > p && q < end && Is_Space((unsigned char)*q) && q - p <= DATA_FILE_TOKEN_MAX) {
+                        r->found.beyond++;
+                        p = q;
+                        continue;
+                    }
+                }
             }
             for (; p < end && !Is_Space((unsigned char)*p) && r->length <= DATA_FILE_TOKEN_MAX; p++)
                 r->token[r->length++] = *p;
             if (p == end && r->length <= DATA_FILE_TOKEN_MAX)
                 break; // the token may go on in the next chunk
-            int taken = Take_Token(r, filename);
+            int taken = Take_Token(r, filename, chunkAt + (p - chunk));
             if (taken != 0)
                 return taken < 0 ? -1 : 0;
         }
@@ -349,11 +401,25 @@ static int Read_Values(Platform_File file, const char *filename, struct Reading 
             return -1;
         }
         start = 0;
-        n = Read_At_Least(file, chunk, sizeof chunk, 1, &reason);
+        size_t want = sizeof chunk;
+        if (r->found.count == SAMPLE_COUNT) {
+            // Past the last sample at most DATA_FILE_REST_READ_MAX bytes are read, to count the rest.
+            const long long left = r->fullAt + DATA_FILE_REST_READ_MAX - r->bytesRead;
+            if (left <= 0) {
+                const long long size = Platform_File_Size(file);
+                r->found.restUnread = size < 0 || size > r->bytesRead;
+                if (r->found.restUnread)
+                    return 0;
+                break;
+            }
+            if (left < (long long)want)
+                want = (size_t)left;
+        }
+        n = Read_At_Least(file, chunk, want, 1, &reason);
     }
     if (n < 0)
         return Failed_Into(r->report, Translate_Text("DataFile", "load"), filename, reason) - 1;
-    if (r->length > 0 && Take_Token(r, filename) < 0)
+    if (r->length > 0 && Take_Token(r, filename, r->bytesRead) < 0)
         return -1;
     return 0;
 }

@@ -38,8 +38,8 @@ ExpectedLoad expectedLoad(const std::string &bytes)
 {
     ExpectedLoad expected;
     // Read as if the file ended at its first NUL byte: reaching that end means the file is no text.
-    const size_t nul = bytes.find('\0');
-    const size_t size = nul == std::string::npos ? bytes.size() : nul;
+    size_t nul = bytes.find('\0');
+    size_t size = nul == std::string::npos ? bytes.size() : nul; // where reading ends
     const auto notText = [&] {
         expected.loads = false;
         expected.values.clear();
@@ -66,15 +66,13 @@ ExpectedLoad expectedLoad(const std::string &bytes)
             continue;
         }
         const bool full = expected.values.size() == SAMPLE_COUNT;
-        if (full && nul != std::string::npos && nul - lastSampleEnd > DATA_FILE_REST_READ_MAX)
-            break; // the NUL lies past what the reader reads
         lineStart = false;
         size_t end = at;
         while (end < size && !isSpace((unsigned char)bytes[end]))
             end++;
         const std::string token = bytes.substr(at, end - at);
         // A token cut by the NUL is not taken, unless it is too long already.
-        if (end == size && nul != std::string::npos && token.size() <= DATA_FILE_TOKEN_MAX)
+        if (end == size && size == nul && token.size() <= DATA_FILE_TOKEN_MAX)
             return notText();
         double value = 0;
         const bool number = token.size() <= DATA_FILE_TOKEN_MAX && cNumber(token, &value);
@@ -93,11 +91,17 @@ ExpectedLoad expectedLoad(const std::string &bytes)
             expected.summary.beyond++;
         else
             expected.values.push_back(value);
-        if (!full && expected.values.size() == SAMPLE_COUNT)
+        if (!full && expected.values.size() == SAMPLE_COUNT) {
             lastSampleEnd = end;
+            // Past the last sample the reader reads DATA_FILE_REST_READ_MAX bytes and no more.
+            if (size > lastSampleEnd + DATA_FILE_REST_READ_MAX) {
+                size = lastSampleEnd + DATA_FILE_REST_READ_MAX;
+                nul = std::string::npos; // if there is one, it is not reached
+            }
+        }
         at = end;
     }
-    if (at == size && nul != std::string::npos)
+    if (at == size && size == nul)
         return notText();
     expected.summary.count = int(expected.values.size());
     expected.restBeyondReach = expected.summary.count == SAMPLE_COUNT

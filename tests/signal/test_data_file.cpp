@@ -230,6 +230,23 @@ const LoadCase kLoadCases[] = {
      Numbers(500, "\n", nullptr) + [] { std::string ones; for (int i = 0; i < 1000000; i++) ones += "1\n"; return ones; }() + "junk\n",
      1, FirstNumbers(500), "Loaded the first 500 values from PATH; the rest, more than 1 MiB, was not read"},
 
+    // Exactly 1 MiB after the last sample is read whole; a byte more and the rest is not read.
+    {"junk_ending_1_MiB_after_the_last_sample", kFile,
+     Numbers(500, "\n", nullptr) + std::string(DATA_FILE_REST_READ_MAX - 5, ' ') + "junk", 1, FirstNumbers(500),
+     "Loaded the first 500 values from PATH; the rest, from line 501, is not numbers and was ignored"},
+    {"junk_ending_a_byte_past_1_MiB_after_the_last_sample", kFile,
+     Numbers(500, "\n", nullptr) + std::string(DATA_FILE_REST_READ_MAX - 4, ' ') + "junk", 1, FirstNumbers(500),
+     "Loaded the first 500 values from PATH; the rest, more than 1 MiB, was not read"},
+    // Past the last sample numbers are counted, not converted: every form still counts, and a half
+    // number does not.
+    {"every_form_of_number_after_the_last_sample", kFile,
+     Numbers(500, "\n", nullptr) + "+1 -2 .5 5. 1e3 1E-3 0x1p4 -0X1.8P1 inf -Infinity nan 1e400 4.9406564584124654e-324\n", 1,
+     FirstNumbers(500), "Loaded the first 500 of 513 values from PATH"},
+    {"half_exponent_after_the_last_sample", kFile, Numbers(500, "\n", nullptr) + "1 2e5\n3 1e\n", 1, FirstNumbers(500),
+     "Loaded the first 500 values from PATH; the rest, from line 502, is not numbers and was ignored"},
+    {"lone_point_after_the_last_sample", kFile, Numbers(500, "\n", nullptr) + "-.5 .\n", 1, FirstNumbers(500),
+     "Loaded the first 500 values from PATH; the rest, from line 501, is not numbers and was ignored"},
+
     {"bad_token_first", kFile, "abc\n1\n", 0, {}, "Could not load PATH: line 1 is not a number: \"abc\""},
     {"decimal_comma", kFile, "1\n2\n3,5\n4\n", 0, {}, "Could not load PATH: line 3 is not a number: \"3,5\""},
     {"number_with_a_tail", kFile, "1 2x 3", 0, {}, "Could not load PATH: line 1 is not a number: \"2x\""},

@@ -38,7 +38,7 @@ QCPLayer *plotsLayer(QCustomPlot *graph)
 void PlotsOnlyRedraw::forget()
 {
     haveLastFull = haveKept = false;
-    drawnRows.clear();
+    drawnBox = QRect();
     picture = QImage();
     axesSpans.clear();
     axesPixels.clear();
@@ -90,62 +90,56 @@ void PlotsOnlyRedraw::fullReplotDone(QCustomPlot *graph, const QImage &frame, co
     }
 }
 
-// Each segment of a line plot is drawn inside its end points' box, widened by the pen and its
-// antialiased edge; any other kind of plot may have drawn anywhere in the plotting area.
+// A line plot is drawn inside its points' box, widened by the pen and its antialiased edge; any other
+// kind of plot may have drawn anywhere in the plotting area. One box for all: a line over a view
+// spans most of it anyway, and a box is restored a row at a time.
 void PlotsOnlyRedraw::noteWherePlotsAre(QCustomPlot *graph, const QImage &frame)
 {
-    drawnArea = plotAreaPixels(graph, frame);
-    const int left = drawnArea.left(), top = drawnArea.top(), right = drawnArea.right(), bottom = drawnArea.bottom();
-    drawnRows.assign(size_t(std::max(drawnArea.width(), 0)), {bottom + 1, top - 1});
+    const QRect area = plotAreaPixels(graph, frame);
     const double scale = frame.devicePixelRatio();
-    const auto mark = [&](double x0, double y0, double x1, double y1, double reach) {
-        const double lowX = std::min(x0, x1) - reach, highX = std::max(x0, x1) + reach;
-        const double lowY = std::min(y0, y1) - reach, highY = std::max(y0, y1) + reach;
-        if (!(highX >= left && lowX <= right + 1 && highY >= top && lowY <= bottom + 1))
-            return; // outside the area, or not a number
-        const int fromX = int(std::max(std::floor(lowX), double(left))),
-                  toX = int(std::min(std::ceil(highX), double(right)));
-        const int fromY = int(std::max(std::floor(lowY), double(top))),
-                  toY = int(std::min(std::ceil(highY), double(bottom)));
-        for (int x = fromX; x <= toX; x++) {
-            auto &rows = drawnRows[size_t(x - left)];
-            rows.first = std::min(rows.first, fromY);
-            rows.second = std::max(rows.second, toY);
-        }
+    double lowX = HUGE_VAL, highX = -HUGE_VAL, lowY = HUGE_VAL, highY = -HUGE_VAL;
+    const auto mark = [&](double fromX, double toX, double fromY, double toY) {
+        lowX = std::min(lowX, fromX);
+        highX = std::max(highX, toX);
+        lowY = std::min(lowY, fromY);
+        highY = std::max(highY, toY);
     };
     for (int i = 0; i < graph->plottableCount(); i++) {
         auto *plot = qobject_cast<QCPGraph *>(graph->plottable(i));
         if (!plot || !plot->realVisibility())
             continue;
-        if (plot->lineStyle() != QCPGraph::lsLine || !plot->scatterStyle().isNone() || plot->channelFillGraph()
-            || plot->brush().style() != Qt::NoBrush) {
-            mark(left, top, right, bottom, 0);
-            continue;
-        }
-        const double reach = (std::max(plot->pen().widthF(), 1.0) + 2) * scale + 1;
         QCPAxis *keys = plot->keyAxis(), *values = plot->valueAxis();
-        if (keys->orientation() != Qt::Horizontal || keys->scaleType() != QCPAxis::stLinear
-            || values->scaleType() != QCPAxis::stLinear) {
-            mark(left, top, right, bottom, 0);
+        if (plot->lineStyle() != QCPGraph::lsLine || !plot->scatterStyle().isNone() || plot->channelFillGraph()
+            || plot->brush().style() != Qt::NoBrush || keys->orientation() != Qt::Horizontal
+            || keys->scaleType() != QCPAxis::stLinear || values->scaleType() != QCPAxis::stLinear) {
+            mark(area.left(), area.right(), area.top(), area.bottom());
             continue;
         }
-        // Linear axes: each a pixel at zero and pixels per unit, as the axis maps them.
-        const double x0 = keys->coordToPixel(0) * scale, xUnit = keys->coordToPixel(1) * scale - x0;
-        const double y0 = values->coordToPixel(0) * scale, yUnit = values->coordToPixel(1) * scale - y0;
-        bool havePrevious = false;
-        double previousX = 0, previousY = 0;
+        // Linear axes: the box of the points is the box of the keys and values, mapped.
+        double lowKey = HUGE_VAL, highKey = -HUGE_VAL, lowValue = HUGE_VAL, highValue = -HUGE_VAL;
         for (const QCPGraphData &point : *plot->data()) {
-            if (!std::isfinite(point.value)) {
-                havePrevious = false;
+            if (!std::isfinite(point.value))
                 continue;
-            }
-            const double x = x0 + point.key * xUnit, y = y0 + point.value * yUnit;
-            mark(havePrevious ? previousX : x, havePrevious ? previousY : y, x, y, reach);
-            previousX = x;
-            previousY = y;
-            havePrevious = true;
+            lowKey = std::min(lowKey, point.key);
+            highKey = std::max(highKey, point.key);
+            lowValue = std::min(lowValue, point.value);
+            highValue = std::max(highValue, point.value);
         }
+        if (!(lowKey <= highKey))
+            continue; // no point drawn
+        const double reach = (std::max(plot->pen().widthF(), 1.0) + 2) * scale + 1;
+        const double x0 = keys->coordToPixel(lowKey) * scale, x1 = keys->coordToPixel(highKey) * scale;
+        const double y0 = values->coordToPixel(lowValue) * scale, y1 = values->coordToPixel(highValue) * scale;
+        mark(std::min(x0, x1) - reach, std::max(x0, x1) + reach, std::min(y0, y1) - reach, std::max(y0, y1) + reach);
     }
+    drawnBox = QRect();
+    if (!(highX >= area.left() && lowX <= area.right() + 1 && highY >= area.top() && lowY <= area.bottom() + 1))
+        return; // nothing drawn, outside the area, or not a number
+    const int fromX = int(std::max(std::floor(lowX), double(area.left())));
+    const int toX = int(std::min(std::ceil(highX), double(area.right())));
+    const int fromY = int(std::max(std::floor(lowY), double(area.top())));
+    const int toY = int(std::min(std::ceil(highY), double(area.bottom())));
+    drawnBox = QRect(QPoint(fromX, fromY), QPoint(toX, toY));
 }
 
 // The picture of `frame` without its plots, and the axes' pixels inside the plotting area. False
@@ -211,10 +205,9 @@ bool PlotsOnlyRedraw::redrawPlots(QCustomPlot *graph, QImage &frame, quint64 loo
     auto *pixels = reinterpret_cast<QRgb *>(frame.bits());
     const auto *under = reinterpret_cast<const QRgb *>(picture.constBits());
     const qsizetype rowPixels = frame.bytesPerLine() / 4;
-    for (size_t column = 0; column < drawnRows.size(); column++) {
-        const qsizetype x = drawnArea.left() + qsizetype(column);
-        for (qsizetype y = drawnRows[column].first; y <= drawnRows[column].second; y++)
-            pixels[y * rowPixels + x] = under[y * rowPixels + x];
+    for (int y = drawnBox.top(); y <= drawnBox.bottom(); y++) {
+        const qsizetype at = y * rowPixels + drawnBox.left();
+        std::memcpy(pixels + at, under + at, size_t(drawnBox.width()) * sizeof(QRgb));
     }
     drawLayer(frame, plots);
     noteWherePlotsAre(graph, frame);

@@ -49,10 +49,8 @@ private:
     QImage picture;               // the frame with the plotting area as the grid left it
     std::vector<Span> axesSpans;  // the axes' pixels inside the plotting area
     std::vector<QRgb> axesPixels; // their colours, span after span
-    // Where the plots in the frame may have drawn: in each column of the plotting area (from its left),
-    // the first and last row; first > last where they did not.
-    QRect drawnArea;
-    std::vector<std::pair<int, int>> drawnRows;
+    // Where the plots in the frame may have drawn, in the frame's pixels; empty where they did not.
+    QRect drawnBox;
 };
 
 } // namespace runtime
