@@ -103,9 +103,7 @@
     </message>
     <message>
         <source>--%s %s: %s must be %.15g to %.15g</source>
-        <translation>--%s %s: %s muss %.15g bis %.15g sein</translation>
-        <source>--%s %s: %s must be %g to %g</source>
-        <translation>--%s %s: %s muss %g bis %g betragen</translation>
+        <translation>--%s %s: %s muss %.15g bis %.15g betragen</translation>
     </message>
     <message>
         <source>--column needs a FILE that is a table</source>
@@ -185,8 +183,6 @@ wahlweise mit Exponent (2,5 oder 1e3). Anders als ein Feld, das nicht mehr Nachk
 nimmt, als es zeigt, wird jede angegebene Stelle behalten: ein Skript will genaue Werte.
 Mehrere --export schreiben ein Signal in mehreren Formaten; kann eine Ausgabe nicht
 geschrieben werden, wird keine geschrieben.</translation>
-        <source>--rate %s: the sample rate is a whole number of hertz</source>
-        <translation>--rate %s: die Abtastrate muss eine ganze Zahl in Hertz sein</translation>
     </message>
     <message>
         <source>export the samples to OUT (%s) and exit, showing no window</source>
@@ -211,6 +207,8 @@ geschrieben werden, wird keine geschrieben.</translation>
     <message>
         <source>--spreadsheet is for a .csv export</source>
         <translation>--spreadsheet gilt für einen .csv-Export</translation>
+    </message>
+    <message>
         <source>T</source>
         <translation>T</translation>
     </message>

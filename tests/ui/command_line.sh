@@ -147,7 +147,7 @@ batch)
   cmp -s "$work/run/seed7.dat" "$work/run/seed7again.dat" || fail "--seed 7 twice made different noise"
   cmp -s "$work/run/seed7.dat" "$work/run/noisy.dat" && fail "--seed 7 made the noise of seed 1"
   # Several exports of one noisy signal: the same values in each.
-  batch 0 "" --noise --seed 7 --amplitude 2 --export s7.csv --export s7.npy --export s7.wav --save s7.dat
+  batch 0 "ondavel: Exported 500 samples to s7.wav; samples outside ±1, which players will clip: 314" --noise --seed 7 --amplitude 2 --export s7.csv --export s7.npy --export s7.wav --save s7.dat
   cmp -s "$work/run/seed7.dat" "$work/run/s7.dat" || fail "the .dat of several outputs is not the signal"
   [ "$(head -c 6 "$work/run/s7.npy" | tail -c 5)" = "NUMPY" ] && [ "$(head -c 4 "$work/run/s7.wav")" = "RIFF" ] ||
     fail "several exports did not write each format"

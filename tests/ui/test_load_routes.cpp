@@ -253,7 +253,9 @@ void expectReportShownAsWritten(const QString &report, OpenWatch &opens)
 {
     auto *message = panelWindow(panelHandle)->findChild<QLabel *>(QStringLiteral("statusMessage"));
     ASSERT_NE(message, nullptr);
-    EXPECT_EQ(shownAs(message->text(), message->textFormat()), report);
+    // The line may be shortened to fit; it is plain text, and the whole report is its accessible name.
+    EXPECT_EQ(message->textFormat(), Qt::PlainText);
+    EXPECT_EQ(message->accessibleName(), report);
     EXPECT_EQ(hoveredToolTip(message), report) << "the status line's tooltip";
     EXPECT_FALSE(opens.opened("seen.png")) << "the image the name holds was opened";
 }

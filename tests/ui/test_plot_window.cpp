@@ -10,7 +10,6 @@
 #include <QMimeData>
 #include <QStatusBar>
 #include <QStyle>
-#include <QTextDocumentFragment>
 #include <QUrl>
 
 #include <cmath>
@@ -557,7 +556,8 @@ TEST_F(PlotWindow, ALongReportIsShortenedByWholeWordsKeepingTheFileName)
         auto *label = window->statusBar()->findChild<QLabel *>("statusMessage");
         ASSERT_NE(label, nullptr);
         const auto shownWhole = [&](const QString &whole) {
-            EXPECT_EQ(QTextDocumentFragment::fromHtml(label->toolTip()).toPlainText(), whole) << "the tooltip";
+            // The whole text; the run-time shows any tooltip as written (the hostile-name tests hover it).
+            EXPECT_EQ(label->toolTip(), whole) << "the tooltip";
             EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->contentsRect().width())
                 << label->text().toStdString();
             return label->text();

@@ -113,12 +113,9 @@ public:
         if (!OneLine(text) || !OneLine(whole))
             reshaped = true;
         whole = text;
-        // The whole of a report shortened to fit: as a tooltip, never read as markup, and to
-        // assistive tools.
-        label->setToolTip(text.isEmpty()
-                              ? QString()
-                              : QStringLiteral("<p>%1</p>")
-                                    .arg(text.toHtmlEscaped().replace(QLatin1Char('\n'), QLatin1String("<br>"))));
+        // The whole of a report shortened to fit: as a tooltip (shown as written, never as markup,
+        // by the run-time's guard of plain texts), and to assistive tools.
+        label->setToolTip(text);
         label->setAccessibleName(text);
         fit();
     }
