@@ -189,12 +189,12 @@ static void Start_Rows(struct Rows *rows, const char *begin, const char *end, ch
 static int Is_Comment(const struct Rows *rows, const char *q)
 {
     const char *end = rows->end;
-    if (rows->line == 1 && !rows->begun && end - q >= 5 && memcmp(q, "sep=", 4) == 0
+    if (rows->line == 1 && !rows->begun && end - q >= 5 && memcmp(q, "sep=", 4) == 0 && q[4] != '\n' && q[4] != '\r'
         && (end - q == 5 || q[5] == '\n' || q[5] == '\r'))
         return 1;
     if (*q != '#')
         return 0;
-    return !rows->begun || q + 1 == end || q[1] == ' ' || q[1] == '\t' || q[1] == '\r' || q[1] == '\n';
+    return !rows->begun || q + 1 == end || Is_Blank(q[1], 0) || q[1] == '\t' || q[1] == '\n';
 }
 
 // One field from q on, which is not blank: quoted as RFC 4180 has it, or up to the delimiter (any
