@@ -513,8 +513,8 @@
 <context>
     <name>OndavelPanel</name>
     <message>
-        <source>*.dat=Data files</source>
-        <translation>*.dat=Datendateien</translation>
+        <source>*.dat=Data files;*.dat *.csv *.tsv *.txt=Data files and tables</source>
+        <translation>*.dat=Datendateien;*.dat *.csv *.tsv *.txt=Datendateien und Tabellen</translation>
     </message>
     <message>
         <source>Waveform graph</source>

@@ -121,8 +121,8 @@ int cmdOpen(int panel, int control, int event, void *callbackData, int eventData
 {
     char path[FILE_PATH_SIZE];
     if (event == EVENT_COMMIT) {
-        if (FileSelectPopup("", "*.dat", "*.dat", TranslatedText("Program", "Load Data File"), FILE_BUTTON_LOAD, 0, 0,
-                            1, 0, path)
+        if (FileSelectPopup("", "*.dat", "*.dat *.csv *.tsv *.txt", TranslatedText("Program", "Load Data File"),
+                            FILE_BUTTON_LOAD, 0, 0, 1, 0, path)
             == FILE_EXISTING_SELECTED)
             Load_Data_File(path);
     }
