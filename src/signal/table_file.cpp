@@ -396,7 +396,10 @@ static int Try_Delimiter(const char *begin, const char *end, char delimiter, int
     int firstCount = Next_Row(&rows, firstFields);
     long firstLine = rows.rowLine;
     int count = firstCount > 0 ? Next_Row(&rows, fields) : 0;
-    const int overRowNames = count >= 2 && count == firstCount + 1;
+    int overRowNames = 0; // a row one short that holds a name
+    if (count >= 2 && count == firstCount + 1)
+        for (int j = 0; j < firstCount; j++)
+            overRowNames |= !Is_Number(&firstFields[j], delimiter);
     const int n = overRowNames ? count : firstCount;
     if (n < 2 || count == 0)
         return 0;
