@@ -90,10 +90,6 @@
         <translation>Rauschen hinzufügen: ein neuer Versatz in [0, 1] für jeden Abtastwert</translation>
     </message>
     <message>
-        <source>the column of a table FILE to load: its number from 1 or its name</source>
-        <translation>die zu ladende Spalte einer Tabellen-DATEI: ihre Nummer ab 1 oder ihr Name</translation>
-    </message>
-    <message>
         <source>save the samples to the data file OUT and exit, showing no window</source>
         <translation>die Abtastwerte in der Datendatei ZIEL speichern und beenden, ohne ein Fenster zu zeigen</translation>
     </message>
@@ -112,10 +108,6 @@
     <message>
         <source>%s is not a table (it is read as a data file): leave out --column</source>
         <translation>%s ist keine Tabelle (sie wird als Datendatei gelesen): --column weglassen</translation>
-    </message>
-    <message>
-        <source>%s: choose one with --column</source>
-        <translation>%s: eine Spalte mit --column wählen</translation>
     </message>
     <message>
         <source>--column %s: no such column; %s</source>
@@ -227,6 +219,14 @@ geschrieben werden, wird keine geschrieben.</translation>
     <message>
         <source>HZ</source>
         <translation>HZ</translation>
+    </message>
+    <message>
+        <source>the column of a table FILE to load: its number from 1 or its name; all: every number in reading order</source>
+        <translation>die zu ladende Spalte einer Tabellen-DATEI: ihre Nummer ab 1 oder ihr Name; all: jede Zahl in Lesereihenfolge</translation>
+    </message>
+    <message>
+        <source>%s: choose one with --column, or --column all for every number in reading order</source>
+        <translation>%s: eine mit --column wählen, oder --column all für jede Zahl in Lesereihenfolge</translation>
     </message>
 </context>
 <context>
@@ -370,6 +370,18 @@ geschrieben werden, wird keine geschrieben.</translation>
     <message>
         <source>CSV for a spreadsheet in your language</source>
         <translation>CSV für eine Tabellenkalkulation in Ihrer Sprache</translation>
+    </message>
+    <message>
+        <source>Could not load %s: its rows have %d fields, more than the %d columns a table may have</source>
+        <translation>%s konnte nicht geladen werden: seine Zeilen haben %d Felder, mehr als die %d Spalten, die eine Tabelle haben darf</translation>
+    </message>
+    <message>
+        <source>Could not load %s: line %ld writes the decimal mark &quot;%c&quot; where line %ld writes &quot;%c&quot;</source>
+        <translation>%s konnte nicht geladen werden: Zeile %ld schreibt das Dezimalzeichen „%c“, wo Zeile %ld „%c“ schreibt</translation>
+    </message>
+    <message>
+        <source>Could not load %s: line %ld has %d fields, more than %d</source>
+        <translation>%s konnte nicht geladen werden: Zeile %ld hat %d Felder, mehr als %d</translation>
     </message>
 </context>
 <context>
@@ -569,6 +581,10 @@ geschrieben werden, wird keine geschrieben.</translation>
         <source>%1 is a table of %2 columns. Its first rows:</source>
         <translation>%1 ist eine Tabelle mit %2 Spalten. Ihre ersten Zeilen:</translation>
     </message>
+    <message>
+        <source>all numbers, in reading order</source>
+        <translation>alle Zahlen, in Lesereihenfolge</translation>
+    </message>
 </context>
 <context>
     <name>NumericControl</name>
@@ -580,8 +596,8 @@ geschrieben werden, wird keine geschrieben.</translation>
 <context>
     <name>OndavelPanel</name>
     <message>
-        <source>*.dat=Data files</source>
-        <translation>*.dat=Datendateien</translation>
+        <source>*.dat=Data files;*.dat *.csv *.tsv *.txt=Data files and tables</source>
+        <translation>*.dat=Datendateien;*.dat *.csv *.tsv *.txt=Datendateien und Tabellen</translation>
     </message>
     <message>
         <source>Waveform graph</source>

@@ -113,8 +113,8 @@ struct ImportTable {
     const char *cells; // row r, column j at cells + (r * cellColumns + j) * cellSize
     int cellColumns, cellSize;
 };
-// Modal. *column (from 1) and *skipRows are offered first and receive the user's choice: 1 when the
-// user chose to load, 0 when not.
+// Modal. *column (from 1; 0: all numbers in reading order) and *skipRows are offered first and receive
+// the user's choice: 1 when the user chose to load, 0 when not.
 int ImportTablePopup(const ImportTable *table, int *column, int *skipRows);
 
 // Asks for a whole number from minimum to maximum, *value offered first: 1 with *value set, 0 when

@@ -6,6 +6,7 @@
 #include <charconv>
 
 #include "file_platform.h"
+#include "table_file.h"
 #include "waveform.h"
 
 char dataFileReport[DATA_FILE_REPORT_SIZE];
@@ -65,54 +66,70 @@ static int Failed(const char *verb, const char *filename, const char *reason)
 // ---------------------------------------------------------------------------------------------------
 // Reports
 
-// The length of the UTF-8 character at s (n bytes left) when it is one to show as it is: a letter or
-// sign past ASCII, not a control, a byte order mark or a direction mark; else 0.
-static size_t Shown_Character(const unsigned char *s, size_t n)
+// The bytes of the valid UTF-8 character at p (before end) that is no control character; 0 when
+// there is none there.
+static size_t Printable_Character(const unsigned char *p, const unsigned char *end)
 {
-    size_t size = s[0] >= 0xF0 ? 4 : s[0] >= 0xE0 ? 3 : s[0] >= 0xC2 ? 2 : 0;
-    if (size == 0 || s[0] > 0xF4 || size > n)
+    if (*p >= 0x20 && *p < 0x7F)
+        return 1;
+    size_t n = *p >= 0xC2 && *p < 0xE0 ? 2 : *p >= 0xE0 && *p < 0xF0 ? 3 : *p >= 0xF0 && *p < 0xF5 ? 4 : 0;
+    if (n == 0 || (size_t)(end - p) < n)
         return 0;
-    unsigned long c = s[0] & (0x7F >> size);
-    for (size_t i = 1; i < size; i++) {
-        if ((s[i] & 0xC0) != 0x80)
+    unsigned long code = *p & (0x7F >> n);
+    for (size_t i = 1; i < n; i++) {
+        if ((p[i] & 0xC0) != 0x80)
             return 0;
-        c = c << 6 | (s[i] & 0x3F);
+        code = code << 6 | (p[i] & 0x3F);
     }
-    static const unsigned long least[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (c < least[size] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF) || c < 0xA0 || c == 0xAD || c == 0xFEFF
-        || (c >= 0x200B && c <= 0x200F) || (c >= 0x2028 && c <= 0x202E) || (c >= 0x2060 && c <= 0x206F))
+    const unsigned long least[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (code < least[n] || code > 0x10FFFF || (code >= 0xD800 && code < 0xE000) || (code >= 0x80 && code < 0xA0)
+        || code == 0xFEFF // a byte order mark out of place: seen
+        || code == 0xAD || (code >= 0x200B && code <= 0x200F) || (code >= 0x2028 && code <= 0x202E)
+        || (code >= 0x2060 && code <= 0x206F)) // invisible, or turning the text's direction
         return 0;
-    return size;
+    return n;
 }
 
-// The first QUOTE_MAX bytes of token, fit to be shown on one line: letters past ASCII stay as they
-// are, every other control or non-ASCII byte becomes '?', and a longer token ends in an ellipsis.
-static void Quote_Token(const char *token, size_t length, char *quote)
+void Escape_Text(const char *in, size_t length, char *out, size_t size)
+{
+    const unsigned char *p = (const unsigned char *)in, *end = p + length;
+    size_t n = 0;
+    while (p < end) {
+        size_t k = Printable_Character(p, end);
+        if (k > 0) {
+            if (n + k >= size)
+                break;
+            memcpy(out + n, p, k);
+        } else {
+            k = 1;
+            if (n + 4 >= size)
+                break;
+            snprintf(out + n, 5, "\\x%02X", *p);
+            n += 3;
+        }
+        n += k;
+        p += k;
+    }
+    if (size > 0)
+        out[n] = '\0';
+}
+
+// The first QUOTE_MAX bytes of token, fit to be shown on one line (as Escape_Text has it), ending in
+// an ellipsis when longer.
+static void Quote_Token(const char *token, size_t length, char *quote, size_t size)
 {
     size_t shown = length > QUOTE_MAX ? QUOTE_MAX : length;
-    size_t i = 0;
-    while (i < shown) {
-        const unsigned char c = (unsigned char)token[i];
-        const size_t size = c >= 0x80 ? Shown_Character((const unsigned char *)token + i, length - i) : 0;
-        if (size > 0 && i + size > shown) {
-            length = shown + 1; // a letter cut short is left out, and the ellipsis says so
-            break;
-        }
-        if (size > 0) {
-            memcpy(quote + i, token + i, size);
-            i += size;
-        } else {
-            quote[i++] = (c >= 0x20 && c < 0x7F) ? (char)c : '?';
-        }
-    }
-    strcpy(quote + i, length > shown ? ELLIPSIS : "");
+    while (shown < length && shown > 0 && ((unsigned char)token[shown] & 0xC0) == 0x80)
+        shown--; // not inside a character
+    Escape_Text(token, shown, quote, size - (sizeof ELLIPSIS - 1));
+    strcat(quote, length > shown ? ELLIPSIS : "");
 }
 
 void Format_Bad_Token_Report(char *report, size_t size, const char *filename, long line, const char *token,
                              size_t length)
 {
-    char quote[QUOTE_MAX + 4];
-    Quote_Token(token, length, quote);
+    char quote[QUOTE_MAX * 4 + 4];
+    Quote_Token(token, length, quote, sizeof quote);
     char over[48] = "";
     if (length > DATA_FILE_TOKEN_MAX)
         snprintf(over, sizeof over, Translate_Text("DataFile", " (over %d characters)"), DATA_FILE_TOKEN_MAX);
@@ -329,7 +346,7 @@ static int Take_Token(struct Reading *r, const char *filename, long long at)
 // whose first non-blank character is '#' are comments (numpy and gnuplot write them); a '#'
 // anywhere else is part of a token. A NUL byte, which no text holds, ends the reading as soon as it
 // is reached: a file of zeros (a sparse hole behind a '#') is refused at once instead of read whole.
-// 0, or -1 with r->report saying why the file is not read.
+// 0, or -1 with r->report saying why the file is not read; -2 for text in UTF-16, not read here.
 static int Read_Values(Platform_File file, const char *filename, struct Reading *r)
 {
     static char chunk[CHUNK_SIZE]; // too large for the stack of every system
@@ -347,6 +364,8 @@ static int Read_Values(Platform_File file, const char *filename, struct Reading 
     const char *reason = NULL;
     long long n = Read_At_Least(file, chunk, sizeof chunk, 3, &reason);
     size_t start = (n >= 3 && memcmp(chunk, BYTE_ORDER_MARK, 3) == 0) ? 3 : 0;
+    if (n >= 2 && (memcmp(chunk, "\xFF\xFE", 2) == 0 || memcmp(chunk, "\xFE\xFF", 2) == 0))
+        return -2; // UTF-16: for the table reader, which turns it into UTF-8
     while (n > 0) {
         r->bytesRead += n;
         const long long chunkAt = r->bytesRead - n; // the file offset of chunk[0]
@@ -436,6 +455,8 @@ int Load_Data(const char *filename, double *into, int size, struct Load_Report *
     reading.report = report->text;
     int result = Read_Values(file, filename, &reading);
     Platform_Close_File(file);
+    if (result == -2)
+        return Load_Wide_Data(filename, into, size, report);
     if (result < 0)
         return 0;
     report->valuesLoaded = reading.found.count < size ? reading.found.count : size;

@@ -67,6 +67,10 @@ struct Load_Summary {
     int restUnread;   // the file went on for more than DATA_FILE_REST_READ_MAX after the last sample
 };
 
+// The length bytes of in, fit to be shown on one line of a terminal, into out (size bytes with its
+// terminator): UTF-8 characters as they are; control characters and bytes that are no UTF-8 as
+// "\xHH"; cut between characters where out is full.
+void Escape_Text(const char *in, size_t length, char *out, size_t size);
 // The report of a load of filename that found summary.
 void Format_Load_Report(char *report, size_t size, const char *filename, const struct Load_Summary *summary);
 // The report of a load of filename refused for the NUL byte at offset (from 0) in it: no text file.

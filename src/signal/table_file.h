@@ -1,6 +1,6 @@
 // Tables: text files whose data lines each hold the same number (two or more) of fields, such as
 // numpy's savetxt, gnuplot's `set table` and spreadsheets' CSV write. One column of a table is loaded
-// as a data file's numbers are; a table is never read in reading order.
+// as a data file's numbers are, or all its numbers in reading order when the user asks for that.
 #pragma once
 
 #include <stddef.h>
@@ -9,7 +9,8 @@ struct Load_Report; // data_file.h
 
 // Widest table taken; a wider one is refused.
 #define TABLE_COLUMNS_MAX 1000
-// Bytes kept of a column's name and of a preview cell, terminator included.
+// Bytes kept of a column's name and of a preview cell, terminator included; a longer one is cut
+// between UTF-8 characters.
 #define TABLE_NAME_SIZE 64
 #define TABLE_CELL_SIZE 32
 #define TABLE_PREVIEW_ROWS 10
@@ -18,6 +19,8 @@ struct Load_Report; // data_file.h
 #define TABLE_LOOK_MAX (64 * 1024)
 // Bytes read at most for a column's first SAMPLE_COUNT values.
 #define TABLE_READ_MAX (16 * 1024 * 1024)
+// The column "all": every number of every data row, in reading order, as a data file is read.
+#define TABLE_READING_ORDER (-1)
 
 // What Find_Table_Layout found.
 struct Table_Layout {
@@ -26,6 +29,9 @@ struct Table_Layout {
     int columns;     // fields in every data line
     long headerLine; // the line of the row of names; 0 when there is none
     char names[TABLE_COLUMNS_MAX][TABLE_NAME_SIZE]; // "" for a column without a name
+    // A name cut short is still matched whole: its full length and a hash of it.
+    size_t nameLengths[TABLE_COLUMNS_MAX];
+    unsigned long long nameHashes[TABLE_COLUMNS_MAX];
     // The first data rows, as the file has them.
     int previewRows;
     long previewLines[TABLE_PREVIEW_ROWS];
@@ -34,13 +40,14 @@ struct Table_Layout {
 extern struct Table_Layout tableLayout;
 
 // 1 when filename is a table, with tableLayout describing it; 0 when it is not (it is read as a data
-// file); -1 when it cannot be read, with dataFileReport saying why.
+// file); -1 when it cannot be read or is a table too wide to take, with dataFileReport saying why.
+// Text in UTF-16 with a byte order mark is read as the same text in UTF-8.
 int Find_Table_Layout(const char *filename);
 
-// Column column (from 1) of the table filename, laid out as tableLayout says, its first skipRows data
-// rows passed over: the first SAMPLE_COUNT values into the front of data, as OpenData puts a data
-// file's. 1 on success (dataFileValuesLoaded and dataFileReport say what was loaded); 0 when the
-// column cannot be read, with data not changed and dataFileReport saying why.
+// Column column (from 1, or TABLE_READING_ORDER) of the table filename, laid out as tableLayout says, its first
+// skipRows data rows passed over: the first SAMPLE_COUNT values into the front of data, as OpenData puts a data file's.
+// 1 on success (dataFileValuesLoaded and dataFileReport say what was loaded); 0 when the column cannot be read, with
+// data not changed and dataFileReport saying why.
 int OpenTableColumn(const char *filename, int column, int skipRows);
 // As OpenTableColumn, from the table that layout describes, into the caller's into (room for size
 // values; the first size of those loaded) with the outcome in *report: neither data nor the globals
@@ -48,11 +55,16 @@ int OpenTableColumn(const char *filename, int column, int skipRows);
 int Load_Table_Column(const char *filename, const struct Table_Layout *layout, int column, int skipRows, double *into,
                       int size, struct Load_Report *report);
 
-// The column of tableLayout that name names: its number from 1 or its name. 0 when none does.
+// The column of tableLayout that name names: its number from 1, "all" (TABLE_READING_ORDER) or its
+// name. 0 when none does.
 int Find_Table_Column(const char *name);
 
-// "xy.dat has 2 columns (1, 2)" or "sheet.csv has 2 columns (1 time, 2 value)", for the user.
+// "xy.dat has 2 columns (1, 2)" or "sheet.csv has 2 columns (1 time, 2 value)", for the user; control
+// characters in the names shown escaped.
 void Describe_Table_Columns(char *text, size_t size, const char *filename);
+
+// As Load_Data, for a data file in UTF-16 (a byte order mark first): its numbers in reading order.
+int Load_Wide_Data(const char *filename, double *into, int size, struct Load_Report *report);
 
 // The delimiter in words: "comma", "semicolon", "tab", "spaces".
 const char *Table_Delimiter_Name(char delimiter);

@@ -38,8 +38,8 @@ static int Load_Progress(long long done, long long size)
 
 // What a file chosen in the open dialog, dropped on the panel, chosen from Open Recent or named on the
 // command line does: splice it onto the waveform, as one step that Undo takes back.
-// A table is never read in reading order: one of its columns is loaded, the one the command line
-// chose for it or else the one the user picks in the import dialog.
+// A table is never read in reading order unasked: one of its columns is loaded (or all its numbers in
+// reading order), as the command line chose for it or else as the user picks in the import dialog.
 static void Load_Data_File(const char *path)
 {
     int loaded;
@@ -64,6 +64,8 @@ static void Load_Data_File(const char *path)
             column = tableLayout.columns >= 2 ? 2 : 1;
             if (ImportTablePopup(&shown, &column, &skipRows) != 1)
                 return;
+            if (column == 0)
+                column = TABLE_READING_ORDER;
         }
         dataFileProgress = Load_Progress;
         loaded = OpenTableColumn(path, column, skipRows);
@@ -119,8 +121,8 @@ int cmdOpen(int panel, int control, int event, void *callbackData, int eventData
 {
     char path[FILE_PATH_SIZE];
     if (event == EVENT_COMMIT) {
-        if (FileSelectPopup("", "*.dat", "*.dat", TranslatedText("Program", "Load Data File"), FILE_BUTTON_LOAD, 0, 0,
-                            1, 0, path)
+        if (FileSelectPopup("", "*.dat", "*.dat *.csv *.tsv *.txt", TranslatedText("Program", "Load Data File"),
+                            FILE_BUTTON_LOAD, 0, 0, 1, 0, path)
             == FILE_EXISTING_SELECTED)
             Load_Data_File(path);
     }

@@ -27,7 +27,9 @@ const CommandLineOption commandLineOptions[] = {
      QT_TRANSLATE_NOOP("CommandLine", "the sine's amplitude, -1000 to 1000 (1 when not given)")},
     {"noise", nullptr, QT_TRANSLATE_NOOP("CommandLine", "add noise: a fresh offset in [0, 1] to every sample")},
     {"column", QT_TRANSLATE_NOOP("CommandLine", "N"),
-     QT_TRANSLATE_NOOP("CommandLine", "the column of a table FILE to load: its number from 1 or its name")},
+     QT_TRANSLATE_NOOP("CommandLine",
+                       "the column of a table FILE to load: its number from 1 or its name; all: every number in "
+                       "reading order")},
     {"save", QT_TRANSLATE_NOOP("CommandLine", "OUT"),
      QT_TRANSLATE_NOOP("CommandLine", "save the samples to the data file OUT and exit, showing no window")},
     {"export", QT_TRANSLATE_NOOP("CommandLine", "OUT"), exportHelp, 1},
@@ -111,7 +113,7 @@ static int Find_Column(const char *file, int batch)
     if (table < 0)
         return Refuse(dataFileReport);
     if (table == 0) {
-        if (!column)
+        if (!column || strcmp(column, "all") == 0)
             return 1;
         snprintf(problem, sizeof problem,
                  TranslatedText("CommandLine", "%s is not a table (it is read as a data file): leave out --column"),
@@ -120,8 +122,17 @@ static int Find_Column(const char *file, int batch)
     }
     char columns[DATA_FILE_REPORT_SIZE / 2];
     Describe_Table_Columns(columns, sizeof columns, file);
+    if (!column && tableLayout.columns == 1) {
+        columnWanted = 1; // nothing to choose
+        return 1;
+    }
+    // Never spliced in reading order unasked: a numpy column_stack of x, y would mix them silently.
     if (!column) {
-        snprintf(problem, sizeof problem, TranslatedText("CommandLine", "%s: choose one with --column"), columns);
+        snprintf(problem, sizeof problem,
+                 TranslatedText("CommandLine",
+                                "%s: choose one with --column, or --column all for every number in "
+                                "reading order"),
+                 columns);
         return Refuse(problem);
     }
     columnWanted = Find_Table_Column(column);

@@ -459,8 +459,11 @@ private:
         for (const std::string &token : tokens) {
             // A bad token that is a byte-order mark and a number makes a good first one.
             const bool first = text.size() == (byteOrderMark ? 3 : 0);
-            // A line of one field first: the file is never a table, which would be imported instead.
-            text += token + (first ? std::string("\n") : dice.pick(separators));
+            // A line of one field first: the file is never a table, which would be imported instead. A
+            // first field that is no number would name a column of numbers below it: a line of two
+            // words after it keeps the file from being a table.
+            const bool badFirst = first && badAt == 0;
+            text += token + (badFirst ? std::string("\nx y\n") : first ? std::string("\n") : dice.pick(separators));
             if (slot == SAMPLE_COUNT)
                 continue;
             const std::string number = first && !byteOrderMark && token.starts_with("\xEF\xBB\xBF") ? token.substr(3)

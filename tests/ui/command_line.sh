@@ -84,6 +84,7 @@ batch)
   printf 'time,value\n0,1.5\n1,2.5\n' >"$work/run/sheet.csv"
   printf '0 5\n1 6\n2 7\n' >"$work/run/xy.dat"
   printf '3\n4\n' >"$work/run/two.dat"
+  printf 'value\n2.5\n-1\n' >"$work/run/one.csv"
   # Good: each writes what it says, from the starting values T 250, Amp 1, noise off.
   batch 0 "" --save start.dat
   expect_lines start.dat 0 0.0251301 0.0502443 0.0753268
@@ -115,6 +116,12 @@ batch)
   expect_lines column.dat 1.5 2.5 0.0502443
   batch 0 "" --column value sheet.csv --save named.dat
   expect_lines named.dat 1.5 2.5 0.0502443
+  batch 0 "" --column all xy.dat --save all.dat
+  expect_lines all.dat 0 5 1 6 2 7 0.150226
+  batch 0 "" --column all two.dat --save twoall.dat
+  expect_lines twoall.dat 3 4 0.0502443
+  batch 0 "" one.csv --save one.dat
+  expect_lines one.dat 2.5 -1 0.0502443
   batch 0 "" two.dat --save spliced.dat
   expect_lines spliced.dat 3 4 0.0502443
   batch 0 "" --period 1 --save one.dat
@@ -174,10 +181,10 @@ batch)
   printf '1\n2\nthree\n' >"$work/run/words.dat"
   batch 255 'ondavel: Could not load words.dat: line 3 is not a number: "three"' words.dat --save x.dat --export x.csv
   printf '1\n\xc2\xb5s\e[2J\n' >"$work/run/micro.dat"
-  batch 255 'ondavel: Could not load micro.dat: line 2 is not a number: "µs?[2J"' micro.dat --save x.dat
+  batch 255 'ondavel: Could not load micro.dat: line 2 is not a number: "µs\x1B[2J"' micro.dat --save x.dat
   rm "$work/run/words.dat" "$work/run/micro.dat"
   # Bad: one line, exit -1, nothing written.
-  batch 255 "ondavel: xy.dat has 2 columns (1, 2): choose one with --column" xy.dat --save x.dat
+  batch 255 "ondavel: xy.dat has 2 columns (1, 2): choose one with --column, or --column all for every number in reading order" xy.dat --save x.dat
   batch 255 "ondavel: --column 3: no such column; sheet.csv has 2 columns (1 time, 2 value)" --column 3 sheet.csv --save x.dat
   batch 255 "ondavel: --column z: no such column; xy.dat has 2 columns (1, 2)" --column z xy.dat --export x.csv
   batch 255 "ondavel: two.dat is not a table (it is read as a data file): leave out --column" --column 1 two.dat --save x.dat

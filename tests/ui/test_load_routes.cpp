@@ -182,8 +182,9 @@ TEST_P(LoadRoute, ATableAsksForItsColumnAndSplicesThatOne)
         auto *column = dialog->findChild<QComboBox *>(QStringLiteral("column"));
         auto *preview = dialog->findChild<QTableWidget *>(QStringLiteral("preview"));
         ASSERT_TRUE(column && preview);
-        ASSERT_EQ(column->count(), 3);
+        ASSERT_EQ(column->count(), 4);
         EXPECT_EQ(column->itemText(2), "3 Wert");
+        EXPECT_EQ(column->itemText(3), "all numbers, in reading order");
         EXPECT_EQ(preview->rowCount(), 3);
         EXPECT_EQ(preview->item(1, 2)->text(), "-6,5");
         EXPECT_EQ(preview->verticalHeaderItem(0)->text(), "line 2");
@@ -517,6 +518,36 @@ TEST_F(TableImport, SaveOffersADataFileBesideTheTableNeverTheTable)
             EXPECT_EQ(folder, path("tables")) << with.table;
             EXPECT_EQ(offered, with.offered) << with.table;
         }
+    });
+}
+
+// Numbers that only stand ten to a line: the dialog's last choice reads them in order.
+TEST_F(TableImport, TheDialogReadsAllNumbersInReadingOrder)
+{
+    std::string text;
+    std::vector<double> expected;
+    for (int i = 0; i < 500; i++) {
+        text += std::to_string(i) + (i % 10 == 9 ? "\n" : " ");
+        expected.push_back(i);
+    }
+    writeFile(path("tens.txt"), text);
+    run([&] {
+        bool asked = false;
+        whenNamedDialogOpens(QStringLiteral("importDialog"), [&asked](QDialog *dialog) {
+            asked = true;
+            auto *column = dialog->findChild<QComboBox *>(QStringLiteral("column"));
+            ASSERT_TRUE(column);
+            ASSERT_EQ(column->count(), 11);
+            column->setFocus();
+            QTest::keyClick(column, Qt::Key_End);
+            EXPECT_EQ(column->currentText(), "all numbers, in reading order");
+            QTest::mouseClick(dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+            QTimer::singleShot(0, [] { panelWindow(panelHandle)->activateWindow(); });
+        });
+        EXPECT_TRUE(dropOnPanel({QUrl::fromLocalFile(path("tens.txt"))}, centreOf(panelGraph(panelHandle))));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return asked && buffer() == expected; })) << "not read in order";
+        EXPECT_EQ(statusText(panelHandle).toStdString(),
+                  "Loaded 500 values from " + path("tens.txt").toStdString() + " into samples 0\u2013" "499");
     });
 }
 

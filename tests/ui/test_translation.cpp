@@ -55,8 +55,8 @@ TEST_F(German, TheFileDialogSpeaksGermanQtsOwnWordsToo)
         });
         waysToOpen().front().ask();
         EXPECT_EQ(cancel, "Abbrechen");
-        // The panel's name for its files, and the run-time's for any file.
-        EXPECT_EQ(filters, QStringList({"Datendateien (*.dat)", "Alle Dateien (*)"}));
+        // The panel's name for the files Open takes, tables among them, and the run-time's for any file.
+        EXPECT_EQ(filters, QStringList({"Datendateien und Tabellen (*.dat *.csv *.tsv *.txt)", "Alle Dateien (*)"}));
     });
 }
 

@@ -72,7 +72,8 @@ QString suffixOfFilter(const QString &filter)
 // Where the dialogs for this kind of file last were: "*.dat" and "*.png;*.pdf;*.svg" each have their own.
 QString folderKey(const QString &fileTypeList)
 {
-    const QString first = fileTypeList.section(QLatin1Char(';'), 0, 0).trimmed();
+    // "*.dat *.csv" is filed with "*.dat": Open and Save start in the same folder.
+    const QString first = fileTypeList.section(QLatin1Char(';'), 0, 0).trimmed().section(QLatin1Char(' '), 0, 0);
     return QStringLiteral("folders/")
            + (first.startsWith(QLatin1String("*.")) ? first.mid(2).toLower() : QStringLiteral("any"));
 }

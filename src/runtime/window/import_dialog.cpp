@@ -53,7 +53,10 @@ int ImportTablePopup(const ImportTable *table, int *column, int *skipRows)
     columns->setObjectName(QStringLiteral("column"));
     for (int j = 0; j < table->columns; j++)
         columns->addItem(columnTitle(*table, j));
-    columns->setCurrentIndex(qBound(0, *column - 1, table->columns - 1));
+    // Beside the columns: a file of numbers that only happen to stand ten to a line.
+    columns->addItem(QCoreApplication::translate("ImportDialog", "all numbers, in reading order"));
+    const int readingOrder = table->columns;
+    columns->setCurrentIndex(*column == 0 ? readingOrder : qBound(0, *column - 1, table->columns - 1));
     auto *skip = new QSpinBox;
     skip->setObjectName(QStringLiteral("skipRows"));
     skip->setRange(0, 1000000);
@@ -80,7 +83,9 @@ int ImportTablePopup(const ImportTable *table, int *column, int *skipRows)
 
     // The column chosen stands out in the preview, and the rows skipped are greyed.
     auto showChoice = [=] {
-        if (columns->currentIndex() < preview->columnCount())
+        if (columns->currentIndex() == readingOrder)
+            preview->clearSelection();
+        else if (columns->currentIndex() < preview->columnCount())
             preview->selectColumn(columns->currentIndex());
         const QColor grey = preview->palette().color(QPalette::Disabled, QPalette::Text);
         const QColor text = preview->palette().color(QPalette::Active, QPalette::Text);
@@ -116,7 +121,7 @@ int ImportTablePopup(const ImportTable *table, int *column, int *skipRows)
 
     if (dialog.exec() != QDialog::Accepted)
         return 0;
-    *column = columns->currentIndex() + 1;
+    *column = columns->currentIndex() == readingOrder ? 0 : columns->currentIndex() + 1;
     *skipRows = skip->value();
     return 1;
 }
