@@ -159,6 +159,21 @@
     </message>
 </context>
 <context>
+    <name>Compare</name>
+    <message>
+        <source> (samples %d to %d not compared)</source>
+        <translation> (Abtastwerte %d bis %d nicht verglichen)</translation>
+    </message>
+    <message>
+        <source> at sample %d</source>
+        <translation> bei Abtastwert %d</translation>
+    </message>
+    <message>
+        <source>%d samples compared%s: %d beyond tolerance (%.4g%%), largest absolute difference %.7g%s, largest relative difference %.7g, RMS %.7g</source>
+        <translation>%d Abtastwerte verglichen%s: %d außerhalb der Toleranz (%.4g%%), größte absolute Abweichung %.7g%s, größte relative Abweichung %.7g, RMS %.7g</translation>
+    </message>
+</context>
+<context>
     <name>DataFile</name>
     <message>
         <source>Could not %s %s: %s</source>
