@@ -121,6 +121,10 @@ add_test_on_x(NAME assistive_tools_over_at_spi SCREEN 1280x900 TOOLS xdotool dbu
 # on a small screen at twice the scale.
 add_test(NAME command_line_options COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/ui/command_line.sh $<TARGET_FILE:ondavel> options)
 add_test(NAME command_line_batch COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/ui/command_line.sh $<TARGET_FILE:ondavel> batch)
+# --compare's printed numbers against numpy's for the same references, and its exit codes.
+add_test_needing(NAME command_line_compare TOOLS python3
+  COMMAND python3 ${CMAKE_CURRENT_SOURCE_DIR}/ui/compare_batch.py $<TARGET_FILE:ondavel>
+    ${CMAKE_CURRENT_SOURCE_DIR}/signal/fixtures/compare ${CMAKE_CURRENT_BINARY_DIR}/command_line_compare)
 add_test_on_x(NAME command_line_file SCREEN 1280x900 TOOLS xdotool
   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/ui/command_line.sh $<TARGET_FILE:ondavel> file)
 add_test_on_x(NAME settings_kept_in_a_sound_place_only SCREEN 1280x900 TOOLS xdotool

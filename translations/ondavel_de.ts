@@ -157,6 +157,30 @@
         <source>--rate is for a %s export</source>
         <translation>--rate gilt für einen %s-Export</translation>
     </message>
+    <message>
+        <source>compare the samples with the data file or table REF, print what differs and exit: 0 when all are within tolerance, 1 when not</source>
+        <translation>die Abtastwerte mit der Datendatei oder Tabelle REF vergleichen, die Abweichungen ausgeben und beenden: 0, wenn alle innerhalb der Toleranz liegen, sonst 1</translation>
+    </message>
+    <message>
+        <source>the absolute tolerance of --compare (1e-08 when not given)</source>
+        <translation>die absolute Toleranz von --compare (1e-08, wenn nicht angegeben)</translation>
+    </message>
+    <message>
+        <source>the relative tolerance of --compare, of the reference&apos;s value (1e-05 when not given)</source>
+        <translation>die relative Toleranz von --compare, bezogen auf den Wert der Referenz (1e-05, wenn nicht angegeben)</translation>
+    </message>
+    <message>
+        <source>--%s %s: a tolerance is a number from 0 on</source>
+        <translation>--%s %s: eine Toleranz ist eine Zahl ab 0</translation>
+    </message>
+    <message>
+        <source>--%s needs --compare</source>
+        <translation>--%s braucht --compare</translation>
+    </message>
+    <message>
+        <source>--column needs a FILE or a --compare REF that is a table</source>
+        <translation>--column braucht eine DATEI oder eine --compare-REF, die eine Tabelle ist</translation>
+    </message>
 </context>
 <context>
     <name>Compare</name>

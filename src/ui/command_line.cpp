@@ -25,6 +25,15 @@ const CommandLineOption commandLineOptions[] = {
      QT_TRANSLATE_NOOP("CommandLine", "save the samples to the data file OUT and exit, showing no window")},
     {"export", "OUT", exportHelp},
     {"rate", "HZ", rateHelp},
+    {"compare", "REF",
+     QT_TRANSLATE_NOOP("CommandLine",
+                       "compare the samples with the data file or table REF, print what differs and exit: "
+                       "0 when all are within tolerance, 1 when not")},
+    {"tolerance", "ATOL",
+     QT_TRANSLATE_NOOP("CommandLine", "the absolute tolerance of --compare (1e-08 when not given)")},
+    {"rtol", "RTOL",
+     QT_TRANSLATE_NOOP("CommandLine",
+                       "the relative tolerance of --compare, of the reference's value (1e-05 when not given)")},
     {nullptr, nullptr, nullptr},
 };
 
@@ -112,7 +121,7 @@ int Check_Command_Line(char **argv, int *batch)
              EXPORT_RATE_MIN, EXPORT_RATE_MAX, EXPORT_RATE_DEFAULT);
     if (ReadCommandLineOptions(argv, commandLineOptions) == 0)
         return 0;
-    *batch = GetCommandLineOption("save") || GetCommandLineOption("export");
+    *batch = GetCommandLineOption("save") || GetCommandLineOption("export") || GetCommandLineOption("compare");
     if (!*batch) {
         const char *const batchOnly[] = {"period", "amplitude", "noise", "rate"};
         for (const char *name : batchOnly)
@@ -122,7 +131,9 @@ int Check_Command_Line(char **argv, int *batch)
                 return Refuse(problem);
             }
     }
-    return Find_Column(GetCommandLineFile(), *batch);
+    if (!Check_Compare_Options(GetCommandLineFile()))
+        return 0;
+    return GetCommandLineOption("compare") || Find_Column(GetCommandLineFile(), *batch);
 }
 
 int Run_Batch(void)
@@ -164,9 +175,11 @@ int Run_Batch(void)
         if (!loaded)
             return Fail(dataFileReport);
     }
+    if (GetCommandLineOption("compare") && !Load_Compare_Reference())
+        return -1;
     if (save && !SaveData(save))
         return Fail(dataFileReport);
     if (exportTo && !ExportData(exportTo, (int)rate))
         return Fail(dataFileReport);
-    return 0;
+    return GetCommandLineOption("compare") ? Print_Comparison() : 0;
 }

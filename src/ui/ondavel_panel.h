@@ -24,9 +24,17 @@ extern int columnWanted;
 // for the signal to be saved or exported without a window and 0 when the window is wanted; 0 when
 // not, said on standard error.
 int Check_Command_Line(char **argv, int *batch);
-// Makes, loads, saves and exports as the command line asks, with no window: 0, or -1 with one line
-// on standard error and nothing written.
+// Makes, loads, saves, exports and compares as the command line asks, with no window: 0, or -1 with
+// one line on standard error and nothing written; 1 when a comparison found samples beyond tolerance.
 int Run_Batch(void);
+// --compare: checks its options and finds the columns of REF and FILE that --column names (in place
+// of the check of FILE's column): 1, or 0 said on standard error. Without --compare, 1 unless an
+// option of it was given.
+int Check_Compare_Options(const char *file);
+// Loads REF, before anything is written: 1, or 0 said on standard error.
+int Load_Compare_Reference(void);
+// Prints the comparison of the signal with REF: 0 when every sample compared is within tolerance, 1 when not.
+int Print_Comparison(void);
 
 // Redraws data on the graph, replacing the previous plot.
 void Refresh_Graph(void);
