@@ -707,6 +707,22 @@
         <source>Save the 500 samples at full precision for other tools, in the format the name&apos;s extension picks</source>
         <translation>Die 500 Abtastwerte in voller Genauigkeit für andere Programme speichern, im Format, das die Endung des Namens wählt</translation>
     </message>
+    <message>
+        <source>&amp;Compare With…</source>
+        <translation>&amp;Vergleichen mit…</translation>
+    </message>
+    <message>
+        <source>Draw a data file or a table&apos;s column as a reference over the signal and compare them</source>
+        <translation>Eine Datendatei oder die Spalte einer Tabelle als Referenz über das Signal zeichnen und beide vergleichen</translation>
+    </message>
+    <message>
+        <source>C&amp;lear Reference</source>
+        <translation>Referenz ent&amp;fernen</translation>
+    </message>
+    <message>
+        <source>Take the reference away from the graph</source>
+        <translation>Die Referenz vom Graphen nehmen</translation>
+    </message>
 </context>
 <context>
     <name>PanelFile</name>
@@ -989,6 +1005,26 @@
         <source>Sample rate of the %s file (Hz):</source>
         <translation>Abtastrate der %s-Datei (Hz):</translation>
     </message>
+    <message>
+        <source>Compare With</source>
+        <translation>Vergleichen mit</translation>
+    </message>
+    <message>
+        <source>Compare With Reference</source>
+        <translation>Mit Referenz vergleichen</translation>
+    </message>
+    <message>
+        <source>Clear Reference</source>
+        <translation>Referenz entfernen</translation>
+    </message>
+    <message>
+        <source>Reference: %s</source>
+        <translation>Referenz: %s</translation>
+    </message>
+    <message>
+        <source>Signal</source>
+        <translation>Signal</translation>
+    </message>
 </context>
 <context>
     <name>Progress</name>
@@ -1060,6 +1096,10 @@
     <message>
         <source>No sample read out</source>
         <translation>Kein Wert abgelesen</translation>
+    </message>
+    <message>
+        <source>, reference %1, difference %2</source>
+        <translation>, Referenz %1, Differenz %2</translation>
     </message>
 </context>
 <context>
