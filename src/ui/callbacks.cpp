@@ -89,6 +89,8 @@ static void Load_Data_File(const char *path)
     SetPanelStatusText(panelHandle, dataFileReport);
     Refresh_Graph();
     Refresh_Comparison();
+    if (!loaded)
+        SetPanelStatusText(panelHandle, dataFileReport); // why, over the unchanged comparison
     RecordUndoStep(panelHandle, TranslatedText("Program", "Load File"));
 }
 

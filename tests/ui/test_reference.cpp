@@ -167,6 +167,16 @@ TEST_F(Reference, AReferenceThatCannotBeLoadedLeavesTheOneShownAndSaysWhy)
         EXPECT_EQ(reference.count, 500);
         EXPECT_EQ(graph()->plotCount(), 2);
         EXPECT_TRUE(statusText(panelHandle).startsWith("Could not load ")) << statusText(panelHandle).toStdString();
+
+        // A signal's load that fails says why too; one that works gives the comparison with the new samples.
+        answerFileDialog(path("bad.dat"));
+        chooseMenuItem("fileMenu", "openAction");
+        EXPECT_TRUE(statusText(panelHandle).startsWith("Could not load ")) << statusText(panelHandle).toStdString();
+        writeFile(path("low.dat"), "-0.5\n-0.5\n");
+        answerFileDialog(path("low.dat"));
+        chooseMenuItem("fileMenu", "openAction");
+        EXPECT_TRUE(statusText(panelHandle).startsWith("500 samples compared: 498 beyond tolerance"))
+            << statusText(panelHandle).toStdString();
     });
 }
 
