@@ -65,7 +65,7 @@ add_gui_test(test_program ui/test_program.cpp ui/test_file_dialogs.cpp ui/test_l
   runtime/panel_file/test_hostile_panels.cpp)
 add_dependencies(test_program ondavel)
 add_gui_test(test_plot_window ui/plot_window_support.cpp ui/plot_window_support.h ui/test_plot_window.cpp
-  ui/test_graph_navigation.cpp ui/test_graph_redraw.cpp)
+  ui/test_graph_navigation.cpp ui/test_graph_redraw.cpp ui/test_reference.cpp)
 add_gui_test(test_session ui/test_session.cpp ui/test_control_routes.cpp)
 # Typed numbers again under a locale whose decimal mark is a comma.
 add_test(NAME decimal_comma_under_de_DE
@@ -142,6 +142,10 @@ add_test_on_x(NAME toolbar_icons_from_breeze SCREEN 1280x900 TOOLS xdotool
 # on a small screen at twice the scale.
 add_test(NAME command_line_options COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/ui/command_line.sh $<TARGET_FILE:ondavel> options)
 add_test(NAME command_line_batch COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/ui/command_line.sh $<TARGET_FILE:ondavel> batch)
+# --compare's printed numbers against numpy's for the same references, and its exit codes.
+add_test_needing(NAME command_line_compare TOOLS python3
+  COMMAND python3 ${CMAKE_CURRENT_SOURCE_DIR}/ui/compare_batch.py $<TARGET_FILE:ondavel>
+    ${CMAKE_CURRENT_SOURCE_DIR}/signal/fixtures/compare ${CMAKE_CURRENT_BINARY_DIR}/command_line_compare)
 add_test_on_x(NAME command_line_file SCREEN 1280x900 TOOLS xdotool
   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/ui/command_line.sh $<TARGET_FILE:ondavel> file)
 add_test_on_x(NAME settings_kept_in_a_sound_place_only SCREEN 1280x900 TOOLS xdotool

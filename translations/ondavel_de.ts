@@ -228,6 +228,61 @@ geschrieben werden, wird keine geschrieben.</translation>
         <source>%s: choose one with --column, or --column all for every number in reading order</source>
         <translation>%s: eine mit --column wählen, oder --column all für jede Zahl in Lesereihenfolge</translation>
     </message>
+    <message>
+        <source>compare the samples with the data file or table REF, print what differs and exit: 0 when all are within tolerance, 1 when not</source>
+        <translation>die Abtastwerte mit der Datendatei oder Tabelle REF vergleichen, die Abweichungen ausgeben und beenden: 0, wenn alle innerhalb der Toleranz liegen, sonst 1</translation>
+    </message>
+    <message>
+        <source>the absolute tolerance of --compare (1e-08 when not given)</source>
+        <translation>die absolute Toleranz von --compare (1e-08, wenn nicht angegeben)</translation>
+    </message>
+    <message>
+        <source>the relative tolerance of --compare, of the reference&apos;s value (1e-05 when not given)</source>
+        <translation>die relative Toleranz von --compare, bezogen auf den Wert der Referenz (1e-05, wenn nicht angegeben)</translation>
+    </message>
+    <message>
+        <source>--%s %s: a tolerance is a number from 0 on</source>
+        <translation>--%s %s: eine Toleranz ist eine Zahl ab 0</translation>
+    </message>
+    <message>
+        <source>--%s needs --compare</source>
+        <translation>--%s braucht --compare</translation>
+    </message>
+    <message>
+        <source>--column needs a FILE or a --compare REF that is a table</source>
+        <translation>--column braucht eine DATEI oder eine --compare-REF, die eine Tabelle ist</translation>
+    </message>
+    <message>
+        <source>REF</source>
+        <translation>REF</translation>
+    </message>
+    <message>
+        <source>ATOL</source>
+        <translation>ATOL</translation>
+    </message>
+    <message>
+        <source>RTOL</source>
+        <translation>RTOL</translation>
+    </message>
+    <message>
+        <source>%s: choose one with --column</source>
+        <translation>%s: eine mit --column wählen</translation>
+    </message>
+</context>
+<context>
+    <name>Compare</name>
+    <message>
+        <source> (samples %d to %d not compared)</source>
+        <translation> (Abtastwerte %d bis %d nicht verglichen)</translation>
+    </message>
+    <message>
+        <source> at sample %d</source>
+        <translation> bei Abtastwert %d</translation>
+    </message>
+    <message>
+        <source>%d samples compared%s: %d beyond tolerance (%.4g%%), largest absolute difference %.7g%s, largest relative difference %.7g, RMS %.7g</source>
+        <translation>%d Abtastwerte verglichen%s: %d außerhalb der Toleranz (%.4g%%), größte absolute Abweichung %.7g%s, größte relative Abweichung %.7g, RMS %.7g</translation>
+    </message>
 </context>
 <context>
     <name>DataFile</name>
@@ -767,6 +822,22 @@ geschrieben werden, wird keine geschrieben.</translation>
         <source>Save the 500 samples at full precision for other tools, in the format the name&apos;s extension picks</source>
         <translation>Die 500 Abtastwerte in voller Genauigkeit für andere Programme speichern, im Format, das die Dateiendung bestimmt</translation>
     </message>
+    <message>
+        <source>&amp;Compare With…</source>
+        <translation>&amp;Vergleichen mit…</translation>
+    </message>
+    <message>
+        <source>Draw a data file or a table&apos;s column as a reference over the signal and compare them</source>
+        <translation>Eine Datendatei oder die Spalte einer Tabelle als Referenz über das Signal zeichnen und beide vergleichen</translation>
+    </message>
+    <message>
+        <source>C&amp;lear Reference</source>
+        <translation>Referenz ent&amp;fernen</translation>
+    </message>
+    <message>
+        <source>Take the reference away from the graph</source>
+        <translation>Die Referenz vom Graphen nehmen</translation>
+    </message>
 </context>
 <context>
     <name>PanelFile</name>
@@ -1049,6 +1120,26 @@ geschrieben werden, wird keine geschrieben.</translation>
         <source>Sample rate of the %s file (Hz):</source>
         <translation>Abtastrate der %s-Datei (Hz):</translation>
     </message>
+    <message>
+        <source>Compare With</source>
+        <translation>Vergleichen mit</translation>
+    </message>
+    <message>
+        <source>Compare With Reference</source>
+        <translation>Mit Referenz vergleichen</translation>
+    </message>
+    <message>
+        <source>Clear Reference</source>
+        <translation>Referenz entfernen</translation>
+    </message>
+    <message>
+        <source>Reference: %s</source>
+        <translation>Referenz: %s</translation>
+    </message>
+    <message>
+        <source>Signal</source>
+        <translation>Signal</translation>
+    </message>
 </context>
 <context>
     <name>Progress</name>
@@ -1120,6 +1211,10 @@ geschrieben werden, wird keine geschrieben.</translation>
     <message>
         <source>No sample read out</source>
         <translation>Kein Wert abgelesen</translation>
+    </message>
+    <message>
+        <source>, reference %1, difference %2</source>
+        <translation>, Referenz %1, Differenz %2</translation>
     </message>
 </context>
 <context>

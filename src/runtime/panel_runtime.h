@@ -71,6 +71,9 @@ const char *TranslatedText(const char *context, const char *text)
 // file changed. After Undo or Redo the panel callback receives EVENT_UNDO_REDO.
 int StartUndoHistory(int panel, double *buffer, int count);
 int RecordUndoStep(int panel, const char *name);
+// Makes `size` bytes of the program's memory (a struct it keeps beside the buffer) part of each state:
+// Undo writes them back as they were. Before StartUndoHistory.
+int RegisterUndoMemory(int panel, void *memory, int size);
 
 // The progress of long work on the panel, such as a load, told after each piece of it: after about
 // half a second a dialog shows `what` with a bar (done of total; total 0 or less: not known) and
@@ -128,12 +131,19 @@ int PromptNumberPopup(const char *title, const char *label, int *value, int mini
 #define PLOT_THIN_LINE 0
 #define POINT_EMPTY_SQUARE 0
 #define LINE_SOLID 0
+#define LINE_DASH 1
 #define COLOUR_RED 0xFF0000
+#define COLOUR_TEAL 0x0088AA // apart from red on light and dark grounds alike
 
 // Graph.
 int PlotY(int panel, int control, const void *array, int count, int dataType, int plotStyle, int pointStyle,
           int lineStyle, int pointFrequency, int colour); // plot handle >= 1, or a status
 int DeleteGraphPlot(int panel, int control, int plot, int redraw);
+// The plot's name in the graph's legend ("" for none); the legend is shown while some plot has a name.
+int SetPlotName(int panel, int control, int plot, const char *name);
+// Marks the plot as the reference of the graph's others: the readout gives the other's value at the
+// cursor, then the reference's and the difference: "sample 62: 0.999921, reference 0.99, difference 0.009921".
+int SetReferencePlot(int panel, int control, int plot);
 // Writes what the graph shows to an image file whose format is told by the name's extension: .png
 // (at twice the screen's resolution or more), .pdf or .svg. The outcome is told on the panel's status
 // line; a failure leaves any earlier file of that name as it was.

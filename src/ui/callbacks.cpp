@@ -26,6 +26,8 @@ const CallbackName callbackNames[] = {
     {"mnuAdd_noise", nullptr, nullptr, mnuAdd_noise},
     {"mnuExport_graph", nullptr, nullptr, mnuExport_graph},
     {"mnuExport_data", nullptr, nullptr, mnuExport_data},
+    {"mnuCompare_with", nullptr, nullptr, mnuCompare_with},
+    {"mnuClear_reference", nullptr, nullptr, mnuClear_reference},
     {"mnuAbout", nullptr, nullptr, mnuAbout},
     {nullptr, nullptr, nullptr, nullptr},
 };
@@ -34,6 +36,37 @@ const CallbackName callbackNames[] = {
 static int Load_Progress(long long done, long long size)
 {
     return ShowProgress(panelHandle, TranslatedText("Program", "Loading the data file…"), done, size);
+}
+
+// The column of the table at path to load, the one the command line chose for it or else the one the
+// user picks in the import dialog (tableLayout describes the table): 1 to load it, 0 when the user
+// cancelled.
+static int Choose_Table_Column(const char *path, int *column, int *skipRows)
+{
+    *column = columnWanted;
+    *skipRows = 0;
+    columnWanted = 0;
+    if (*column != 0)
+        return 1;
+    char delimiter[64];
+    snprintf(delimiter, sizeof delimiter, "%s%s", Table_Delimiter_Name(tableLayout.delimiter),
+             tableLayout.decimal == ',' ? TranslatedText("Program", ", decimal comma or point") : "");
+    const ImportTable shown = {path,
+                               delimiter,
+                               tableLayout.columns,
+                               tableLayout.names[0],
+                               TABLE_NAME_SIZE,
+                               tableLayout.previewRows,
+                               tableLayout.previewLines,
+                               tableLayout.preview[0][0],
+                               TABLE_PREVIEW_COLUMNS,
+                               TABLE_CELL_SIZE};
+    *column = tableLayout.columns >= 2 ? 2 : 1;
+    if (ImportTablePopup(&shown, column, skipRows) != 1)
+        return 0;
+    if (*column == 0)
+        *column = TABLE_READING_ORDER;
+    return 1;
 }
 
 // What a file chosen in the open dialog, dropped on the panel, chosen from Open Recent or named on the
@@ -45,28 +78,9 @@ static void Load_Data_File(const char *path)
     int loaded;
     const int table = Find_Table_Layout(path);
     if (table == 1) {
-        int column = columnWanted, skipRows = 0;
-        columnWanted = 0;
-        if (column == 0) {
-            char delimiter[64];
-            snprintf(delimiter, sizeof delimiter, "%s%s", Table_Delimiter_Name(tableLayout.delimiter),
-                     tableLayout.decimal == ',' ? TranslatedText("Program", ", decimal comma or point") : "");
-            const ImportTable shown = {path,
-                                       delimiter,
-                                       tableLayout.columns,
-                                       tableLayout.names[0],
-                                       TABLE_NAME_SIZE,
-                                       tableLayout.previewRows,
-                                       tableLayout.previewLines,
-                                       tableLayout.preview[0][0],
-                                       TABLE_PREVIEW_COLUMNS,
-                                       TABLE_CELL_SIZE};
-            column = tableLayout.columns >= 2 ? 2 : 1;
-            if (ImportTablePopup(&shown, &column, &skipRows) != 1)
-                return;
-            if (column == 0)
-                column = TABLE_READING_ORDER;
-        }
+        int column, skipRows;
+        if (!Choose_Table_Column(path, &column, &skipRows))
+            return;
         dataFileProgress = Load_Progress;
         loaded = OpenTableColumn(path, column, skipRows);
     } else {
@@ -79,7 +93,39 @@ static void Load_Data_File(const char *path)
         (table == 1 ? SetPanelImportedFileName : SetPanelFileName)(panelHandle, path);
     SetPanelStatusText(panelHandle, dataFileReport);
     Refresh_Graph();
+    Refresh_Comparison();
+    if (!loaded)
+        SetPanelStatusText(panelHandle, dataFileReport); // why, over the unchanged comparison
     RecordUndoStep(panelHandle, TranslatedText("Program", "Load File"));
+}
+
+// A data file or a table's column as the reference the signal is compared with, as one undo step; a
+// load that fails leaves the reference as it was and says why.
+static void Load_Reference(const char *path)
+{
+    static double values[SAMPLE_COUNT];
+    struct Load_Report report;
+    int loaded;
+    const int table = Find_Table_Layout(path);
+    if (table == 1) {
+        int column, skipRows;
+        if (!Choose_Table_Column(path, &column, &skipRows))
+            return;
+        const struct Table_Layout layout = tableLayout;
+        loaded = Load_Table_Column(path, &layout, column, skipRows, values, SAMPLE_COUNT, &report);
+    } else {
+        loaded = table == 0 && Load_Data(path, values, SAMPLE_COUNT, &report);
+    }
+    if (!loaded || report.valuesLoaded == 0) {
+        SetPanelStatusText(panelHandle, table < 0 ? dataFileReport : report.text);
+        return;
+    }
+    memcpy(reference.values, values, sizeof values);
+    reference.count = report.valuesLoaded;
+    const char *slash = strrchr(path, '/');
+    snprintf(reference.name, sizeof reference.name, "%s", slash ? slash + 1 : path);
+    Refresh_Comparison();
+    RecordUndoStep(panelHandle, TranslatedText("Program", "Compare With"));
 }
 
 // After a change of the parameters: the whole buffer generated anew, drawn, told on the status line,
@@ -89,6 +135,7 @@ static void Regenerate(const char *step)
     Generate_sin_data();
     Refresh_Graph();
     Describe_Signal();
+    Refresh_Comparison();
     RecordUndoStep(panelHandle, step);
 }
 
@@ -112,6 +159,7 @@ int Panel_Proc(int panel, int event, void *callbackData, int eventData1, int eve
         GetCtrlVal(panelHandle, PANEL_NUMAMPLITUDE, &Amp);
         GetCtrlVal(panelHandle, PANEL_CHKNOISE, &chkNoise);
         Refresh_Graph();
+        Refresh_Comparison();
         break;
     }
     return 0;
@@ -215,6 +263,26 @@ void mnuExport_graph(int menuBar, int menuItem, void *callbackData, int panel)
                         path)
         > 0)
         ExportGraph(panelHandle, PANEL_GRAPH, path);
+}
+
+void mnuCompare_with(int menuBar, int menuItem, void *callbackData, int panel)
+{
+    char path[FILE_PATH_SIZE];
+    if (FileSelectPopup("", "*.dat", "*.dat", TranslatedText("Program", "Compare With Reference"), FILE_BUTTON_LOAD, 0,
+                        0, 1, 0, path)
+        == FILE_EXISTING_SELECTED)
+        Load_Reference(path);
+}
+
+void mnuClear_reference(int menuBar, int menuItem, void *callbackData, int panel)
+{
+    if (reference.count == 0)
+        return;
+    reference.count = 0;
+    reference.name[0] = '\0';
+    Refresh_Comparison();
+    Describe_Signal();
+    RecordUndoStep(panelHandle, TranslatedText("Program", "Clear Reference"));
 }
 
 void mnuAbout(int menuBar, int menuItem, void *callbackData, int panel)

@@ -40,6 +40,15 @@ const CommandLineOption commandLineOptions[] = {
      QT_TRANSLATE_NOOP("CommandLine",
                        "a .csv export for a spreadsheet in your language: semicolons and decimal "
                        "commas where it writes numbers so")},
+    {"compare", QT_TRANSLATE_NOOP("CommandLine", "REF"),
+     QT_TRANSLATE_NOOP("CommandLine",
+                       "compare the samples with the data file or table REF, print what differs and exit: "
+                       "0 when all are within tolerance, 1 when not")},
+    {"tolerance", QT_TRANSLATE_NOOP("CommandLine", "ATOL"),
+     QT_TRANSLATE_NOOP("CommandLine", "the absolute tolerance of --compare (1e-08 when not given)")},
+    {"rtol", QT_TRANSLATE_NOOP("CommandLine", "RTOL"),
+     QT_TRANSLATE_NOOP("CommandLine",
+                       "the relative tolerance of --compare, of the reference's value (1e-05 when not given)")},
     {nullptr, nullptr,
      QT_TRANSLATE_NOOP("CommandLine",
                        "Numbers are written as in the window's fields: '.' or ',' for the decimal mark, an\n"
@@ -156,7 +165,7 @@ int Check_Command_Line(char **argv, int *batch)
              EXPORT_RATE_MIN, EXPORT_RATE_MAX, EXPORT_RATE_DEFAULT);
     if (ReadCommandLineOptions(argv, commandLineOptions) == 0)
         return 0;
-    *batch = GetCommandLineOption("save") || GetCommandLineOption("export");
+    *batch = GetCommandLineOption("save") || GetCommandLineOption("export") || GetCommandLineOption("compare");
     if (!*batch) {
         const char *const batchOnly[] = {"period", "amplitude", "noise", "rate", "seed", "spreadsheet"};
         for (const char *name : batchOnly)
@@ -166,7 +175,9 @@ int Check_Command_Line(char **argv, int *batch)
                 return Refuse(problem);
             }
     }
-    return Find_Column(GetCommandLineFile(), *batch);
+    if (!Check_Compare_Options(GetCommandLineFile()))
+        return 0;
+    return GetCommandLineOption("compare") || Find_Column(GetCommandLineFile(), *batch);
 }
 
 // One output of a batch run: where, as what, and what was there before the run.
@@ -329,5 +340,9 @@ int Run_Batch(void)
         if (!loaded)
             return Fail(dataFileReport);
     }
-    return Write_Outputs(outputs, count, (int)rate);
+    if (GetCommandLineOption("compare") && !Load_Compare_Reference())
+        return -1;
+    if (Write_Outputs(outputs, count, (int)rate) != 0)
+        return -1;
+    return GetCommandLineOption("compare") ? Print_Comparison() : 0;
 }

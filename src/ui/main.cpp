@@ -2,6 +2,7 @@
 #include <math.h>
 #include <stdio.h>
 
+#include "compare.h"
 #include "data_file.h"
 #include "panel_runtime.h"
 #include "waveform.h"
@@ -10,6 +11,8 @@
 
 int panelHandle;
 int plotHandle;
+struct Reference reference;
+static int referencePlotHandle; // the reference's plot; 0 while none is drawn
 
 int main(int argc, char *argv[])
 {
@@ -29,10 +32,13 @@ int main(int argc, char *argv[])
     if (panelHandle < 0)
         return -1;
     DisplayPanel(panelHandle);
+    reference.count = 0;
+    referencePlotHandle = 0;
 
     Generate_sin_data();
     Refresh_Graph();
     Describe_Signal();
+    RegisterUndoMemory(panelHandle, &reference, sizeof reference);
     StartUndoHistory(panelHandle, data, SAMPLE_COUNT);
 
     RunUserInterface();
@@ -52,6 +58,31 @@ void Refresh_Graph(void)
 static void Write_Number(char *text, size_t size, double value)
 {
     snprintf(text, size, "%s%g", value < 0 ? "\xE2\x88\x92" : "", fabs(value));
+}
+
+void Refresh_Comparison(void)
+{
+    if (referencePlotHandle != 0)
+        DeleteGraphPlot(panelHandle, PANEL_GRAPH, referencePlotHandle, 1);
+    referencePlotHandle = 0;
+    if (reference.count == 0) {
+        SetPlotName(panelHandle, PANEL_GRAPH, plotHandle, "");
+        return;
+    }
+    referencePlotHandle = PlotY(panelHandle, PANEL_GRAPH, reference.values, reference.count, DATA_DOUBLE,
+                                PLOT_THIN_LINE, POINT_EMPTY_SQUARE, LINE_DASH, 1, COLOUR_TEAL);
+    SetReferencePlot(panelHandle, PANEL_GRAPH, referencePlotHandle);
+    char name[FILE_PATH_SIZE + 64];
+    snprintf(name, sizeof name, TranslatedText("Program", "Reference: %s"), reference.name);
+    SetPlotName(panelHandle, PANEL_GRAPH, referencePlotHandle, name);
+    SetPlotName(panelHandle, PANEL_GRAPH, plotHandle, TranslatedText("Program", "Signal"));
+
+    struct Comparison comparison;
+    Compare_Buffers(data, SAMPLE_COUNT, reference.values, reference.count, COMPARE_ATOL_DEFAULT, COMPARE_RTOL_DEFAULT,
+                    &comparison);
+    char summary[512];
+    Format_Comparison(summary, sizeof summary, &comparison);
+    SetPanelStatusText(panelHandle, summary);
 }
 
 void Describe_Signal(void)

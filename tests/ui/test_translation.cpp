@@ -2,6 +2,7 @@
 // program's and the run-time's, Qt's own dialogs; a data file saved is byte for byte the same.
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QLabel>
 #include <QMenuBar>
 
 #include "gui_test_support.h"
@@ -68,5 +69,40 @@ TEST_F(German, TheFieldsRefusalsReadAsGerman)
         EXPECT_EQ(statusText(panelHandle), "Periode erlaubt höchstens 2 Nachkommastellen, nicht 1,234; 250 beibehalten");
         typeInto(amplitudeControl(), "2000");
         EXPECT_EQ(statusText(panelHandle), "Amplitude muss \u22121000 bis 1000 betragen; 1 beibehalten");
+    });
+}
+
+TEST_F(German, TheReferenceAndItsComparisonSpeakGerman)
+{
+    std::string text;
+    for (int i = 0; i < 500; i++)
+        text += "-0.5\n";
+    writeFile(path("captured.dat"), text);
+    run([&] {
+        EXPECT_EQ(menuAction(panelHandle, "compareAction")->text(), "&Vergleichen mit…");
+        EXPECT_EQ(menuAction(panelHandle, "clearReferenceAction")->text(), "Referenz ent&fernen");
+        QString title;
+        answerFileDialog(path("captured.dat"), true, &title);
+        chooseMenuItem("fileMenu", "compareAction");
+        EXPECT_EQ(title, "Mit Referenz vergleichen");
+        EXPECT_TRUE(statusText(panelHandle).startsWith("500 Abtastwerte verglichen"))
+            << statusText(panelHandle).toStdString();
+        EXPECT_EQ(menuAction(panelHandle, "undoAction")->text(), "&Rückgängig: Vergleichen mit");
+        runtime::GraphControl *graph = panelGraph(panelHandle);
+        QStringList names;
+        for (int i = 0; i < graph->legend->itemCount(); i++)
+            names << qobject_cast<QCPPlottableLegendItem *>(graph->legend->item(i))->plottable()->name();
+        names.sort();
+        EXPECT_EQ(names, (QStringList{"Referenz: captured.dat", "Signal"}));
+        graph->replot(QCustomPlot::rpImmediateRefresh);
+        QTest::mouseMove(graph, QPoint(qRound(graph->xAxis->coordToPixel(62)), qRound(graph->yAxis->coordToPixel(0))));
+        auto *readout = panelWindow(panelHandle)->findChild<QLabel *>(QStringLiteral("graphReadout"));
+        ASSERT_TRUE(readout);
+        EXPECT_TRUE(readout->text().startsWith("Abtastwert 62: ")) << readout->text().toStdString();
+        EXPECT_NE(readout->text().indexOf(", Referenz \u22120,5, Differenz 1,49992"), -1)
+            << readout->text().toStdString();
+
+        chooseMenuItem("fileMenu", "clearReferenceAction");
+        EXPECT_EQ(menuAction(panelHandle, "undoAction")->text(), "&Rückgängig: Referenz entfernen");
     });
 }

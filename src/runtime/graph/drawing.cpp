@@ -152,6 +152,9 @@ void ApplyGraphPalette(QCustomPlot *graph, const QList<QSharedPointer<QCPAbstrac
     const QColor highlight = colours.color(QPalette::Highlight);
     graph->selectionRect()->setPen(QPen(highlight, 1, Qt::DashLine));
     graph->selectionRect()->setBrush(QColor(highlight.red(), highlight.green(), highlight.blue(), 40));
+    graph->legend->setBrush(QBrush(ground));
+    graph->legend->setBorderPen(QPen(blend(ground, ink, gridStrength), lineWidth));
+    graph->legend->setTextColor(ink);
 }
 
 QRect MarkerRect(QPointF centre)

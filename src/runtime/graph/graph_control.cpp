@@ -113,12 +113,64 @@ const GraphControl::Plot *GraphControl::newestPlot() const
 {
     const Plot *newest = nullptr;
     for (const auto &[handle, plot] : plots)
-        if (plot.graph && !plot.values.empty())
+        if (plot.graph && !plot.values.empty() && !plot.reference)
             newest = &plot;
     return newest;
 }
 
-int GraphControl::addPlot(const double *values, int count, int colour)
+const GraphControl::Plot *GraphControl::referencePlot() const
+{
+    for (const auto &[handle, plot] : plots)
+        if (plot.graph && plot.reference)
+            return &plot;
+    return nullptr;
+}
+
+bool GraphControl::setPlotName(int plotHandle, const QString &name)
+{
+    QCPGraph *graph = plot(plotHandle);
+    if (!graph)
+        return false;
+    graph->setName(name);
+    showLegendIfNamed();
+    replotFully(rpQueuedReplot);
+    return true;
+}
+
+bool GraphControl::setReferencePlot(int plotHandle)
+{
+    auto found = plots.find(plotHandle);
+    if (found == plots.end())
+        return false;
+    for (auto &[handle, plot] : plots)
+        plot.reference = handle == plotHandle;
+    if (hovering)
+        updateReadout(hoverAt);
+    else if (sampleCursor >= 0)
+        readOut(sampleCursor, true);
+    return true;
+}
+
+// Only the named plots in the legend, and the legend only when there is one.
+void GraphControl::showLegendIfNamed()
+{
+    bool named = false;
+    for (const auto &[handle, plot] : plots)
+        if (plot.graph) {
+            if (plot.graph->name().isEmpty())
+                plot.graph->removeFromLegend();
+            else {
+                plot.graph->addToLegend();
+                named = true;
+            }
+        }
+    if (legend->visible() != named) {
+        legend->setVisible(named);
+        look++;
+    }
+}
+
+int GraphControl::addPlot(const double *values, int count, int colour, bool dashed)
 {
     QVector<double> keys(count);
     QVector<double> samples(count);
@@ -131,7 +183,7 @@ int GraphControl::addPlot(const double *values, int count, int colour)
     graph->setData(keys, samples, true);
     // A thin line is one pixel wide: the raster engine's fast path draws it in a fraction of the time
     // a wider line's outline takes to fill.
-    graph->setPen(QPen(QColor(QRgb(colour)), 1));
+    graph->setPen(QPen(QColor(QRgb(colour)), 1, dashed ? Qt::DashLine : Qt::SolidLine));
     graph->setLineStyle(QCPGraph::lsLine);
     const int handle = nextPlotHandle++;
     plots[handle] = Plot{graph, std::vector<double>(values, values + count)};
@@ -160,6 +212,7 @@ bool GraphControl::removePlot(int plotHandle)
     if (found->second.graph)
         removeGraph(found->second.graph.data());
     plots.erase(found);
+    showLegendIfNamed();
     if (hovering)
         updateReadout(hoverAt);
     else if (sampleCursor >= 0)
@@ -375,7 +428,15 @@ void GraphControl::readOut(int index, bool spoken)
     const double value = newest->values[size_t(index)];
     setMarker(std::isfinite(value), index, value);
     // Written as the axes write numbers, in the user's locale: "0.999921" or "0,999921".
-    const QString text = ReadoutText(index, value, locale());
+    QString text = ReadoutText(index, value, locale());
+    const Plot *reference = referencePlot();
+    if (reference && size_t(index) < reference->values.size()) {
+        QLocale numbers = locale();
+        numbers.setNumberOptions(QLocale::OmitGroupSeparator);
+        const auto write = [&numbers](double v) { return TypesetNumber(numbers.toString(v, 'g', 6), numbers); };
+        const double against = reference->values[size_t(index)];
+        text += tr(", reference %1, difference %2").arg(write(against), write(value - against));
+    }
     if (spoken) {
         if (givenName.isNull())
             givenName = accessibleName();
@@ -677,11 +738,29 @@ int PlotY(int panelHandle, int control, const void *array, int count, int dataTy
     if (!graph)
         return status;
     // Only what the program draws is supported: doubles as a thin solid line through every point.
-    if (!array || count < 0 || dataType != DATA_DOUBLE || plotStyle != PLOT_THIN_LINE || lineStyle != LINE_SOLID
-        || pointFrequency != 1)
+    if (!array || count < 0 || dataType != DATA_DOUBLE || plotStyle != PLOT_THIN_LINE
+        || (lineStyle != LINE_SOLID && lineStyle != LINE_DASH) || pointFrequency != 1)
         return RT_ERR_INVALID_ARGUMENT;
     (void)pointStyle; // a thin line draws no points
-    return graph->addPlot(static_cast<const double *>(array), count, colour);
+    return graph->addPlot(static_cast<const double *>(array), count, colour, lineStyle == LINE_DASH);
+}
+
+int SetPlotName(int panelHandle, int control, int plot, const char *name)
+{
+    int status = 0;
+    GraphControl *graph = FindGraph(panelHandle, control, &status);
+    if (!graph)
+        return status;
+    return graph->setPlotName(plot, QString::fromUtf8(name ? name : "")) ? 0 : RT_ERR_INVALID_PLOT;
+}
+
+int SetReferencePlot(int panelHandle, int control, int plot)
+{
+    int status = 0;
+    GraphControl *graph = FindGraph(panelHandle, control, &status);
+    if (!graph)
+        return status;
+    return graph->setReferencePlot(plot) ? 0 : RT_ERR_INVALID_PLOT;
 }
 
 int DeleteGraphPlot(int panelHandle, int control, int plot, int redraw)

@@ -36,7 +36,12 @@ class GraphControl : public QCustomPlot
 public:
     explicit GraphControl(QWidget *parent = nullptr);
 
-    int addPlot(const double *values, int count, int colour); // the new plot's handle
+    int addPlot(const double *values, int count, int colour, bool dashed = false); // the new plot's handle
+    // The name the legend gives the plot; the legend is shown while some plot has one.
+    bool setPlotName(int plotHandle, const QString &name);
+    // The plot the others are read out against: never read out itself, its value and the difference
+    // follow the other's in the readout.
+    bool setReferencePlot(int plotHandle);
     bool removePlot(int plotHandle);
     QCPGraph *plot(int plotHandle) const;
     int plotCount() const { return int(plots.size()); }
@@ -102,6 +107,7 @@ private:
     struct Plot {
         QPointer<QCPGraph> graph;
         std::vector<double> values; // as given, non-finite ones included, for the readout
+        bool reference = false;
     };
 
     void rescaleToData();
@@ -113,6 +119,8 @@ private:
     void readOut(int index, bool spoken);
     void describeForAssistiveTools();
     const Plot *newestPlot() const;
+    const Plot *referencePlot() const;
+    void showLegendIfNamed();
     void hideReadout();
     void clearReadout();
     void setMarker(bool shown, double sample = 0, double value = 0);

@@ -24,6 +24,7 @@ constexpr int undoLimit = 1000;
 // state, the one the title's file holds.
 struct PanelState {
     std::vector<double> samples;
+    QByteArray memory;             // the program's registered bytes
     std::map<int, double> numbers; // numeric controls
     std::map<int, bool> checks;    // check boxes
     QString filePath;
@@ -34,7 +35,8 @@ struct PanelState {
     {
         return samples.size() == other.samples.size()
                && std::memcmp(samples.data(), other.samples.data(), samples.size() * sizeof(double)) == 0
-               && numbers == other.numbers && checks == other.checks && filePath == other.filePath;
+               && memory == other.memory && numbers == other.numbers && checks == other.checks
+               && filePath == other.filePath;
     }
 };
 
@@ -84,6 +86,8 @@ public:
         auto state = std::make_shared<PanelState>();
         if (buffer)
             state->samples.assign(buffer, buffer + count);
+        if (memory)
+            state->memory = QByteArray(static_cast<const char *>(memory), memorySize);
         for (const auto &[control, widget] : controls) {
             if (auto *numeric = qobject_cast<QDoubleSpinBox *>(widget.data()))
                 state->numbers[control] = numeric->value();
@@ -99,6 +103,8 @@ public:
     {
         if (buffer && state->samples.size() == size_t(count))
             std::memcpy(buffer, state->samples.data(), size_t(count) * sizeof(double));
+        if (memory && state->memory.size() == memorySize)
+            std::memcpy(memory, state->memory.constData(), size_t(memorySize));
         // Set as values, never as the user's actions: nothing is committed.
         const RunTimeSettingControls ownChange;
         for (const auto &[control, value] : state->numbers)
@@ -174,6 +180,8 @@ public:
 
     QUndoStack stack;
     bool started() const { return current != nullptr; }
+    void *memory = nullptr;
+    int memorySize = 0;
 
 private:
     int panelHandle;
@@ -263,6 +271,20 @@ int StartUndoHistory(int panel, double *buffer, int count)
     if (!history)
         return RT_ERR_INVALID_PANEL;
     history->start(buffer, count);
+    return 0;
+}
+
+int RegisterUndoMemory(int panel, void *memory, int size)
+{
+    if (!FindPanel(panel))
+        return RT_ERR_INVALID_PANEL;
+    if (!memory || size < 0)
+        return RT_ERR_INVALID_ARGUMENT;
+    PanelHistory *history = historyOf(panel);
+    if (!history)
+        return RT_ERR_INVALID_PANEL;
+    history->memory = memory;
+    history->memorySize = size;
     return 0;
 }
 

@@ -1,0 +1,183 @@
+// A reference over the signal, as a user compares them: its dashed trace beside the red one, the
+// legend, the readout of both values, the summary on the status line and Undo of each reference step.
+#include <QLabel>
+
+#include <cmath>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "plot_window_support.h"
+
+namespace {
+
+// -0.5 for every sample: where the sine is near 1 (around sample 62) the two traces lie far apart.
+void writeConstantReference(const QString &file, int count)
+{
+    std::string text;
+    for (int i = 0; i < count; i++)
+        text += "-0.5\n";
+    writeFile(file, text);
+}
+
+QString number(double v)
+{
+    return QLocale().toString(v, 'g', 6).replace('-', QChar(0x2212));
+}
+
+void compareWith(const QString &file)
+{
+    answerFileDialog(file);
+    chooseMenuItem("fileMenu", "compareAction");
+    settle();
+}
+
+bool teal(QRgb pixel)
+{
+    return qBlue(pixel) > qRed(pixel) + 40 && qGreen(pixel) > qRed(pixel) + 20;
+}
+
+// Whether some pixel in the columns from..to around the value's row passes `is`.
+bool seenNear(const QImage &image, double fromSample, double toSample, double value, bool (*is)(QRgb))
+{
+    const QPoint from = pixelOf(fromSample, value), to = pixelOf(toSample, value);
+    for (int x = from.x(); x <= to.x(); x++)
+        for (int y = from.y() - 2; y <= from.y() + 2; y++)
+            if (image.valid(x, y) && is(image.pixel(x, y)))
+                return true;
+    return false;
+}
+
+bool red(QRgb pixel)
+{
+    return partOfRedLine(pixel);
+}
+
+class Reference : public PlotWindow
+{
+};
+
+TEST_F(Reference, TheReferenceIsADashedTraceOfItsOwnBesideTheRedSignalAndTheLegendNamesBoth)
+{
+    writeConstantReference(path("captured.dat"), 500);
+    run([&] {
+        compareWith(path("captured.dat"));
+        ASSERT_EQ(graph()->plotCount(), 2);
+        const QImage shown = shownGraph();
+        EXPECT_TRUE(seenNear(shown, 55, 70, -0.5, teal)) << "the reference where it is";
+        EXPECT_FALSE(seenNear(shown, 55, 70, -0.5, red)) << "no signal there";
+        EXPECT_TRUE(seenNear(shown, 60, 64, data[62], red)) << "the signal where it is";
+        EXPECT_FALSE(seenNear(shown, 60, 64, data[62], teal));
+        // Dashed: along the reference's row, some columns show no trace.
+        int gaps = 0;
+        const int row = pixelOf(0, -0.5).y();
+        for (int x = pixelOf(150, 0).x(); x < pixelOf(200, 0).x(); x++) {
+            bool any = false;
+            for (int y = row - 1; y <= row + 1; y++)
+                any = any || teal(shown.pixel(x, y));
+            gaps += !any;
+        }
+        EXPECT_GT(gaps, 0) << "a dashed line";
+        EXPECT_TRUE(graph()->legend->visible());
+        ASSERT_EQ(graph()->legend->itemCount(), 2);
+        QStringList names;
+        for (int i = 0; i < 2; i++)
+            names << qobject_cast<QCPPlottableLegendItem *>(graph()->legend->item(i))->plottable()->name();
+        names.sort();
+        EXPECT_EQ(names, (QStringList{"Reference: captured.dat", "Signal"}));
+    });
+}
+
+TEST_F(Reference, TheReadoutGivesBothValuesAndTheirDifference)
+{
+    writeConstantReference(path("captured.dat"), 100);
+    run([&] {
+        compareWith(path("captured.dat"));
+        QTest::mouseMove(graph(), pixelOf(62, 0));
+        EXPECT_EQ(readout(), "sample 62: " + number(data[62]) + ", reference " + number(-0.5) + ", difference "
+                                 + number(data[62] + 0.5));
+        // Past a shorter reference's end only the signal.
+        QTest::mouseMove(graph(), pixelOf(300, 0));
+        EXPECT_EQ(readout(), "sample 300: " + number(data[300]));
+    });
+}
+
+TEST_F(Reference, EveryReferenceStepIsUndoneAndRedoneWithItsSummary)
+{
+    writeConstantReference(path("captured.dat"), 500);
+    writeFile(path("short.dat"), "0\n0.025130095443337479\n");
+    run([&] {
+        const QString signal = statusText(panelHandle);
+        compareWith(path("captured.dat"));
+        const QString summary = statusText(panelHandle);
+        EXPECT_TRUE(summary.startsWith("500 samples compared: ")) << summary.toStdString();
+        EXPECT_NE(summary.indexOf(": 500 beyond tolerance (100%)"), -1) << summary.toStdString();
+
+        compareWith(path("short.dat")); // a new reference: the first two samples of the signal itself
+        const QString shortSummary = statusText(panelHandle);
+        EXPECT_TRUE(shortSummary.startsWith("2 samples compared (samples 2 to 499 not compared): 0 beyond"))
+            << shortSummary.toStdString();
+
+        // A commit recomputes it.
+        typeInto(amplitudeControl(), "2");
+        const QString afterCommit = statusText(panelHandle);
+        EXPECT_TRUE(afterCommit.startsWith("2 samples compared (samples 2 to 499 not compared): 1 beyond"))
+            << afterCommit.toStdString();
+
+        chooseMenuItem("fileMenu", "clearReferenceAction");
+        EXPECT_EQ(graph()->plotCount(), 1);
+        EXPECT_FALSE(graph()->legend->visible());
+        EXPECT_TRUE(statusText(panelHandle).startsWith("Sine: period 250, amplitude 2"));
+
+        QAction *undo = menuAction(panelHandle, "undoAction");
+        QAction *redo = menuAction(panelHandle, "redoAction");
+        EXPECT_EQ(undo->text(), "&Undo Clear Reference");
+        undo->trigger();
+        EXPECT_EQ(graph()->plotCount(), 2);
+        EXPECT_EQ(statusText(panelHandle), afterCommit);
+        undo->trigger(); // the amplitude
+        EXPECT_EQ(statusText(panelHandle), shortSummary);
+        EXPECT_EQ(undo->text(), "&Undo Compare With");
+        undo->trigger(); // the new reference
+        EXPECT_EQ(statusText(panelHandle), summary);
+        EXPECT_EQ(reference.count, 500);
+        undo->trigger(); // the first reference
+        EXPECT_EQ(graph()->plotCount(), 1);
+        EXPECT_EQ(reference.count, 0);
+        EXPECT_EQ(statusText(panelHandle), signal);
+
+        redo->trigger();
+        EXPECT_EQ(graph()->plotCount(), 2);
+        EXPECT_EQ(statusText(panelHandle), summary);
+        redo->trigger();
+        redo->trigger();
+        redo->trigger();
+        EXPECT_EQ(graph()->plotCount(), 1);
+        EXPECT_EQ(reference.count, 0);
+    });
+}
+
+TEST_F(Reference, AReferenceThatCannotBeLoadedLeavesTheOneShownAndSaysWhy)
+{
+    writeConstantReference(path("captured.dat"), 500);
+    writeFile(path("bad.dat"), "1\nthree\n");
+    run([&] {
+        compareWith(path("captured.dat"));
+        compareWith(path("bad.dat"));
+        EXPECT_EQ(reference.count, 500);
+        EXPECT_EQ(graph()->plotCount(), 2);
+        EXPECT_TRUE(statusText(panelHandle).startsWith("Could not load ")) << statusText(panelHandle).toStdString();
+
+        // A signal's load that fails says why too; one that works gives the comparison with the new samples.
+        answerFileDialog(path("bad.dat"));
+        chooseMenuItem("fileMenu", "openAction");
+        EXPECT_TRUE(statusText(panelHandle).startsWith("Could not load ")) << statusText(panelHandle).toStdString();
+        writeFile(path("low.dat"), "-0.5\n-0.5\n");
+        answerFileDialog(path("low.dat"));
+        chooseMenuItem("fileMenu", "openAction");
+        EXPECT_TRUE(statusText(panelHandle).startsWith("500 samples compared: 498 beyond tolerance"))
+            << statusText(panelHandle).toStdString();
+    });
+}
+
+} // namespace
