@@ -22,11 +22,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *bytes, size_t size)
     }
     memcpy(data, before, sizeof before);
 
+    const int result = OpenData(path);
+    FUZZ_CHECK(strlen(dataFileReport) < sizeof dataFileReport, "the report overran its buffer");
+
+    // Text in UTF-16 (a byte order mark FF FE or FE FF) is turned into UTF-8 by the table reader, whose
+    // own target checks it: here only that a load changes the front of the buffer or nothing.
+    if (size >= 2 && ((bytes[0] == 0xFF && bytes[1] == 0xFE) || (bytes[0] == 0xFE && bytes[1] == 0xFF))) {
+        const int loaded = result == 1 ? dataFileValuesLoaded : 0;
+        FUZZ_CHECK(result == 0 || result == 1, "OpenData returned %d", result);
+        FUZZ_CHECK(loaded >= 0 && loaded <= SAMPLE_COUNT, "%d values loaded", loaded);
+        for (int i = loaded; i < SAMPLE_COUNT; i++)
+            FUZZ_CHECK(SameBits(data[i], before[i]), "slot %d changed, past the %d values loaded", i, loaded);
+        return 0;
+    }
+
     const ExpectedLoad file = expectedLoad(text);
     const std::vector<double> &expected = file.values;
-    const int result = OpenData(path);
-
-    FUZZ_CHECK(strlen(dataFileReport) < sizeof dataFileReport, "the report overran its buffer");
     if (!file.loads) {
         FUZZ_CHECK(result == 0, "a file with a bad token among its first 500 loaded (result %d)", result);
         for (int i = 0; i < SAMPLE_COUNT; i++)
