@@ -276,11 +276,17 @@ TEST_P(DisplayGoesAway, TheProgramExitsByItselfWithoutACrash)
     ASSERT_TRUE(program.started());
     ASSERT_TRUE(waitForWindows(display, 1, 20s)) << "no window after 20 s; stderr:\n" << readFile(dir + "/stderr.txt");
     if (c.dialogOpen) {
-        ChildProcess key({"xdotool", "key", "ctrl+o"}, forThePrivateDisplay({"DISPLAY=" + display}),
-                         dir + "/xdotool.txt");
-        ASSERT_TRUE(key.waitFor(20s) && WIFEXITED(key.status) && WEXITSTATUS(key.status) == 0)
-            << "xdotool: " << readFile(dir + "/xdotool.txt");
-        ASSERT_TRUE(waitForWindows(display, 2, 20s)) << "the open dialog did not come up";
+        // A window that is mapped may not take keys yet on a busy machine: the key again until the
+        // dialog is there (a second Ctrl+O in the dialog does nothing).
+        bool up = false;
+        for (int tries = 0; tries < 12 && !up; tries++) {
+            ChildProcess key({"xdotool", "key", "ctrl+o"}, forThePrivateDisplay({"DISPLAY=" + display}),
+                             dir + "/xdotool.txt");
+            ASSERT_TRUE(key.waitFor(20s) && WIFEXITED(key.status) && WEXITSTATUS(key.status) == 0)
+                << "xdotool: " << readFile(dir + "/xdotool.txt");
+            up = waitForWindows(display, 2, 5s);
+        }
+        ASSERT_TRUE(up) << "the open dialog did not come up";
     }
 
     server.kill(SIGKILL);
