@@ -148,7 +148,7 @@ int SetReferencePlot(int panel, int control, int plot);
 // (at twice the screen's resolution or more), .pdf or .svg. The outcome is told on the panel's status
 // line; a failure leaves any earlier file of that name as it was.
 int ExportGraph(int panel, int control, const char *fileName);
-// The patterns of the formats ExportGraph writes, for FileSelectPopup: "*.png;*.pdf;*.svg".
+// The formats ExportGraph writes, each with its name, for FileSelectPopup: "*.png=PNG images;...".
 const char *GraphExportPatterns(void);
 
 // ==== app/ over panel_file/: panels loaded from a panel file, and their controls ====

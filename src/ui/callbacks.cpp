@@ -258,7 +258,7 @@ void mnuExport_graph(int menuBar, int menuItem, void *callbackData, int panel)
     char path[FILE_PATH_SIZE];
     const char *patterns = GraphExportPatterns();
     char first[16];
-    snprintf(first, sizeof first, "%.*s", (int)strcspn(patterns, ";"), patterns);
+    snprintf(first, sizeof first, "%.*s", (int)strcspn(patterns, ";="), patterns);
     if (FileSelectPopup("", first, patterns, TranslatedText("Program", "Export Graph"), FILE_BUTTON_SAVE, 0, 0, 1, 0,
                         path)
         > 0)

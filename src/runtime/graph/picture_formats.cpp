@@ -45,7 +45,8 @@ const char *GraphExportPatterns(void)
     static const QByteArray patterns = [] {
         QByteArrayList list;
         for (const runtime::PictureFormat &format : runtime::pictureFormats)
-            list << "*." + QByteArray(format.extension);
+            list << "*." + QByteArray(format.extension) + '='
+                        + QCoreApplication::translate("FileDialog", format.kind).toUtf8();
         return list.join(';');
     }();
     return patterns.constData();

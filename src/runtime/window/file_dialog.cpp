@@ -16,7 +16,6 @@
 #include "core/window_texts.h"
 #include "window/file_dialog.h"
 #include "window/settings.h"
-#include "graph/picture_formats.h"
 
 namespace runtime {
 
@@ -49,8 +48,6 @@ QStringList nameFilters(const QString &fileTypeList, const QWidget *window)
             kind = own.trimmed();
         else if (const QString name = named.value(pattern.trimmed().toLower()); !name.isEmpty())
             kind = name;
-        else if (const PictureFormat *picture = PictureFormatOf(pattern.trimmed()))
-            kind = QCoreApplication::translate("FileDialog", picture->kind);
         filters << QStringLiteral("%1 (%2)").arg(kind, pattern.trimmed());
     }
     filters << QCoreApplication::translate("FileDialog", "All files (*)");
@@ -73,7 +70,10 @@ QString suffixOfFilter(const QString &filter)
 QString folderKey(const QString &fileTypeList)
 {
     // "*.dat *.csv" is filed with "*.dat": Open and Save start in the same folder.
-    const QString first = fileTypeList.section(QLatin1Char(';'), 0, 0).trimmed().section(QLatin1Char(' '), 0, 0);
+    const QString first = fileTypeList.section(QLatin1Char(';'), 0, 0)
+                              .section(QLatin1Char('='), 0, 0)
+                              .trimmed()
+                              .section(QLatin1Char(' '), 0, 0);
     return QStringLiteral("folders/")
            + (first.startsWith(QLatin1String("*.")) ? first.mid(2).toLower() : QStringLiteral("any"));
 }

@@ -1,6 +1,7 @@
 // The file dialog's results and its path buffer.
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QTemporaryDir>
 
 #include <cstring>
@@ -103,3 +104,19 @@ TEST(FileSelectPopup, APathLongerThanTheBufferIsRefusedNotCut)
 }
 
 } // namespace
+
+// The graph's picture formats are offered each under its own name, then every file.
+TEST(FileSelectPopup, TheGraphsFormatsAreOfferedByName)
+{
+    QStringList filters;
+    whenFileDialogOpens([&filters](QFileDialog *dialog) {
+        filters = dialog->nameFilters();
+        answerFileDialog(QString());
+    });
+    GuardedPath buffer;
+    EXPECT_EQ(FileSelectPopup("", "*.png", GraphExportPatterns(), "Export Graph", FILE_BUTTON_SAVE, 0, 0, 1, 0,
+                              buffer.path),
+              FILE_NONE_SELECTED);
+    EXPECT_EQ(filters,
+              QStringList({"PNG images (*.png)", "PDF documents (*.pdf)", "SVG images (*.svg)", "All files (*)"}));
+}
