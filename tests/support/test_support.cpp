@@ -7,6 +7,7 @@
 #include <signal.h>
 #include <spawn.h>
 #ifdef __linux__
+#include <poll.h>
 #include <sys/inotify.h>
 #endif
 #include <sys/wait.h>
@@ -256,10 +257,29 @@ bool OpenWatch::opened(const std::string &name)
         }
     return std::find(seen.begin(), seen.end(), name) != seen.end();
 }
+
+bool OpenWatch::waitForOpen(const std::string &name, std::chrono::milliseconds limit)
+{
+    const auto until = std::chrono::steady_clock::now() + limit;
+    while (!opened(name)) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until
+                                                                                - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            return false;
+        pollfd ready = {fd, POLLIN, 0};
+        poll(&ready, 1, int(left.count())); // wakes at the next open in the watch
+    }
+    return true;
+}
 #else
 OpenWatch::OpenWatch(const std::string &) : fd(-1) {}
 
 bool OpenWatch::opened(const std::string &)
+{
+    return false;
+}
+
+bool OpenWatch::waitForOpen(const std::string &, std::chrono::milliseconds)
 {
     return false;
 }

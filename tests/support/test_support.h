@@ -101,6 +101,8 @@ public:
 
     // The watched file itself, or the one of that name in the watched folder.
     bool opened(const std::string &name = {});
+    // Waits on the watch itself until that name is opened: true, or false once limit has passed.
+    bool waitForOpen(const std::string &name, std::chrono::milliseconds limit);
 
     bool watching = false;
 

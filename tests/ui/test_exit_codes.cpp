@@ -267,10 +267,7 @@ TEST(ExitCodeArguments, NothingAfterTheDoubleDashReachesQt)
     ASSERT_TRUE(opens.watching) << "inotify";
     const std::unique_ptr<ChildProcess> run = copy.start({"QT_QPA_PLATFORM=offscreen"}, {"--", "-stylesheet=evil.qss"});
     ASSERT_TRUE(run->started());
-    const auto until = std::chrono::steady_clock::now() + startLimit;
-    while (!opens.opened("-stylesheet=evil.qss") && std::chrono::steady_clock::now() < until)
-        usleep(10000);
-    EXPECT_TRUE(opens.opened("-stylesheet=evil.qss")) << "FILE not loaded; " << run->describe();
+    EXPECT_TRUE(opens.waitForOpen("-stylesheet=evil.qss", startLimit)) << "FILE not loaded; " << run->describe();
     EXPECT_FALSE(opens.opened("evil.qss")) << "Qt read the style sheet";
     EXPECT_FALSE(run->waitFor(0ms)) << "ended by itself: " << run->describe();
     ASSERT_TRUE(run->waitForHandlerOf(SIGTERM, startLimit)) << run->describe();
