@@ -111,8 +111,7 @@ static void Load_Reference(const char *path)
         int column, skipRows;
         if (!Choose_Table_Column(path, &column, &skipRows))
             return;
-        const struct Table_Layout layout = tableLayout;
-        loaded = Load_Table_Column(path, &layout, column, skipRows, values, SAMPLE_COUNT, &report);
+        loaded = Load_Table_Column(path, &tableLayout, column, skipRows, values, SAMPLE_COUNT, &report);
     } else {
         loaded = table == 0 && Load_Data(path, values, SAMPLE_COUNT, &report);
     }
