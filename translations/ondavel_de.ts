@@ -438,6 +438,10 @@ geschrieben werden, wird keine geschrieben.</translation>
         <source>Could not load %s: line %ld has %d fields, more than %d</source>
         <translation>%s konnte nicht geladen werden: Zeile %ld hat %d Felder, mehr als %d</translation>
     </message>
+    <message>
+        <source>Exported %d samples, the reference and the difference to %s%s</source>
+        <translation>%d Abtastwerte, die Referenz und die Differenz nach %s exportiert%s</translation>
+    </message>
 </context>
 <context>
     <name>DisplayProbe</name>

@@ -12,34 +12,61 @@
 #include "file_platform.h"
 #include "waveform.h"
 
-// Longest line of the CSV: "499", a separator, a shortest value ("-2.2250738585072014e-308") with its
-// decimal sign (the two signs up to 7 bytes each), and a line feed.
-#define CSV_LINE_MAX 48
+// Longest number of the CSV: a shortest value ("-2.2250738585072014e-308") with its decimal sign (up
+// to 7 bytes) and a separator before it (up to 7 bytes too).
+#define CSV_NUMBER_MAX 40
+// Longest line: "499", the value, the reference and the difference, and a line feed.
+#define CSV_LINE_MAX (4 + 3 * CSV_NUMBER_MAX + 1)
 // The .npy header's length, magic and version included: NumPy pads it to a multiple of 64.
 #define NPY_HEADER_SIZE 128
 // A WAV file's chunks besides its samples take far less than this.
 #define WAV_HEADER_ROOM 512
 
 int exportSamplesClipped;
+const double *exportReference;
+int exportReferenceCount;
+static int referenceWritten; // whether the last export's file holds the reference
 
-// Index and value per line, the value in the fewest digits that read back as the very same double
-// ("0.1", not "0.10000000000000001"), its '.' written as point.
+// The separator, then the value in the fewest digits that read back as the very same double ("0.1",
+// not "0.10000000000000001"), its '.' written as point; the end of what was written.
+static char *Write_Csv_Number(char *p, char *end, double value, const char *separator, const char *point)
+{
+    const size_t pointLength = strlen(point), separatorLength = strlen(separator);
+    memcpy(p, separator, separatorLength);
+    p += separatorLength;
+    char *number = p;
+    p = std::to_chars(p, end - CSV_NUMBER_MAX, value).ptr;
+    if (char *dot = (char *)memchr(number, '.', (size_t)(p - number)); dot && strcmp(point, ".") != 0) {
+        memmove(dot + pointLength, dot + 1, (size_t)(p - dot - 1));
+        memcpy(dot, point, pointLength);
+        p += pointLength - 1;
+    }
+    return p;
+}
+
+// Index and value per line; while a reference is given, its value and the difference beside them,
+// empty past the reference's end.
 static size_t Write_Csv(const double *samples, int count, const char *separator, const char *point, char *out,
                         size_t size)
 {
     char *p = out, *end = out + size;
-    const size_t pointLength = strlen(point), separatorLength = strlen(separator);
-    p += snprintf(p, size, "sample%svalue\n", separator);
+    const int referenced = exportReference ? exportReferenceCount : 0;
+    referenceWritten = referenced > 0;
+    const size_t separatorLength = strlen(separator);
+    if (referenced > 0)
+        p += snprintf(p, size, "sample%svalue%sreference%sdifference\n", separator, separator, separator);
+    else
+        p += snprintf(p, size, "sample%svalue\n", separator);
     for (int i = 0; i < count; i++) {
         p = std::to_chars(p, end, i).ptr;
-        memcpy(p, separator, separatorLength);
-        p += separatorLength;
-        char *number = p;
-        p = std::to_chars(p, end - CSV_LINE_MAX, samples[i]).ptr;
-        if (char *dot = (char *)memchr(number, '.', (size_t)(p - number)); dot && strcmp(point, ".") != 0) {
-            memmove(dot + pointLength, dot + 1, (size_t)(p - dot - 1));
-            memcpy(dot, point, pointLength);
-            p += pointLength - 1;
+        p = Write_Csv_Number(p, end, samples[i], separator, point);
+        if (i < referenced) {
+            p = Write_Csv_Number(p, end, exportReference[i], separator, point);
+            p = Write_Csv_Number(p, end, samples[i] - exportReference[i], separator, point);
+        } else if (referenced > 0) { // two empty cells
+            memcpy(p, separator, separatorLength);
+            memcpy(p + separatorLength, separator, separatorLength);
+            p += 2 * separatorLength;
         }
         *p++ = '\n';
     }
@@ -108,6 +135,7 @@ int ExportDataAs(const char *filename, const struct Data_Format *format, int sam
     const char *reason = NULL;
     char unknown[DATA_FILE_REPORT_SIZE / 2];
     exportSamplesClipped = 0;
+    referenceWritten = 0;
     if (!format) {
         char formats[64];
         Describe_Data_Formats(formats, sizeof formats, 0);
@@ -129,7 +157,10 @@ int ExportDataAs(const char *filename, const struct Data_Format *format, int sam
         return 0;
     }
     int used = snprintf(dataFileReport, sizeof dataFileReport,
-                        Translate_Text("DataFile", "Exported %d samples to %s%s"), SAMPLE_COUNT, filename,
+                        referenceWritten
+                            ? Translate_Text("DataFile", "Exported %d samples, the reference and the difference to %s%s")
+                            : Translate_Text("DataFile", "Exported %d samples to %s%s"),
+                        SAMPLE_COUNT, filename,
                         how == PLATFORM_WRITTEN_IN_PLACE ? Translate_Text("DataFile", " (written in place)") : "");
     exportSamplesClipped = format->needsRate ? Clipped(data, SAMPLE_COUNT) : 0;
     if (exportSamplesClipped && used > 0 && (size_t)used < sizeof dataFileReport)

@@ -24,6 +24,13 @@ int ExportDataAs(const char *filename, const struct Data_Format *format, int sam
 // The same in the format filename's extension names.
 int ExportData(const char *filename, int sampleRate);
 
+// The reference the CSV writers put beside the samples while exportReferenceCount is above 0: the
+// header "sample,value,reference,difference", and on each line up to that count the reference's
+// value and the sample's less it, the two cells empty past it. NULL and 0 (as they start): the CSV
+// as above. The .npy and WAV files hold the samples alone.
+extern const double *exportReference;
+extern int exportReferenceCount;
+
 // After an export: how many of its samples lie outside ±1 in a sound file, which players clip; else 0.
 extern int exportSamplesClipped;
 

@@ -314,6 +314,9 @@ void mnuExport_data(int menuBar, int menuItem, void *callbackData, int panel)
             != 1)
             return;
     }
+    // The CSV carries the reference shown beside the signal, and the difference.
+    exportReference = reference.values;
+    exportReferenceCount = reference.count;
     ExportDataAs(path, format, rate);
     SetPanelStatusText(panelHandle, dataFileReport);
 }
