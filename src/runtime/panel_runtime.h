@@ -13,8 +13,10 @@
 #define EVENT_LOST_FOCUS 9
 #define EVENT_CLOSE 11
 // To the panel callback: a file given to the panel, dropped on it, chosen from its File > Open Recent
-// menu or named on the command line; GetDroppedFile gives the file's path.
+// menu or named on the command line; GetDroppedFile gives the file's path. Its eventData1 is
+// DROPPED_WITH_CTRL when Ctrl was held as the file was dropped, else 0.
 #define EVENT_FILES_DROPPED 12
+#define DROPPED_WITH_CTRL 1
 // To the panel callback after Undo or Redo has put back the buffer, the controls' values, the title
 // and the status line of an earlier state: the program reads the controls again and redraws.
 #define EVENT_UNDO_REDO 13

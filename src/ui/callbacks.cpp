@@ -32,6 +32,9 @@ const CallbackName callbackNames[] = {
     {nullptr, nullptr, nullptr, nullptr},
 };
 
+// What Open and Compare With offer: data files and tables.
+static const char loadPatterns[] = "*.dat *.csv *.tsv *.txt";
+
 // How far a long load has got, on the panel; whether the user cancelled it.
 static int Load_Progress(long long done, long long size)
 {
@@ -149,9 +152,9 @@ int Panel_Proc(int panel, int event, void *callbackData, int eventData1, int eve
     case EVENT_CLOSE:
         QuitUserInterface(0);
         break;
-    case EVENT_FILES_DROPPED:
+    case EVENT_FILES_DROPPED: // with Ctrl held, the file is the reference, as Compare With makes it
         if (GetDroppedFile(panelHandle, path) == 0)
-            Load_Data_File(path);
+            (eventData1 == DROPPED_WITH_CTRL ? Load_Reference : Load_Data_File)(path);
         break;
     case EVENT_UNDO_REDO: // the buffer and the controls are as they were: the parameters follow them
         GetCtrlVal(panelHandle, PANEL_NUMT, &T);
@@ -168,8 +171,8 @@ int cmdOpen(int panel, int control, int event, void *callbackData, int eventData
 {
     char path[FILE_PATH_SIZE];
     if (event == EVENT_COMMIT) {
-        if (FileSelectPopup("", "*.dat", "*.dat *.csv *.tsv *.txt", TranslatedText("Program", "Load Data File"),
-                            FILE_BUTTON_LOAD, 0, 0, 1, 0, path)
+        if (FileSelectPopup("", "*.dat", loadPatterns, TranslatedText("Program", "Load Data File"), FILE_BUTTON_LOAD, 0,
+                            0, 1, 0, path)
             == FILE_EXISTING_SELECTED)
             Load_Data_File(path);
     }
@@ -267,8 +270,8 @@ void mnuExport_graph(int menuBar, int menuItem, void *callbackData, int panel)
 void mnuCompare_with(int menuBar, int menuItem, void *callbackData, int panel)
 {
     char path[FILE_PATH_SIZE];
-    if (FileSelectPopup("", "*.dat", "*.dat", TranslatedText("Program", "Compare With Reference"), FILE_BUTTON_LOAD, 0,
-                        0, 1, 0, path)
+    if (FileSelectPopup("", "*.dat", loadPatterns, TranslatedText("Program", "Compare With Reference"),
+                        FILE_BUTTON_LOAD, 0, 0, 1, 0, path)
         == FILE_EXISTING_SELECTED)
         Load_Reference(path);
 }

@@ -341,7 +341,7 @@ std::vector<Way> waysToOpen()
             {"Ctrl+O", [] { QTest::keyClick(panelWindow(panelHandle), Qt::Key_O, Qt::ControlModifier); }}};
 }
 
-bool dropOnPanel(const QList<QUrl> &urls, QPoint at)
+bool dropOnPanel(const QList<QUrl> &urls, QPoint at, Qt::KeyboardModifiers modifiers)
 {
     QMainWindow *window = panelWindow(panelHandle);
     QWidget *target = window->childAt(at) ? window->childAt(at) : window;
@@ -353,11 +353,11 @@ bool dropOnPanel(const QList<QUrl> &urls, QPoint at)
     mime.setUrls(urls);
     const QPoint local = target->mapFrom(window, at);
     const Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
-    QDragEnterEvent enter(local, offered, &mime, Qt::LeftButton, Qt::NoModifier);
+    QDragEnterEvent enter(local, offered, &mime, Qt::LeftButton, modifiers);
     QApplication::sendEvent(target, &enter);
     if (!enter.isAccepted())
         return false;
-    QDropEvent drop(local, offered, &mime, Qt::LeftButton, Qt::NoModifier);
+    QDropEvent drop(local, offered, &mime, Qt::LeftButton, modifiers);
     QApplication::sendEvent(target, &drop);
     EXPECT_EQ(drop.dropAction(), Qt::CopyAction) << "the dropped file is copied from, never moved";
     QCoreApplication::processEvents(); // the drop is delivered once it is over

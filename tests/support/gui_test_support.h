@@ -132,9 +132,10 @@ std::vector<Way> waysToSave();
 
 // Drags `urls` over the panel to `at` (window coordinates) and drops them there, delivered as the window
 // system delivers them: to the widget under the point that accepts drops, or its nearest parent that
-// does. Returns whether the panel took the drop; a drop that is not a copy fails the test.
+// does, with `modifiers` held. Returns whether the panel took the drop; a drop that is not a copy fails
+// the test.
 class QUrl;
-bool dropOnPanel(const QList<QUrl> &urls, QPoint at);
+bool dropOnPanel(const QList<QUrl> &urls, QPoint at, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 // The centre of `widget` in the panel window's coordinates.
 QPoint centreOf(QWidget *widget);
 

@@ -90,7 +90,8 @@ public:
             drop->accept();
             // Delivered once the drop is over, so the callback never holds up the program the file came
             // from.
-            QTimer::singleShot(0, this, [this, file] { deliverDrop(file); });
+            const int how = drop->modifiers() & Qt::ControlModifier ? DROPPED_WITH_CTRL : 0;
+            QTimer::singleShot(0, this, [this, file, how] { DeliverFileToPanel(panelHandle, file, how); });
             return true;
         }
         default:
@@ -106,8 +107,6 @@ private:
         if (callback)
             callback(panelHandle, event, nullptr, 0, 0);
     }
-
-    void deliverDrop(const QByteArray &file) { DeliverFileToPanel(panelHandle, file); }
 
     int panelHandle;
     PanelCallbackPtr callback;
@@ -145,7 +144,7 @@ void DeliverFileToPanel(int panelHandle, const QString &file)
     DeliverFileToPanel(panelHandle, QFile::encodeName(file));
 }
 
-void DeliverFileToPanel(int panelHandle, const QByteArray &file)
+void DeliverFileToPanel(int panelHandle, const QByteArray &file, int how)
 {
     Panel *panel = FindPanel(panelHandle);
     if (!panel || !panel->callback)
@@ -154,7 +153,7 @@ void DeliverFileToPanel(int panelHandle, const QByteArray &file)
     panel->droppedFile = file;
     {
         const CallbackRunning running;
-        callback(panelHandle, EVENT_FILES_DROPPED, nullptr, 0, 0);
+        callback(panelHandle, EVENT_FILES_DROPPED, nullptr, how, 0);
     }
     // The callback may have discarded the panel.
     if ((panel = FindPanel(panelHandle)))

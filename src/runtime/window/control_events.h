@@ -18,8 +18,8 @@ void ConnectControlEvents(Panel &panel, int control, QWidget *widget, CtrlCallba
 // A menu item's trigger to its callback, as item number menuItem.
 void ConnectMenuItem(Panel &panel, int menuItem, QAction *action, MenuCallbackPtr callback);
 // Delivers a file to the panel callback as EVENT_FILES_DROPPED: by the system's bytes of its name
-// (which need not be UTF-8), or by its name as Qt has it.
-void DeliverFileToPanel(int panelHandle, const QByteArray &file);
+// (which need not be UTF-8), or by its name as Qt has it; `how` is the event's eventData1.
+void DeliverFileToPanel(int panelHandle, const QByteArray &file, int how = 0);
 void DeliverFileToPanel(int panelHandle, const QString &file);
 
 } // namespace runtime
