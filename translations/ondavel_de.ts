@@ -646,6 +646,13 @@ geschrieben werden, wird keine geschrieben.</translation>
     </message>
 </context>
 <context>
+    <name>NumbersPrompt</name>
+    <message>
+        <source>%1 must be a number from 0 on, not “%2”</source>
+        <translation>%1 muss eine Zahl ab 0 sein, nicht „%2“</translation>
+    </message>
+</context>
+<context>
     <name>NumericControl</name>
     <message>
         <source>The value</source>
@@ -841,6 +848,14 @@ geschrieben werden, wird keine geschrieben.</translation>
     <message>
         <source>Take the reference away from the graph</source>
         <translation>Die Referenz vom Graphen nehmen</translation>
+    </message>
+    <message>
+        <source>Comparison &amp;Tolerance…</source>
+        <translation>Vergleichs&amp;toleranz…</translation>
+    </message>
+    <message>
+        <source>Set how near the signal must be to the reference to count as within tolerance</source>
+        <translation>Festlegen, wie nah das Signal an der Referenz liegen muss, um innerhalb der Toleranz zu gelten</translation>
     </message>
 </context>
 <context>
@@ -1143,6 +1158,26 @@ geschrieben werden, wird keine geschrieben.</translation>
     <message>
         <source>Signal</source>
         <translation>Signal</translation>
+    </message>
+    <message>
+        <source>&amp;Absolute tolerance:</source>
+        <translation>&amp;Absolute Toleranz:</translation>
+    </message>
+    <message>
+        <source>&amp;Relative tolerance:</source>
+        <translation>&amp;Relative Toleranz:</translation>
+    </message>
+    <message>
+        <source>Comparison Tolerance</source>
+        <translation>Vergleichstoleranz</translation>
+    </message>
+    <message>
+        <source>Within tolerance: |signal − reference| ≤ absolute + relative · |reference|</source>
+        <translation>Innerhalb der Toleranz: |Signal − Referenz| ≤ absolut + relativ · |Referenz|</translation>
+    </message>
+    <message>
+        <source>Tolerance: absolute %g, relative %g</source>
+        <translation>Toleranz: absolut %g, relativ %g</translation>
     </message>
 </context>
 <context>

@@ -126,6 +126,12 @@ int ImportTablePopup(const ImportTable *table, int *column, int *skipRows);
 // cancelled.
 int PromptNumberPopup(const char *title, const char *label, int *value, int minimum, int maximum);
 
+// Asks for count numbers (a few) from 0 on, each in a field of its own with labels[i] ("&Absolute
+// tolerance:") beside it, under a note (null: none): values[i] offered first, and read as the panel's
+// numeric fields read what is typed. OK stays unavailable while a field holds anything else, and says
+// why. 1 with values set, 0 when cancelled.
+int PromptNumbersPopup(const char *title, const char *note, int count, const char *const labels[], double values[]);
+
 // ==== graph/: the graph control ====
 
 // PlotY: data types, plot, point and line styles, colours (0xRRGGBB).

@@ -28,6 +28,7 @@ const CallbackName callbackNames[] = {
     {"mnuExport_data", nullptr, nullptr, mnuExport_data},
     {"mnuCompare_with", nullptr, nullptr, mnuCompare_with},
     {"mnuClear_reference", nullptr, nullptr, mnuClear_reference},
+    {"mnuComparison_tolerance", nullptr, nullptr, mnuComparison_tolerance},
     {"mnuAbout", nullptr, nullptr, mnuAbout},
     {nullptr, nullptr, nullptr, nullptr},
 };
@@ -285,6 +286,32 @@ void mnuClear_reference(int menuBar, int menuItem, void *callbackData, int panel
     Refresh_Comparison();
     Describe_Signal();
     RecordUndoStep(panelHandle, TranslatedText("Program", "Clear Reference"));
+}
+
+// How near a sample must be to the reference's to count as within tolerance, for the rest of the run.
+// A setting of how to compare rather than a change of what is compared, so no undo step: the
+// summary follows it at once, and after any Undo.
+void mnuComparison_tolerance(int menuBar, int menuItem, void *callbackData, int panel)
+{
+    const char *const labels[] = {TranslatedText("Program", "&Absolute tolerance:"),
+                                  TranslatedText("Program", "&Relative tolerance:")};
+    double values[] = {compareAtol, compareRtol};
+    if (PromptNumbersPopup(TranslatedText("Program", "Comparison Tolerance"),
+                           TranslatedText("Program",
+                                          "Within tolerance: |signal − reference| ≤ absolute + relative · |reference|"),
+                           2, labels, values)
+        != 1)
+        return;
+    compareAtol = values[0];
+    compareRtol = values[1];
+    if (reference.count > 0) {
+        Refresh_Comparison();
+        return;
+    }
+    char text[160];
+    snprintf(text, sizeof text, TranslatedText("Program", "Tolerance: absolute %g, relative %g"), compareAtol,
+             compareRtol);
+    SetPanelStatusText(panelHandle, text);
 }
 
 void mnuAbout(int menuBar, int menuItem, void *callbackData, int panel)

@@ -12,6 +12,7 @@
 int panelHandle;
 int plotHandle;
 struct Reference reference;
+double compareAtol = COMPARE_ATOL_DEFAULT, compareRtol = COMPARE_RTOL_DEFAULT;
 static int referencePlotHandle; // the reference's plot; 0 while none is drawn
 
 int main(int argc, char *argv[])
@@ -34,6 +35,8 @@ int main(int argc, char *argv[])
     DisplayPanel(panelHandle);
     reference.count = 0;
     referencePlotHandle = 0;
+    compareAtol = COMPARE_ATOL_DEFAULT;
+    compareRtol = COMPARE_RTOL_DEFAULT;
 
     Generate_sin_data();
     Refresh_Graph();
@@ -78,8 +81,7 @@ void Refresh_Comparison(void)
     SetPlotName(panelHandle, PANEL_GRAPH, plotHandle, TranslatedText("Program", "Signal"));
 
     struct Comparison comparison;
-    Compare_Buffers(data, SAMPLE_COUNT, reference.values, reference.count, COMPARE_ATOL_DEFAULT, COMPARE_RTOL_DEFAULT,
-                    &comparison);
+    Compare_Buffers(data, SAMPLE_COUNT, reference.values, reference.count, compareAtol, compareRtol, &comparison);
     char summary[512];
     Format_Comparison(summary, sizeof summary, &comparison);
     SetPanelStatusText(panelHandle, summary);

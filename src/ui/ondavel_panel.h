@@ -26,6 +26,9 @@ struct Reference {
     char name[FILE_PATH_SIZE];
 };
 extern struct Reference reference;
+// The tolerance the window compares by (numpy.isclose's atol and rtol), for the whole run; from
+// COMPARE_ATOL_DEFAULT and COMPARE_RTOL_DEFAULT, changed in File > Comparison Tolerance.
+extern double compareAtol, compareRtol;
 // The column of the command line's table that --column chose; 0 when the import dialog asks. Taken
 // by the first load of a table, which is that file's.
 extern int columnWanted;
@@ -71,4 +74,5 @@ void mnuExport_graph(int menuBar, int menuItem, void *callbackData, int panel);
 void mnuExport_data(int menuBar, int menuItem, void *callbackData, int panel);
 void mnuCompare_with(int menuBar, int menuItem, void *callbackData, int panel);
 void mnuClear_reference(int menuBar, int menuItem, void *callbackData, int panel);
+void mnuComparison_tolerance(int menuBar, int menuItem, void *callbackData, int panel);
 void mnuAbout(int menuBar, int menuItem, void *callbackData, int panel);

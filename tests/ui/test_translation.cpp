@@ -1,8 +1,10 @@
 // The program in German (this test runs with ONDAVEL_TEST_LANGUAGE=de): the panel's words, the
 // program's and the run-time's, Qt's own dialogs; a data file saved is byte for byte the same.
+#include <QApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 
 #include "gui_test_support.h"
@@ -104,5 +106,40 @@ TEST_F(German, TheReferenceAndItsComparisonSpeakGerman)
 
         chooseMenuItem("fileMenu", "clearReferenceAction");
         EXPECT_EQ(menuAction(panelHandle, "undoAction")->text(), "&Rückgängig: Referenz entfernen");
+    });
+}
+
+TEST_F(German, TheToleranceDialogAndTheExportWithAReferenceSpeakGerman)
+{
+    writeFile(path("captured.dat"), "0\n");
+    run([&] {
+        EXPECT_EQ(menuAction(panelHandle, "toleranceAction")->text(), "Vergleichs&toleranz…");
+        QString title, note, problem;
+        QStringList labels;
+        whenNamedDialogOpens(QStringLiteral("numbersPrompt"), [&](QDialog *dialog) {
+            title = dialog->windowTitle();
+            for (QLabel *label : dialog->findChildren<QLabel *>())
+                if (label->objectName() != QLatin1String("problem") && !label->text().isEmpty())
+                    labels << label->text();
+            // The first field has the focus, its number selected: typing replaces it.
+            auto *absolute = dialog->findChild<QLineEdit *>(QStringLiteral("number0"));
+            ASSERT_TRUE(QTest::qWaitFor([absolute] { return QApplication::focusWidget() == absolute; }));
+            QTest::keyClicks(QApplication::focusWidget(), "-1");
+            problem = dialog->findChild<QLabel *>(QStringLiteral("problem"))->text();
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        });
+        chooseMenuItem("fileMenu", "toleranceAction");
+        EXPECT_EQ(title, "Vergleichstoleranz");
+        labels.sort();
+        EXPECT_EQ(labels, (QStringList{"&Absolute Toleranz:", "&Relative Toleranz:",
+                                       "Innerhalb der Toleranz: |Signal − Referenz| ≤ absolut + relativ · |Referenz|"}));
+        EXPECT_EQ(problem, "Absolute Toleranz muss eine Zahl ab 0 sein, nicht „-1“");
+
+        answerFileDialog(path("captured.dat"));
+        chooseMenuItem("fileMenu", "compareAction");
+        answerFileDialog(path("both.csv"));
+        chooseMenuItem("fileMenu", "exportDataAction");
+        EXPECT_EQ(statusText(panelHandle),
+                  "500 Abtastwerte, die Referenz und die Differenz nach " + path("both.csv") + " exportiert");
     });
 }

@@ -92,11 +92,16 @@ void NumericControl::stepBy(int steps)
     emit committed();
 }
 
+Typed_Number_Reading ReadTypedText(const QString &text, const QLocale &locale, double *value)
+{
+    const QByteArray plain = plainNumber(text, locale);
+    return plain.isNull() ? TYPED_NOT_A_NUMBER : Read_Typed_Number(plain.constData(), size_t(plain.size()), value);
+}
+
 NumericControl::Typed NumericControl::read(const QString &text) const
 {
-    const QByteArray plain = plainNumber(text, locale());
     double value = 0;
-    switch (plain.isNull() ? TYPED_NOT_A_NUMBER : Read_Typed_Number(plain.constData(), plain.size(), &value)) {
+    switch (ReadTypedText(text, locale(), &value)) {
     case TYPED_NUMBER:
         break;
     case TYPED_NOT_A_NUMBER:

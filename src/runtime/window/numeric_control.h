@@ -3,7 +3,13 @@
 
 #include <QDoubleSpinBox>
 
+#include "typed_number.h"
+
 namespace runtime {
+
+// Text typed into a field read as a number, the way every field of the window reads it: the
+// locale's signs and digits, '.' or ',' or its decimal point, an exponent.
+Typed_Number_Reading ReadTypedText(const QString &text, const QLocale &locale, double *value);
 
 // A numeric control commits once per change the user makes: a step (arrow, wheel, key, an assistive
 // tool's Increase or Decrease), Enter (even with the value unchanged), leaving the control after
