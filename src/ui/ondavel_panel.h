@@ -31,8 +31,9 @@ extern struct Reference reference;
 extern int columnWanted;
 
 // Reads and checks the command line: 1 when it is one the program takes, *batch then 1 when it asks
-// for the signal to be saved or exported without a window and 0 when the window is wanted; 0 when
-// not, said on standard error.
+// for the signal to be saved, exported, drawn or compared without a window and 0 when the window is
+// wanted (--compare alone is the window only at a terminal with a display); 0 when not, said on
+// standard error.
 int Check_Command_Line(char **argv, int *batch);
 // Makes, loads, saves, exports and compares as the command line asks, with no window: 0, or -1 with
 // one line on standard error and nothing written; 1 when a comparison found samples beyond tolerance.
