@@ -239,6 +239,13 @@ for out, args, want_code, width, height in (
     if red < width // 5 or (teal > width) != reference or (legend > 20) != reference:
         fail("%s: %d red pixels, %d teal, %d dark in the legend's corner" % (described, red, teal, legend))
 
+# The offscreen platform is the program's choice, whatever the environment names.
+done = subprocess.run([binary, "--export-graph", "xcb.svg"], cwd=work, env=dict(env, QT_QPA_PLATFORM="xcb"),
+                      capture_output=True, text=True, stdin=subprocess.DEVNULL, timeout=120)
+if done.returncode != 0 or done.stderr or not os.path.exists(os.path.join(work, "xcb.svg")) \
+        or svg_looks(os.path.join(work, "xcb.svg"))[0] < 200:
+    fail("--export-graph under QT_QPA_PLATFORM=xcb with no display: exit %d, %r" % (done.returncode, done.stderr))
+
 # Bad input: exit 255, one line on standard error, and none of the outputs written.
 for args, message in (
         (["--export-graph", "graph.jpg", "--save", "never.dat"],
