@@ -114,10 +114,6 @@
         <translation>--column %s: keine solche Spalte; %s</translation>
     </message>
     <message>
-        <source>--%s needs --save or --export</source>
-        <translation>--%s erwartet --save oder --export</translation>
-    </message>
-    <message>
         <source>the period</source>
         <translation>die Periode</translation>
     </message>
@@ -267,6 +263,42 @@ geschrieben werden, wird keine geschrieben.</translation>
     <message>
         <source>%s: choose one with --column</source>
         <translation>%s: eine mit --column wählen</translation>
+    </message>
+    <message>
+        <source>with --compare: print the line and exit even at a terminal, where --compare with no other output opens the window with REF shown</source>
+        <translation>mit --compare: die Zeile ausgeben und beenden, auch an einem Terminal, wo --compare ohne andere Ausgabe das Fenster mit REF öffnet</translation>
+    </message>
+    <message>
+        <source>WxH</source>
+        <translation>BxH</translation>
+    </message>
+    <message>
+        <source>the graph&apos;s size for --export-graph in the window&apos;s pixels, 100 to 4000 each (800x500 when not given; a PNG has twice as many dots)</source>
+        <translation>die Größe des Graphen für --export-graph in Pixeln des Fensters, je 100 bis 4000 (800x500, wenn nicht angegeben; ein PNG hat doppelt so viele Punkte)</translation>
+    </message>
+    <message>
+        <source>draw the graph as the window would, with REF&apos;s trace and the legend when --compare is given, to the picture OUT (%s) and exit, showing no window</source>
+        <translation>den Graphen wie das Fenster zeichnen, mit der Kurve von REF und der Legende, wenn --compare angegeben ist, in das Bild ZIEL (%s) und beenden, ohne ein Fenster zu zeigen</translation>
+    </message>
+    <message>
+        <source>--%s needs --save, --export, --export-graph or --compare</source>
+        <translation>--%s erwartet --save, --export, --export-graph oder --compare</translation>
+    </message>
+    <message>
+        <source>--graph-size needs --export-graph</source>
+        <translation>--graph-size erwartet --export-graph</translation>
+    </message>
+    <message>
+        <source>--graph-size %s: WIDTHxHEIGHT, each %d to %d, as 800x500</source>
+        <translation>--graph-size %s: BREITExHÖHE, je %d bis %d, etwa 800x500</translation>
+    </message>
+    <message>
+        <source>--export-graph %s: the name must end in %s</source>
+        <translation>--export-graph %s: der Name muss auf %s enden</translation>
+    </message>
+    <message>
+        <source>the graph could not be drawn</source>
+        <translation>der Graph konnte nicht gezeichnet werden</translation>
     </message>
 </context>
 <context>

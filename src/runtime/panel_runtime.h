@@ -5,6 +5,8 @@
 // In sections by the room of src/runtime that answers each call (docs/layout.md draws the map).
 #pragma once
 
+#include <stddef.h>
+
 // ==== core/: what every room shares: events, statuses, callbacks, the user's language ====
 
 // Event codes delivered to callbacks.
@@ -158,6 +160,13 @@ int SetReferencePlot(int panel, int control, int plot);
 int ExportGraph(int panel, int control, const char *fileName);
 // The formats ExportGraph writes, each with its name, for FileSelectPopup: "*.png=PNG images;...".
 const char *GraphExportPatterns(void);
+// The same extensions as a user reads them, in the user's language: ".png, .pdf or .svg".
+const char *GraphExportFormats(void);
+// What ExportGraph would write to fileName (the format told by its extension, whatever its case), drawn
+// as on a graph of width × height logical pixels (0 and 0: the size it has), into memory: 0 with
+// *picture, which the caller frees with free(), and *size set; RT_ERR_INVALID_ARGUMENT for a name no
+// format has; RT_ERR_WRITE_FAILED when it could not be drawn. Nothing is written nor told.
+int DrawGraphPicture(int panel, int control, const char *fileName, int width, int height, char **picture, size_t *size);
 
 // ==== app/ over panel_file/: panels loaded from a panel file, and their controls ====
 
@@ -216,5 +225,8 @@ void ReportCommandLineProblem(const char *problem);
 // with the options ReadCommandLineOptions was given). FILE goes to the first panel shown as a dropped
 // file once the event loop runs.
 int InitRunTime(void *module, char **argv, int reserved);
+// As InitRunTime, after ReadCommandLineOptions, for a run that only draws into memory: on Qt's
+// offscreen platform whatever the environment names, so it needs no display. Nonzero when ready.
+int InitRunTimeWithoutDisplay(void);
 int RunUserInterface(void);      // dispatches events until QuitUserInterface; returns its code
 int QuitUserInterface(int code); // the running RunUserInterface returns after this callback

@@ -58,3 +58,7 @@ int Platform_Parse_Number(const char *token, size_t length, double *value);
 // point is a comma, else ","). From the environment's LC_ALL, LC_NUMERIC or LANG (on Windows, the
 // user's regional settings); the C locale's "." and "," where the one named is not installed.
 void Platform_List_Conventions(char point[8], char separator[8]);
+
+// Whether standard output is a terminal, which a person reads, rather than a pipe or a file a script
+// reads: 1 or 0.
+int Platform_Output_Is_Terminal(void);

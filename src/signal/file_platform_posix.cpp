@@ -538,3 +538,8 @@ void Platform_List_Conventions(char point[8], char separator[8])
     }
     strcpy(separator, strcmp(point, ",") == 0 ? ";" : ",");
 }
+
+int Platform_Output_Is_Terminal(void)
+{
+    return isatty(STDOUT_FILENO) ? 1 : 0;
+}

@@ -5,7 +5,9 @@
 #include <windows.h>
 
 #include <errno.h>
+#include <io.h>
 #include <locale.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -367,4 +369,9 @@ void Platform_List_Conventions(char point[8], char separator[8])
 {
     User_Setting(LOCALE_SDECIMAL, ".", point);
     User_Setting(LOCALE_SLIST, strcmp(point, ",") == 0 ? ";" : ",", separator);
+}
+
+int Platform_Output_Is_Terminal(void)
+{
+    return _isatty(_fileno(stdout)) ? 1 : 0;
 }

@@ -1,4 +1,5 @@
 // The program's command line: its options, and making the signal for a script with no window.
+#include <ctype.h>
 #include <errno.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -16,8 +17,14 @@
 
 #include "ondavel_panel.h"
 
-// The lines of --help that name the data formats, made from their table by Check_Command_Line.
-static char exportHelp[160], rateHelp[160];
+// The lines of --help that name the data and picture formats, made from their tables by Check_Command_Line.
+static char exportHelp[160], rateHelp[160], exportGraphHelp[200];
+
+// --export-graph's size when --graph-size is not given, and the sizes it takes, in logical pixels.
+#define GRAPH_WIDTH_DEFAULT 800
+#define GRAPH_HEIGHT_DEFAULT 500
+#define GRAPH_SIZE_MIN 100
+#define GRAPH_SIZE_MAX 4000
 
 // The values' names are translated with the option texts, as FILE is.
 const CommandLineOption commandLineOptions[] = {
@@ -44,6 +51,15 @@ const CommandLineOption commandLineOptions[] = {
      QT_TRANSLATE_NOOP("CommandLine",
                        "compare the samples with the data file or table REF, print what differs and exit: "
                        "0 when all are within tolerance, 1 when not")},
+    {"batch", nullptr,
+     QT_TRANSLATE_NOOP("CommandLine",
+                       "with --compare: print the line and exit even at a terminal, where --compare with no other "
+                       "output opens the window with REF shown")},
+    {"export-graph", QT_TRANSLATE_NOOP("CommandLine", "OUT"), exportGraphHelp},
+    {"graph-size", QT_TRANSLATE_NOOP("CommandLine", "WxH"),
+     QT_TRANSLATE_NOOP("CommandLine",
+                       "the graph's size for --export-graph in the window's pixels, 100 to 4000 each (800x500 "
+                       "when not given; a PNG has twice as many dots)")},
     {"tolerance", QT_TRANSLATE_NOOP("CommandLine", "ATOL"),
      QT_TRANSLATE_NOOP("CommandLine", "the absolute tolerance of --compare (1e-08 when not given)")},
     {"rtol", QT_TRANSLATE_NOOP("CommandLine", "RTOL"),
@@ -153,6 +169,20 @@ static int Find_Column(const char *file, int batch)
     return 1;
 }
 
+// Whether a window can be shown: on X11 and Wayland systems, a display (or a Qt platform) is named.
+static int Display_Named(void)
+{
+#if defined(_WIN32) || defined(__APPLE__)
+    return 1;
+#else
+    const char *const names[] = {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"};
+    for (const char *name : names)
+        if (getenv(name) && *getenv(name))
+            return 1;
+    return 0;
+#endif
+}
+
 int Check_Command_Line(char **argv, int *batch)
 {
     char formats[64];
@@ -163,18 +193,34 @@ int Check_Command_Line(char **argv, int *batch)
     snprintf(rateHelp, sizeof rateHelp,
              TranslatedText("CommandLine", "the sample rate of a %s export, %d to %d (%d when not given)"), formats,
              EXPORT_RATE_MIN, EXPORT_RATE_MAX, EXPORT_RATE_DEFAULT);
+    snprintf(exportGraphHelp, sizeof exportGraphHelp,
+             TranslatedText("CommandLine",
+                            "draw the graph as the window would, with REF's trace and the legend when --compare is "
+                            "given, to the picture OUT (%s) and exit, showing no window"),
+             GraphExportFormats());
     if (ReadCommandLineOptions(argv, commandLineOptions) == 0)
         return 0;
-    *batch = GetCommandLineOption("save") || GetCommandLineOption("export") || GetCommandLineOption("compare");
-    if (!*batch) {
-        const char *const batchOnly[] = {"period", "amplitude", "noise", "rate", "seed", "spreadsheet"};
+    const char *const batchOnly[] = {"period", "amplitude", "noise", "rate", "seed", "spreadsheet", "batch"};
+    *batch = GetCommandLineOption("save") || GetCommandLineOption("export") || GetCommandLineOption("export-graph");
+    if (!*batch && GetCommandLineOption("compare")) {
+        // The window shows REF only to a person: a script (output not to a terminal), a run with no
+        // display, or one that asks what only the printed line answers gets the line and its exit code.
+        *batch = !Platform_Output_Is_Terminal() || !Display_Named() || GetCommandLineOption("tolerance")
+                 || GetCommandLineOption("rtol");
+        for (const char *name : batchOnly)
+            *batch |= GetCommandLineOption(name) != nullptr;
+    }
+    if (!*batch)
         for (const char *name : batchOnly)
             if (GetCommandLineOption(name)) {
-                char problem[64];
-                snprintf(problem, sizeof problem, TranslatedText("CommandLine", "--%s needs --save or --export"), name);
+                char problem[128];
+                snprintf(problem, sizeof problem,
+                         TranslatedText("CommandLine", "--%s needs --save, --export, --export-graph or --compare"),
+                         name);
                 return Refuse(problem);
             }
-    }
+    if (GetCommandLineOption("graph-size") && !GetCommandLineOption("export-graph"))
+        return Refuse(TranslatedText("CommandLine", "--graph-size needs --export-graph"));
     if (!Check_Compare_Options(GetCommandLineFile()))
         return 0;
     return GetCommandLineOption("compare") || Find_Column(GetCommandLineFile(), *batch);
@@ -187,6 +233,8 @@ struct Output {
     int existed;
     char *old; // the old file's bytes, to put back if a later output cannot be written
     size_t oldLength;
+    char *picture; // --export-graph's, drawn before any output is written
+    size_t pictureLength;
 };
 
 // Reads the file name into *output's old bytes, when there is one: 1; or 0 with the reason in *why.
@@ -240,7 +288,7 @@ static void Put_Back(struct Output *outputs, int written)
 static int Output_Refused(const struct Output *output, const char *reason)
 {
     char problem[DATA_FILE_REPORT_SIZE];
-    if (output->format)
+    if (output->format || output->picture)
         snprintf(problem, sizeof problem, TranslatedText("DataFile", "Could not export %s: %s"), output->name, reason);
     else
         snprintf(problem, sizeof problem, TranslatedText("DataFile", "Could not %s %s: %s"),
@@ -266,6 +314,14 @@ static int Write_Outputs(struct Output *outputs, int count, int rate)
             return Output_Refused(&outputs[i], reason);
     }
     for (int i = 0; i < count; i++) {
+        if (outputs[i].picture) { // saved as Export Graph saves it
+            Platform_Save_Way how;
+            const char *reason = Platform_Save_File(outputs[i].name, outputs[i].picture, outputs[i].pictureLength, &how);
+            if (!reason)
+                continue;
+            Put_Back(outputs, i);
+            return Output_Refused(&outputs[i], reason);
+        }
         int written = outputs[i].format ? ExportDataAs(outputs[i].name, outputs[i].format, rate)
                                         : SaveData(outputs[i].name);
         if (!written) {
@@ -276,6 +332,28 @@ static int Write_Outputs(struct Output *outputs, int count, int rate)
             ReportCommandLineProblem(dataFileReport); // a warning: the file is made
     }
     return 0;
+}
+
+// --graph-size WxH, into *width and *height: 1; or 0, said on standard error.
+static int Graph_Size_Option(int *width, int *height)
+{
+    const char *text = GetCommandLineOption("graph-size");
+    if (!text)
+        return 1;
+    // Digits only: strtol alone would take spaces and signs.
+    char *x = nullptr, *end = nullptr;
+    const long w = isdigit((unsigned char)text[0]) ? strtol(text, &x, 10) : 0;
+    const long h = w && *x == 'x' && isdigit((unsigned char)x[1]) ? strtol(x + 1, &end, 10) : 0;
+    if (!end || *end || w < GRAPH_SIZE_MIN || w > GRAPH_SIZE_MAX || h < GRAPH_SIZE_MIN || h > GRAPH_SIZE_MAX) {
+        char problem[DATA_FILE_REPORT_SIZE];
+        snprintf(problem, sizeof problem,
+                 TranslatedText("CommandLine", "--graph-size %s: WIDTHxHEIGHT, each %d to %d, as 800x500"), text,
+                 GRAPH_SIZE_MIN, GRAPH_SIZE_MAX);
+        return Refuse(problem);
+    }
+    *width = (int)w;
+    *height = (int)h;
+    return 1;
 }
 
 int Run_Batch(void)
@@ -291,6 +369,9 @@ int Run_Batch(void)
         || !Number_Option("seed", TranslatedText("CommandLine", "the seed"), 0, 4294967295.0,
                           TranslatedText("CommandLine", "the seed is a whole number"), &seed))
         return -1;
+    int width = GRAPH_WIDTH_DEFAULT, height = GRAPH_HEIGHT_DEFAULT;
+    if (!Graph_Size_Option(&width, &height))
+        return -1;
     chkNoise = GetCommandLineOption("noise") != nullptr;
     if (seed >= 0 && !chkNoise)
         return Fail(TranslatedText("CommandLine", "--seed is for --noise"));
@@ -299,7 +380,7 @@ int Run_Batch(void)
     static struct Output outputs[64];
     int count = 0, needsRate = 0;
     if (GetCommandLineOption("save"))
-        outputs[count++] = {GetCommandLineOption("save"), nullptr, 0, nullptr, 0};
+        outputs[count++] = {GetCommandLineOption("save"), nullptr, 0, nullptr, 0, nullptr, 0};
     const char *choice = GetCommandLineOption("spreadsheet") ? "spreadsheet" : nullptr;
     int chosen = 0;
     for (int i = 0; GetCommandLineOptionAt("export", i); i++) {
@@ -316,12 +397,12 @@ int Run_Batch(void)
                      name, formats);
             return Fail(problem);
         }
-        if (count == sizeof outputs / sizeof outputs[0]) {
+        if (count == sizeof outputs / sizeof outputs[0] - 1) {
             snprintf(problem, sizeof problem, TranslatedText("CommandLine", "at most %d outputs in one run"), count);
             return Fail(problem);
         }
         needsRate |= format->needsRate;
-        outputs[count++] = {name, format, 0, nullptr, 0};
+        outputs[count++] = {name, format, 0, nullptr, 0, nullptr, 0};
     }
     if (choice && !chosen)
         return Fail(TranslatedText("CommandLine", "--spreadsheet is for a .csv export"));
@@ -342,6 +423,13 @@ int Run_Batch(void)
     }
     if (GetCommandLineOption("compare") && !Load_Compare_Reference())
         return -1;
+    if (GetCommandLineOption("export-graph")) {
+        struct Output *picture = &outputs[count++]; // the last: a place is kept for it
+        picture->name = GetCommandLineOption("export-graph");
+        if (!Export_Graph(picture->name, width, height, GetCommandLineOption("compare") != nullptr, &picture->picture,
+                          &picture->pictureLength))
+            return -1;
+    }
     if (Write_Outputs(outputs, count, (int)rate) != 0)
         return -1;
     return GetCommandLineOption("compare") ? Print_Comparison() : 0;

@@ -125,3 +125,12 @@ int Print_Comparison(void)
     printf("%s\n", line);
     return comparison.mismatched == 0 ? 0 : 1;
 }
+
+void Copy_Compare_Reference(struct Reference *into)
+{
+    const char *name = GetCommandLineOption("compare");
+    const char *slash = strrchr(name, '/');
+    memcpy(into->values, referenceValues, sizeof referenceValues);
+    into->count = referenceCount;
+    snprintf(into->name, sizeof into->name, "%s", slash ? slash + 1 : name);
+}

@@ -27,6 +27,8 @@ int main(int argc, char *argv[])
         return -1;
     if (batch)
         return Run_Batch();
+    if (GetCommandLineOption("compare") && !Load_Compare_Reference())
+        return -1;
     if (InitRunTime(0, argv, 0) == 0)
         return -1;
     panelHandle = LoadPanel(0, "Ondavel.uir", PANEL);
@@ -41,6 +43,10 @@ int main(int argc, char *argv[])
     Generate_sin_data();
     Refresh_Graph();
     Describe_Signal();
+    if (GetCommandLineOption("compare")) { // shown as Compare With shows it, in the first undo state
+        Copy_Compare_Reference(&reference);
+        Refresh_Comparison();
+    }
     RegisterUndoMemory(panelHandle, &reference, sizeof reference);
     StartUndoHistory(panelHandle, data, SAMPLE_COUNT);
 

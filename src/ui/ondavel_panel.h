@@ -34,8 +34,9 @@ extern double compareAtol, compareRtol;
 extern int columnWanted;
 
 // Reads and checks the command line: 1 when it is one the program takes, *batch then 1 when it asks
-// for the signal to be saved or exported without a window and 0 when the window is wanted; 0 when
-// not, said on standard error.
+// for the signal to be saved, exported, drawn or compared without a window and 0 when the window is
+// wanted (--compare alone is the window only at a terminal with a display); 0 when not, said on
+// standard error.
 int Check_Command_Line(char **argv, int *batch);
 // Makes, loads, saves, exports and compares as the command line asks, with no window: 0, or -1 with
 // one line on standard error and nothing written; 1 when a comparison found samples beyond tolerance.
@@ -48,6 +49,13 @@ int Check_Compare_Options(const char *file);
 int Load_Compare_Reference(void);
 // Prints the comparison of the signal with REF: 0 when every sample compared is within tolerance, 1 when not.
 int Print_Comparison(void);
+// REF, once loaded, as the window's reference: its samples and its name as Compare With gives it.
+void Copy_Compare_Reference(struct Reference *into);
+// --export-graph: the graph as the window would draw it (the signal, and REF's trace and the legend
+// when withReference), as the picture out's extension names, width × height logical pixels (0 and 0:
+// the window's first size), drawn with no display into *picture (freed with free()) and *length: 1,
+// or 0 said on standard error.
+int Export_Graph(const char *out, int width, int height, int withReference, char **picture, size_t *length);
 
 // Redraws data on the graph, replacing the previous plot.
 void Refresh_Graph(void);

@@ -2,7 +2,7 @@
 # The real executable's command line, and its first window on a small screen.
 # Usage: command_line.sh BINARY options   (no display needed)
 #        command_line.sh BINARY batch     (no display needed)
-#        command_line.sh BINARY file      (on an X display, QT_QPA_PLATFORM=xcb)
+#        command_line.sh BINARY file      (on an X display, QT_QPA_PLATFORM=xcb; python3 for a terminal)
 #        command_line.sh BINARY fits      (on an X display of 1600x1000, with QT_SCALE_FACTOR=2)
 set -uo pipefail
 binary=${1:?usage: $0 BINARY options|file|fits}
@@ -199,9 +199,10 @@ batch)
   batch 255 "ondavel: --rate 0: the sample rate must be 1 to 768000" --export x.wav --rate 0
   batch 255 "ondavel: --rate 44100.5: the sample rate is a whole number of hertz" --export x.wav --rate 44100.5
   batch 255 "ondavel: --rate is for a .wav export" --export x.csv --rate 8000
-  batch 255 "ondavel: --period needs --save or --export" --period 125
-  batch 255 "ondavel: --noise needs --save or --export" --noise
-  batch 255 "ondavel: --seed needs --save or --export" --seed 3
+  batch 255 "ondavel: --period needs --save, --export, --export-graph or --compare" --period 125
+  batch 255 "ondavel: --noise needs --save, --export, --export-graph or --compare" --noise
+  batch 255 "ondavel: --seed needs --save, --export, --export-graph or --compare" --seed 3
+  batch 255 "ondavel: --batch needs --save, --export, --export-graph or --compare" --batch
   batch 255 "ondavel: --seed is for --noise" --seed 3 --save x.dat
   batch 255 "ondavel: --seed 2.5: the seed is a whole number" --noise --seed 2.5 --save x.dat
   batch 255 "ondavel: --seed -1: the seed must be 0 to 4294967295" --noise --seed -1 --save x.dat
@@ -221,6 +222,17 @@ file)
   sleep 0.5
   kill -0 "$pid" 2>/dev/null || fail "a missing file ended the program"
   quit_with_zero "$window"
+  # --compare REF alone: at a terminal (a pseudo-terminal as standard output, the same process) the
+  # window; to anything else the printed line and its exit code, 1 here, with no window.
+  printf '5\n' >"$work/ref.dat"
+  start python3 -c 'import os, sys; m, s = os.openpty(); os.set_inheritable(m, True); os.dup2(s, 1); os.execv(sys.argv[1], sys.argv[1:])' \
+    "$binary" --compare "$work/ref.dat"
+  window=$(window_titled 'Ondavel') || exit 1
+  quit_with_zero "$window"
+  "$binary" --compare "$work/ref.dat" </dev/null >"$work/stdout" 2>"$work/stderr"
+  code=$?
+  [ "$code" -eq 1 ] && grep -q '^1 samples compared (samples 1 to 499 not compared): 1 beyond' "$work/stdout" ||
+    fail "--compare to a file: exit $code, $(cat "$work/stdout")"
   ;;
 fits)
   start "$binary"

@@ -161,14 +161,16 @@ const std::vector<PictureFormat> &pictureFormats()
     return formats;
 }
 
-void PlotWindow::run(const std::function<void()> &act)
+void PlotWindow::run(const std::function<void()> &act, const std::vector<std::string> &arguments)
 {
-    const int result = runProgram([&] {
-        ASSERT_TRUE(refocusPanel());
-        settle();
-        act();
-        ASSERT_TRUE(refocusPanel());
-        QTest::keyClick(panelWindow(panelHandle), Qt::Key_Q, Qt::ControlModifier);
-    });
+    const int result = runProgram(
+        [&] {
+            ASSERT_TRUE(refocusPanel());
+            settle();
+            act();
+            ASSERT_TRUE(refocusPanel());
+            QTest::keyClick(panelWindow(panelHandle), Qt::Key_Q, Qt::ControlModifier);
+        },
+        arguments);
     EXPECT_EQ(result, 0);
 }

@@ -59,5 +59,5 @@ class PlotWindow : public ProgramInDirectoryTest
 {
 protected:
     // Runs the program with `act` on its shown, active and settled panel; main must end with 0.
-    void run(const std::function<void()> &act);
+    void run(const std::function<void()> &act, const std::vector<std::string> &arguments = {});
 };

@@ -3,7 +3,12 @@
 #include <QLabel>
 
 #include <cmath>
+#include <cstdio>
 #include <string>
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -57,6 +62,39 @@ class Reference : public PlotWindow
 {
 };
 
+// For as long as it lives, standard output is a terminal (a pseudo-terminal of its own), as when a
+// person starts the program from a shell.
+class OutputAtATerminal
+{
+public:
+    OutputAtATerminal()
+    {
+        std::fflush(stdout);
+        master = posix_openpt(O_RDWR | O_NOCTTY);
+        if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0)
+            return;
+        terminal = open(ptsname(master), O_RDWR | O_NOCTTY);
+        saved = dup(STDOUT_FILENO);
+        if (terminal >= 0 && saved >= 0)
+            dup2(terminal, STDOUT_FILENO);
+    }
+    ~OutputAtATerminal()
+    {
+        std::fflush(stdout);
+        if (saved >= 0) {
+            dup2(saved, STDOUT_FILENO);
+            close(saved);
+        }
+        for (int fd : {terminal, master})
+            if (fd >= 0)
+                close(fd);
+    }
+    Q_DISABLE_COPY_MOVE(OutputAtATerminal)
+
+private:
+    int master = -1, terminal = -1, saved = -1;
+};
+
 TEST_F(Reference, TheReferenceIsADashedTraceOfItsOwnBesideTheRedSignalAndTheLegendNamesBoth)
 {
     writeConstantReference(path("captured.dat"), 500);
@@ -86,6 +124,37 @@ TEST_F(Reference, TheReferenceIsADashedTraceOfItsOwnBesideTheRedSignalAndTheLege
         names.sort();
         EXPECT_EQ(names, (QStringList{"Reference: captured.dat", "Signal"}));
     });
+}
+
+// At a terminal, --compare REF with no output to write is the window with REF shown as Compare With
+// shows it: its trace, the legend, the summary, and no step to undo (a script's run is the batch one,
+// tests/ui/compare_batch.py).
+TEST_F(Reference, CompareOnTheCommandLineAtATerminalOpensTheWindowWithTheReferenceShown)
+{
+    writeConstantReference(path("captured.dat"), 500);
+    const OutputAtATerminal terminal;
+    ASSERT_TRUE(isatty(STDOUT_FILENO));
+    bool windowShown = false;
+    run(
+        [&] {
+            windowShown = true;
+            ASSERT_EQ(graph()->plotCount(), 2);
+            const QImage shown = shownGraph();
+            EXPECT_TRUE(seenNear(shown, 55, 70, -0.5, teal)) << "the reference where it is";
+            EXPECT_TRUE(seenNear(shown, 60, 64, data[62], red)) << "the signal where it is";
+            EXPECT_TRUE(graph()->legend->visible());
+            QStringList names;
+            for (int i = 0; i < graph()->legend->itemCount(); i++)
+                names << qobject_cast<QCPPlottableLegendItem *>(graph()->legend->item(i))->plottable()->name();
+            names.sort();
+            EXPECT_EQ(names, (QStringList{"Reference: captured.dat", "Signal"}));
+            const QString summary = statusText(panelHandle);
+            EXPECT_TRUE(summary.startsWith("500 samples compared: 500 beyond tolerance (100%)"))
+                << summary.toStdString();
+            EXPECT_FALSE(menuAction(panelHandle, "undoAction")->isEnabled()) << "the reference is the first state";
+        },
+        {"--compare", path("captured.dat").toStdString()});
+    EXPECT_TRUE(windowShown);
 }
 
 TEST_F(Reference, TheReadoutGivesBothValuesAndTheirDifference)

@@ -233,20 +233,12 @@ void useTheCLibrarysNumbers()
 
 using namespace runtime;
 
-int InitRunTime(void *module, char **argv, int reserved)
+namespace {
+
+// The application made with Qt's options qtArgv (null-ended, kept for the whole run), once the
+// platform they name, or else the environment's, is found ready.
+int startApplication(char **argv)
 {
-    (void)module;
-    (void)reserved;
-    if (!ReadArguments(argv))
-        return 0;
-    if (application)
-        return 1;
-    if (argv && argv[0] && *argv[0])
-        SetProgramName(QFileInfo(QFile::decodeName(argv[0])).fileName().toLocal8Bit());
-    static char fallbackName[] = APPLICATION_DESKTOP_NAME;
-    static char *fallbackArgv[] = {fallbackName, nullptr};
-    // Qt sees its own options alone: a FILE or anything after "--" that looks like one of them is not.
-    argv = argv && argv[0] ? ArgumentsForQt(argv) : fallbackArgv;
     if (QString why; !platformReady(argv, &why)) {
         ReportFailure(why);
         return 0;
@@ -269,6 +261,36 @@ int InitRunTime(void *module, char **argv, int reserved)
     if (FirstFrameProbeWanted())
         application->installEventFilter(new FirstFrameProbe(application));
     return 1;
+}
+
+} // namespace
+
+int InitRunTime(void *module, char **argv, int reserved)
+{
+    (void)module;
+    (void)reserved;
+    if (!ReadArguments(argv))
+        return 0;
+    if (application)
+        return 1;
+    if (argv && argv[0] && *argv[0])
+        SetProgramName(QFileInfo(QFile::decodeName(argv[0])).fileName().toLocal8Bit());
+    static char fallbackName[] = APPLICATION_DESKTOP_NAME;
+    static char *fallbackArgv[] = {fallbackName, nullptr};
+    // Qt sees its own options alone: a FILE or anything after "--" that looks like one of them is not.
+    argv = argv && argv[0] ? ArgumentsForQt(argv) : fallbackArgv;
+    return startApplication(argv);
+}
+
+int InitRunTimeWithoutDisplay(void)
+{
+    if (application)
+        return 1;
+    // Qt's offscreen platform, whatever the environment or the command line name: this run draws
+    // only into memory, and must do so where there is no display at all.
+    static char name[] = APPLICATION_DESKTOP_NAME, platformOption[] = "-platform", offscreen[] = "offscreen";
+    static char *argv[] = {name, platformOption, offscreen, nullptr};
+    return startApplication(argv);
 }
 
 int RunUserInterface(void)

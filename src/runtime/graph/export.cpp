@@ -15,6 +15,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -49,9 +51,8 @@ QSize shownSize(const GraphControl *graph)
 
 } // namespace
 
-bool writePng(GraphControl *graph, QIODevice *file, QString *error)
+bool writePng(GraphControl *graph, QSize size, QIODevice *file, QString *error)
 {
-    const QSize size = shownSize(graph);
     const double scale = std::max(smallestRasterScale, graph->devicePixelRatioF());
     QImage image = graph->toPixmap(size.width(), size.height(), scale).toImage();
     // So that viewers show it at the size it had on the screen.
@@ -173,9 +174,8 @@ bool paintVectors(GraphControl *graph, QPaintDevice *device, QSize size)
 
 } // namespace
 
-bool writePdf(GraphControl *graph, QIODevice *file, QString *error)
+bool writePdf(GraphControl *graph, QSize size, QIODevice *file, QString *error)
 {
-    const QSize size = shownSize(graph);
     const int dpi = graph->logicalDpiX();
     QPdfWriter pdf(file);
     pdf.setCreator(creator());
@@ -190,9 +190,8 @@ bool writePdf(GraphControl *graph, QIODevice *file, QString *error)
     return true;
 }
 
-bool writeSvg(GraphControl *graph, QIODevice *file, QString *error)
+bool writeSvg(GraphControl *graph, QSize size, QIODevice *file, QString *error)
 {
-    const QSize size = shownSize(graph);
     QSvgGenerator svg;
     svg.setOutputDevice(file);
     svg.setSize(size);
@@ -236,6 +235,15 @@ void report(int panelHandle, const QString &text)
         ShowStatusMessage(panel->window.get(), text);
 }
 
+// The whole picture in memory, in the picture's colours: a failure to draw writes nothing.
+bool drawPicture(GraphControl *graph, const PictureFormat *format, QSize size, QByteArray *picture, QString *error)
+{
+    QBuffer memory(picture);
+    memory.open(QIODevice::WriteOnly);
+    const PictureColours colours(graph, format->vector);
+    return format->write(graph, size.isEmpty() ? shownSize(graph) : size, &memory, error);
+}
+
 } // namespace
 
 } // namespace runtime
@@ -264,15 +272,10 @@ int ExportGraph(int panelHandle, int control, const char *fileName)
     // written as a data file is, never harming the old one.
     QByteArray picture;
     QString error;
-    {
-        QBuffer memory(&picture);
-        memory.open(QIODevice::WriteOnly);
-        const PictureColours colours(graph, format->vector);
-        if (!format->write(graph, &memory, &error)) {
-            report(panelHandle,
-                   QCoreApplication::translate("GraphExport", "Could not export the graph to %1: %2").arg(shown, error));
-            return RT_ERR_WRITE_FAILED;
-        }
+    if (!drawPicture(graph, format, QSize(), &picture, &error)) {
+        report(panelHandle,
+               QCoreApplication::translate("GraphExport", "Could not export the graph to %1: %2").arg(shown, error));
+        return RT_ERR_WRITE_FAILED;
     }
     Platform_Save_Way how;
     if (const char *reason = Platform_Save_File(fileName, picture.constData(), size_t(picture.size()), &how)) {
@@ -284,5 +287,27 @@ int ExportGraph(int panelHandle, int control, const char *fileName)
            how == PLATFORM_WRITTEN_IN_PLACE
                ? QCoreApplication::translate("GraphExport", "Exported the graph to %1 (written in place)").arg(shown)
                : QCoreApplication::translate("GraphExport", "Exported the graph to %1").arg(shown));
+    return 0;
+}
+
+int DrawGraphPicture(int panelHandle, int control, const char *fileName, int width, int height, char **picture,
+                     size_t *size)
+{
+    int status = 0;
+    GraphControl *graph = FindGraph(panelHandle, control, &status);
+    if (!graph)
+        return status;
+    const PictureFormat *format = fileName ? PictureFormatOf(QFile::decodeName(fileName)) : nullptr;
+    if (!format || !picture || !size || width < 0 || height < 0)
+        return RT_ERR_INVALID_ARGUMENT;
+    QByteArray drawn;
+    QString error;
+    if (!drawPicture(graph, format, QSize(width, height), &drawn, &error))
+        return RT_ERR_WRITE_FAILED;
+    *picture = static_cast<char *>(std::malloc(size_t(drawn.size()) + 1));
+    if (!*picture)
+        return RT_ERR_WRITE_FAILED;
+    std::memcpy(*picture, drawn.constData(), size_t(drawn.size()));
+    *size = size_t(drawn.size());
     return 0;
 }

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QStringList>
 
+#include "core/translation.h"
 #include "panel_runtime.h"
 
 namespace runtime {
@@ -35,7 +36,7 @@ QString DescribePictureFormats()
     const QString last = extensions.takeLast();
     return extensions.isEmpty()
                ? last
-               : QCoreApplication::translate("GraphExport", "%1 or %2").arg(extensions.join(QStringLiteral(", ")), last);
+               : Translated("GraphExport", "%1 or %2").arg(extensions.join(QStringLiteral(", ")), last);
 }
 
 } // namespace runtime
@@ -50,4 +51,11 @@ const char *GraphExportPatterns(void)
         return list.join(';');
     }();
     return patterns.constData();
+}
+
+const char *GraphExportFormats(void)
+{
+    static QByteArray formats; // in the language of the moment: --help is read before the application is made
+    formats = runtime::DescribePictureFormats().toUtf8();
+    return formats.constData();
 }

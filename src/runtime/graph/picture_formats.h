@@ -2,6 +2,7 @@
 // the program's dialog read this table. A new format is a row here and its writer.
 #pragma once
 
+#include <QSize>
 #include <QString>
 
 class QIODevice;
@@ -10,13 +11,14 @@ namespace runtime {
 
 class GraphControl;
 
-// Draws graph into file: true, or false with *error saying why.
-using PictureWriter = bool (*)(GraphControl *graph, QIODevice *file, QString *error);
+// Draws graph into file as it shows on a screen at size, in its logical pixels: true, or false with
+// *error saying why.
+using PictureWriter = bool (*)(GraphControl *graph, QSize size, QIODevice *file, QString *error);
 
 // The writers, with the graph's export.
-bool writePng(GraphControl *graph, QIODevice *file, QString *error);
-bool writePdf(GraphControl *graph, QIODevice *file, QString *error);
-bool writeSvg(GraphControl *graph, QIODevice *file, QString *error);
+bool writePng(GraphControl *graph, QSize size, QIODevice *file, QString *error);
+bool writePdf(GraphControl *graph, QSize size, QIODevice *file, QString *error);
+bool writeSvg(GraphControl *graph, QSize size, QIODevice *file, QString *error);
 
 struct PictureFormat {
     const char *extension; // without the dot, in lower case: "png"
