@@ -542,6 +542,10 @@ geschrieben werden, wird keine geschrieben.</translation>
         <source>%1 or %2</source>
         <translation>%1 oder %2</translation>
     </message>
+    <message>
+        <source>the SVG writer could not be loaded: %1</source>
+        <translation>der SVG-Schreiber konnte nicht geladen werden: %1</translation>
+    </message>
 </context>
 <context>
     <name>GraphToolbar</name>
