@@ -268,6 +268,10 @@ geschrieben werden, wird keine geschrieben.</translation>
         <source>%s: choose one with --column</source>
         <translation>%s: eine mit --column wählen</translation>
     </message>
+    <message>
+        <source>the window&apos;s code cannot be loaded: %s</source>
+        <translation>der Code des Fensters kann nicht geladen werden: %s</translation>
+    </message>
 </context>
 <context>
     <name>Compare</name>

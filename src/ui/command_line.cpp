@@ -180,6 +180,15 @@ int Check_Command_Line(char **argv, int *batch)
     return GetCommandLineOption("compare") || Find_Column(GetCommandLineFile(), *batch);
 }
 
+int Start_Command_Line(char **argv, int *batch)
+{
+    Translate_Text = TranslatedText; // the data files' reports in the user's language too
+    T = 250.0;
+    Amp = 1.0;
+    chkNoise = 0;
+    return Check_Command_Line(argv, batch);
+}
+
 // One output of a batch run: where, as what, and what was there before the run.
 struct Output {
     const char *name;
