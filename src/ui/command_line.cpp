@@ -175,6 +175,7 @@ int Check_Command_Line(char **argv, int *batch)
                 return Refuse(problem);
             }
     }
+    Hand_Looks_To_Loads(*batch); // the batch loads what it looks at next: each file read once
     if (!Check_Compare_Options(GetCommandLineFile()))
         return 0;
     return GetCommandLineOption("compare") || Find_Column(GetCommandLineFile(), *batch);
