@@ -9,7 +9,9 @@ target_link_libraries(gui_test_support PUBLIC test_support ondavel_program_for_t
 target_compile_definitions(gui_test_support PUBLIC
   PANEL_FILE="${PROJECT_SOURCE_DIR}/resources/Ondavel.uir"
   FIXTURE_DIR="${CMAKE_CURRENT_SOURCE_DIR}/runtime/fixtures"
-  ONDAVEL_BINARY="$<TARGET_FILE:ondavel>")
+  ONDAVEL_BINARY="$<TARGET_FILE:ondavel>"
+  ONDAVEL_WINDOW_LIBRARY="$<TARGET_FILE:ondavel_window>"
+  ONDAVEL_SVG_MODULE="$<TARGET_FILE:ondavel_svg>")
 
 # Qt's offscreen screen is 800×600 unless told otherwise; the first window is made to fit the screen, so
 # the tests give it room for the window's own size, also at twice the scale.

@@ -300,6 +300,10 @@ geschrieben werden, wird keine geschrieben.</translation>
         <source>the graph could not be drawn</source>
         <translation>der Graph konnte nicht gezeichnet werden</translation>
     </message>
+    <message>
+        <source>the window&apos;s code cannot be loaded: %s</source>
+        <translation>der Code des Fensters kann nicht geladen werden: %s</translation>
+    </message>
 </context>
 <context>
     <name>Compare</name>
@@ -577,6 +581,10 @@ geschrieben werden, wird keine geschrieben.</translation>
     <message>
         <source>%1 or %2</source>
         <translation>%1 oder %2</translation>
+    </message>
+    <message>
+        <source>the SVG writer could not be loaded: %1</source>
+        <translation>der SVG-Schreiber konnte nicht geladen werden: %1</translation>
     </message>
 </context>
 <context>

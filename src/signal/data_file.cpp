@@ -287,11 +287,22 @@ static const char *Plain_Number_End(const char *p, const char *end)
     return q;
 }
 
+// The bytes a look read before the load (Take_Table_Look), taken before the file's: lookLeft of them
+// at lookBytes, lookWhole when the file ends with them.
+static char lookBytes[TABLE_LOOK_MAX + 1];
+static size_t lookAt, lookLeft;
+static int lookWhole;
+
 // Reads into buffer, going on until at least `least` bytes have come or the file ends; the count,
 // or -1 with *reason set.
 static long long Read_At_Least(Platform_File file, char *buffer, size_t size, size_t least, const char **reason)
 {
-    size_t have = 0;
+    size_t have = lookLeft < size ? lookLeft : size;
+    memcpy(buffer, lookBytes + lookAt, have);
+    lookAt += have;
+    lookLeft -= have;
+    if (have >= least || (lookWhole && lookLeft == 0)) // enough, or the end as the look found it
+        return (long long)have;
     do {
         long long n = Platform_Read_File(file, buffer + have, size - have, reason);
         if (n < 0)
@@ -447,14 +458,21 @@ int Load_Data(const char *filename, double *into, int size, struct Load_Report *
 {
     report->valuesLoaded = 0;
     Platform_File file;
-    const char *reason = Platform_Open_File(filename, &file);
-    if (reason)
-        return Failed_Into(report->text, Translate_Text("DataFile", "load"), filename, reason);
+    lookAt = 0;
+    lookLeft = 0;
+    lookWhole = 0;
+    if (!Take_Table_Look(filename, lookBytes, sizeof lookBytes, &lookLeft, &file, &lookWhole)) {
+        const char *reason = Platform_Open_File(filename, &file);
+        if (reason)
+            return Failed_Into(report->text, Translate_Text("DataFile", "load"), filename, reason);
+    }
     // Read aside, so that a file that turns out not to be a data file leaves every value as it was.
     static struct Reading reading;
     reading.report = report->text;
     int result = Read_Values(file, filename, &reading);
     Platform_Close_File(file);
+    lookLeft = 0;
+    lookWhole = 0;
     if (result == -2)
         return Load_Wide_Data(filename, into, size, report);
     if (result < 0)

@@ -103,19 +103,83 @@ static size_t Whole_Records(size_t length)
     return lastOutside ? lastOutside : lastFeed;
 }
 
+// The looks kept for the loads that follow them (Hand_Looks_To_Loads): the bytes each read and its
+// file, still open where the look stopped. Two, for a reference and a file looked at in one run.
+#define LOOKS_KEPT 2
+#define LOOK_NAME_MAX 4096
+static struct Look {
+    char name[LOOK_NAME_MAX];
+    char bytes[TABLE_LOOK_MAX + 1];
+    size_t length;
+    int whole; // the look read the file to its end
+    Platform_File file;
+    int kept;
+} looks[LOOKS_KEPT];
+static int handingLooks;
+static int nextLook;
+
+void Hand_Looks_To_Loads(int on)
+{
+    handingLooks = on;
+    if (on)
+        return;
+    for (int i = 0; i < LOOKS_KEPT; i++)
+        if (looks[i].kept) {
+            Platform_Close_File(looks[i].file);
+            looks[i].kept = 0;
+        }
+}
+
+int Take_Table_Look(const char *filename, char *into, size_t room, size_t *length, Platform_File *file, int *whole)
+{
+    for (int i = 0; i < LOOKS_KEPT; i++)
+        if (looks[i].kept && strcmp(looks[i].name, filename) == 0 && looks[i].length <= room) {
+            memcpy(into, looks[i].bytes, looks[i].length);
+            *length = looks[i].length;
+            *file = looks[i].file;
+            *whole = looks[i].whole;
+            looks[i].kept = 0;
+            return 1;
+        }
+    return 0;
+}
+
+// Keeps the bytes a look read and its open file for the next load of filename: 1; 0 when handing
+// is off or the name too long to keep, the file then to be closed by the caller.
+static int Keep_Look(const char *filename, const char *bytes, size_t length, Platform_File file, int whole)
+{
+    if (!handingLooks || strlen(filename) >= LOOK_NAME_MAX || length > sizeof looks[0].bytes)
+        return 0;
+    struct Look *look = &looks[nextLook];
+    nextLook = (nextLook + 1) % LOOKS_KEPT;
+    if (look->kept)
+        Platform_Close_File(look->file);
+    strcpy(look->name, filename);
+    memcpy(look->bytes, bytes, length);
+    look->length = length;
+    look->whole = whole;
+    look->file = file;
+    look->kept = 1;
+    return 1;
+}
+
 // Reads at most limit bytes of filename into text, as UTF-8: NULL with *length set, *whole saying
 // whether that was all of it and *nulAt the offset in the file of the first NUL character (-1: none),
 // or the reason it cannot be read. Text read in part ends on a record boundary; a text that ends its
 // lines with CR alone (old Mac files) has them as line feeds.
-static const char *Read_Text(const char *filename, size_t limit, size_t *length, int *whole, long long *nulAt)
+// A look (keep) is kept for the load that follows it when handing is on; a load takes a kept look's
+// bytes and reads only what follows them.
+static const char *Read_Text(const char *filename, size_t limit, size_t *length, int *whole, long long *nulAt, int keep)
 {
     Platform_File file;
-    const char *reason = Platform_Open_File(filename, &file);
-    if (reason)
-        return reason;
     size_t have = 0;
     *whole = 0;
-    for (;;) {
+    const char *reason = NULL;
+    if (!Take_Table_Look(filename, wide, limit + 1, &have, &file, whole))
+        reason = Platform_Open_File(filename, &file);
+    if (reason)
+        return reason;
+    while (!*whole && have <= limit) {
         // One byte more than the limit, to know whether there is more.
         long long n = Platform_Read_File(file, wide + have, limit + 1 - have, &reason);
         if (n < 0) {
@@ -127,12 +191,11 @@ static const char *Read_Text(const char *filename, size_t limit, size_t *length,
             break;
         }
         have += (size_t)n;
-        if (have > limit) {
-            have = limit;
-            break;
-        }
     }
-    Platform_Close_File(file);
+    if (!keep || !Keep_Look(filename, wide, have, file, *whole))
+        Platform_Close_File(file);
+    if (have > limit)
+        have = limit;
     const unsigned char *bytes = (const unsigned char *)wide;
     *nulAt = -1;
     if (have >= 2 && ((bytes[0] == 0xFF && bytes[1] == 0xFE) || (bytes[0] == 0xFE && bytes[1] == 0xFF)))
@@ -509,7 +572,7 @@ int Find_Table_Layout(const char *filename)
     size_t length;
     int whole;
     long long nulAt;
-    const char *reason = Read_Text(filename, TABLE_LOOK_MAX, &length, &whole, &nulAt);
+    const char *reason = Read_Text(filename, TABLE_LOOK_MAX, &length, &whole, &nulAt, 1);
     if (reason) {
         snprintf(dataFileReport, sizeof dataFileReport, Translate_Text("DataFile", "Could not load %s: %s"), filename,
                  reason);
@@ -674,7 +737,7 @@ int Load_Table_Column(const char *filename, const struct Table_Layout *layout, i
     size_t length;
     int whole;
     long long nulAt;
-    const char *reason = Read_Text(filename, TABLE_READ_MAX, &length, &whole, &nulAt);
+    const char *reason = Read_Text(filename, TABLE_READ_MAX, &length, &whole, &nulAt, 0);
     if (reason) {
         snprintf(report->text, sizeof report->text, Translate_Text("DataFile", "Could not load %s: %s"), described,
                  reason);

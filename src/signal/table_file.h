@@ -5,6 +5,8 @@
 
 #include <stddef.h>
 
+#include "file_platform.h"
+
 struct Load_Report; // data_file.h
 
 // Widest table taken; a wider one is refused.
@@ -43,6 +45,17 @@ extern struct Table_Layout tableLayout;
 // file); -1 when it cannot be read or is a table too wide to take, with dataFileReport saying why.
 // Text in UTF-16 with a byte order mark is read as the same text in UTF-8.
 int Find_Table_Layout(const char *filename);
+
+// For a run that looks at its files and loads them at once (the command line's): while on, each
+// Find_Table_Layout keeps the bytes it read and the file open where it stopped, and the next load of
+// the same name (OpenData, Load_Data, OpenTableColumn, Load_Table_Column) takes them and reads only
+// what follows, so that every file is read once. Off (the start): a window's load may come long
+// after its look, the file changed since. Turning it off closes what is kept.
+void Hand_Looks_To_Loads(int on);
+// The bytes a kept look at filename read (*length of them into into, when room holds them) and its
+// file, open where the look stopped, *whole set when that was the end: 1, the look then the caller's;
+// 0 when none is kept.
+int Take_Table_Look(const char *filename, char *into, size_t room, size_t *length, Platform_File *file, int *whole);
 
 // Column column (from 1, or TABLE_READING_ORDER) of the table filename, laid out as tableLayout says, its first
 // skipRows data rows passed over: the first SAMPLE_COUNT values into the front of data, as OpenData puts a data file's.

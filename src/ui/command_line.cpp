@@ -221,9 +221,19 @@ int Check_Command_Line(char **argv, int *batch)
             }
     if (GetCommandLineOption("graph-size") && !GetCommandLineOption("export-graph"))
         return Refuse(TranslatedText("CommandLine", "--graph-size needs --export-graph"));
+    Hand_Looks_To_Loads(*batch); // the batch loads what it looks at next: each file read once
     if (!Check_Compare_Options(GetCommandLineFile()))
         return 0;
     return GetCommandLineOption("compare") || Find_Column(GetCommandLineFile(), *batch);
+}
+
+int Start_Command_Line(char **argv, int *batch)
+{
+    Translate_Text = TranslatedText; // the data files' reports in the user's language too
+    T = 250.0;
+    Amp = 1.0;
+    chkNoise = 0;
+    return Check_Command_Line(argv, batch);
 }
 
 // One output of a batch run: where, as what, and what was there before the run.

@@ -18,12 +18,8 @@ static int referencePlotHandle; // the reference's plot; 0 while none is drawn
 int main(int argc, char *argv[])
 {
     (void)argc;
-    Translate_Text = TranslatedText; // the data files' reports in the user's language too
-    T = 250.0;
-    Amp = 1.0;
-    chkNoise = 0;
     int batch;
-    if (!Check_Command_Line(argv, &batch))
+    if (!Start_Command_Line(argv, &batch))
         return -1;
     if (batch)
         return Run_Batch();

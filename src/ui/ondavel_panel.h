@@ -38,6 +38,9 @@ extern int columnWanted;
 // wanted (--compare alone is the window only at a terminal with a display); 0 when not, said on
 // standard error.
 int Check_Command_Line(char **argv, int *batch);
+// The signal's first parameters and the reports' language set, then the command line checked as
+// Check_Command_Line does: the start of the program, with a window or without.
+int Start_Command_Line(char **argv, int *batch);
 // Makes, loads, saves, exports and compares as the command line asks, with no window: 0, or -1 with
 // one line on standard error and nothing written; 1 when a comparison found samples beyond tolerance.
 int Run_Batch(void);

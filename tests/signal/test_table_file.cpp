@@ -414,6 +414,83 @@ TEST_F(DataFileTest, AUtf16DataFileLoads)
     ExpectBuffer(expected);
 }
 
+// The command line's run hands what each look read to the load that follows: the load must find
+// what a load of its own would, whether the look read the whole file or only its first part.
+struct HandedLook {
+    const char *name;
+    std::string bytes;
+    const char *column; // null: loaded as a data file
+};
+
+void PrintTo(const HandedLook &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+std::string Lines(int count, const char *suffix)
+{
+    std::string text;
+    for (int i = 0; i < count; i++)
+        text += std::to_string(i) + suffix + "\n";
+    return text;
+}
+
+class HandedLookTest : public DataFileTest, public testing::WithParamInterface<HandedLook>
+{
+protected:
+    void TearDown() override { Hand_Looks_To_Loads(0); }
+};
+
+// The buffer and the report after a look and a load of path, with the look handed on or not.
+std::pair<std::vector<double>, std::string> LookThenLoad(const std::string &path, const char *column, int handed)
+{
+    std::copy_n(FillPattern().begin(), SAMPLE_COUNT, data);
+    Hand_Looks_To_Loads(handed);
+    const int table = Find_Table_Layout(path.c_str());
+    int loaded = 0;
+    if (column) {
+        EXPECT_EQ(table, 1);
+        loaded = OpenTableColumn(path.c_str(), Find_Table_Column(column), 0);
+    } else {
+        EXPECT_EQ(table, 0);
+        loaded = OpenData(path.c_str());
+    }
+    Hand_Looks_To_Loads(0);
+    EXPECT_EQ(loaded, 1) << dataFileReport;
+    return {std::vector<double>(data, data + SAMPLE_COUNT), dataFileReport};
+}
+
+TEST_P(HandedLookTest, TheLoadFindsWhatItsOwnReadWould)
+{
+    const HandedLook &c = GetParam();
+    const std::string path = Path("handed");
+    writeFile(path, c.bytes);
+    const auto own = LookThenLoad(path, c.column, 0);
+    const auto handed = LookThenLoad(path, c.column, 1);
+    EXPECT_EQ(handed.second, own.second);
+    EXPECT_EQ(handed.first, own.first);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, HandedLookTest,
+                         testing::Values(HandedLook{"a_short_data_file", Lines(20, ".5"), nullptr},
+                                         // Longer than a look: the load goes on where the look stopped.
+                                         HandedLook{"a_data_file_past_the_look", Lines(20000, ".25"), nullptr},
+                                         HandedLook{"a_table", "time,value\n" + Lines(30, ",2.5"), "value"},
+                                         HandedLook{"a_table_past_the_look", "time,value\n" + Lines(12000, ",2.5"),
+                                                    "2"}),
+                         [](const testing::TestParamInfo<HandedLook> &info) { return std::string(info.param.name); });
+
+TEST_F(DataFileTest, ALookNotHandedOnIsNotLoadedInPlaceOfTheFile)
+{
+    const std::string path = Path("changed.dat");
+    writeFile(path, "1\n2\n");
+    EXPECT_EQ(Find_Table_Layout(path.c_str()), 0); // handing off, as a window's run has it
+    writeFile(path, "7\n8\n9\n");
+    ASSERT_EQ(OpenData(path.c_str()), 1) << dataFileReport;
+    EXPECT_EQ(dataFileValuesLoaded, 3);
+    EXPECT_EQ(data[0], 7);
+}
+
 TEST_F(DataFileTest, AMissingTableSaysWhy)
 {
     const std::string path = Path("none.csv");

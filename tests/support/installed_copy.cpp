@@ -20,6 +20,12 @@ std::string installCopy(const QTemporaryDir &root, const std::optional<std::stri
     fs::create_hard_link(ONDAVEL_BINARY, bin / "ondavel", error);
     if (error && !fs::copy_file(ONDAVEL_BINARY, bin / "ondavel", error))
         return {};
+    // The window's code and the SVG writer, which it loads, lie beside it in the build as in its RUNPATH.
+    for (const fs::path library : {ONDAVEL_WINDOW_LIBRARY, ONDAVEL_SVG_MODULE}) {
+        fs::create_hard_link(library, bin / library.filename(), error);
+        if (error && !fs::copy_file(library, bin / library.filename(), error))
+            return {};
+    }
     if (panel && !(std::ofstream(bin / "Ondavel.uir", std::ios::binary) << *panel))
         return {};
     return (bin / "ondavel").string();

@@ -11,10 +11,11 @@
 
 #include "test_support.h"
 
-// A directory laid out as an installation, bin/ondavel and share/ondavel/, holding the executable and,
-// when given, a panel file of that text beside it; so neither an installed nor a build-tree panel file
-// can stand in. Beside it the working directory, work/, holds the real panel file, which the program
-// must not use. Returns the executable's path, empty when it could not be laid out.
+// A directory laid out as an installation, bin/ondavel and share/ondavel/, holding the executable (the
+// window's library and the SVG writer beside it, as in the build) and, when given, a panel file of that
+// text beside it; so neither an installed nor a build-tree panel file can stand in. Beside it the
+// working directory, work/, holds the real panel file, which the program must not use. Returns the
+// executable's path, empty when it could not be laid out.
 std::string installCopy(const QTemporaryDir &root, const std::optional<std::string> &panel);
 
 // XDG_RUNTIME_DIR=, a private directory in `root`: Qt warns on standard error when it has none, and

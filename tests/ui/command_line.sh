@@ -210,6 +210,18 @@ batch)
   batch 255 "ondavel: --spreadsheet is for a .csv export" --export x.npy --spreadsheet
   batch 255 "ondavel: --spreadsheet is for a .csv export" --save x.dat --spreadsheet
   batch 255 "ondavel: Could not save nowhere/x.dat: No such file or directory" --save nowhere/x.dat
+  # A batch run needs none of the window's code: the executable alone, its library not beside it,
+  # makes the same files and says the same; only a window it cannot open.
+  mkdir "$work/alone" && cp "$binary" "$work/alone/ondavel" || fail "could not copy the executable alone"
+  batch 0 "" --period 125 --save with.dat --export with.csv
+  binary=$work/alone/ondavel batch 0 "" --period 125 --save alone.dat --export alone.csv
+  cmp -s "$work/run/with.dat" "$work/run/alone.dat" && cmp -s "$work/run/with.csv" "$work/run/alone.csv" ||
+    fail "the executable alone wrote other bytes than with its window's library"
+  binary=$work/alone/ondavel batch 255 "ondavel: --period 0: the period must be 1 to 100000" --period 0 --save x.dat
+  LC_ALL=C LANGUAGE= env -u DISPLAY "$work/alone/ondavel" >"$work/stdout" 2>"$work/stderr" </dev/null
+  [ $? -eq 255 ] || fail "the executable alone, asked for its window, did not exit with 255"
+  grep -q "^ondavel: the window's code cannot be loaded: .*libondavel_window" "$work/stderr" ||
+    fail "the executable alone does not say why it opens no window: $(cat "$work/stderr")"
   ;;
 file)
   printf '5\n6\n7\n' >"$work/three.dat"

@@ -6,13 +6,13 @@
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLocale>
-#include <QRegularExpression>
 #include <QTranslator>
 
 #include <map>
 #include <string>
 
 #include "core/translation.h"
+#include "front/catalogue.h"
 #include "panel_runtime.h"
 
 namespace runtime {
@@ -45,18 +45,6 @@ QTranslator &programCatalogue()
         return translator;
     }();
     return *catalogue;
-}
-
-// The conversions of a printf format in order ("%d", "%s", "%lld"): a translation must keep them, or
-// formatting it would read the arguments wrongly.
-QStringList conversions(const QString &format)
-{
-    static const QRegularExpression conversion(
-        QStringLiteral("%[-+ #0]*[0-9*]*(\\.[0-9*]+)?(hh|h|ll|l|L|z|j|t)?[diouxXeEfFgGaAcspn%]"));
-    QStringList found;
-    for (auto match = conversion.globalMatch(format); match.hasNext();)
-        found << match.next().captured();
-    return found;
 }
 
 } // namespace
@@ -99,10 +87,10 @@ const char *TranslatedText(const char *context, const char *text)
     auto key = std::make_pair(std::string(context ? context : ""), std::string(text));
     auto found = given.find(key);
     if (found == given.end()) {
-        QString translation = runtime::Translated(context, text);
-        if (runtime::conversions(translation) != runtime::conversions(QString::fromUtf8(text)))
-            translation = QString::fromUtf8(text);
-        found = given.emplace(std::move(key), translation.toStdString()).first;
+        std::string translation = runtime::Translated(context, text).toStdString();
+        if (!runtime::SameConversions(translation.c_str(), text))
+            translation = text;
+        found = given.emplace(std::move(key), std::move(translation)).first;
     }
     return found->second.c_str();
 }

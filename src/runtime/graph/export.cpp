@@ -10,15 +10,20 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QImageWriter>
+#include <QLibrary>
 #include <QPdfWriter>
-#include <QSvgGenerator>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
+#include <memory>
 #include <vector>
+
+#ifdef Q_OS_UNIX
+#include <dlfcn.h>
+#endif
 
 #include "core/panel_table.h"
 #include "core/window_texts.h"
@@ -27,6 +32,7 @@
 #include "graph/graph_control.h"
 #include "window/settings.h"
 #include "graph/picture_formats.h"
+#include "graph/svg_device.h"
 
 namespace runtime {
 
@@ -192,19 +198,47 @@ bool writePdf(GraphControl *graph, QSize size, QIODevice *file, QString *error)
 
 bool writeSvg(GraphControl *graph, QSize size, QIODevice *file, QString *error)
 {
-    QSvgGenerator svg;
-    svg.setOutputDevice(file);
-    svg.setSize(size);
-    svg.setViewBox(QRect(QPoint(0, 0), size));
-    svg.setResolution(graph->logicalDpiX());
-    svg.setTitle(graph->pictureTitle());
-    svg.setDescription(QStringLiteral("Drawn by %1").arg(creator()));
-    if (!paintVectors(graph, &svg, size)) {
+    const std::unique_ptr<QPaintDevice> svg(MakeSvgDevice(file, size, graph->logicalDpiX(), graph->pictureTitle(),
+                                                          QStringLiteral("Drawn by %1").arg(creator()), error));
+    if (!svg)
+        return false;
+    if (!paintVectors(graph, svg.get(), size)) {
         *error = QCoreApplication::translate("GraphExport", "the SVG could not be drawn");
         return false;
     }
     return true;
 }
+
+#ifdef SVG_DEVICE_LINKED
+QPaintDevice *MakeSvgDevice(QIODevice *file, QSize size, int dpi, const QString &title, const QString &description,
+                            QString *)
+{
+    return OndavelMakeSvgDevice(file, size, dpi, title, description);
+}
+#else
+QPaintDevice *MakeSvgDevice(QIODevice *file, QSize size, int dpi, const QString &title, const QString &description,
+                            QString *error)
+{
+    static SvgDeviceEntry entry = nullptr;
+    if (!entry) {
+        // The module lies beside the code that loads it: the window's library, else the executable.
+        QString directory = QCoreApplication::applicationDirPath();
+#ifdef Q_OS_UNIX
+        Dl_info self;
+        if (dladdr(reinterpret_cast<void *>(&MakeSvgDevice), &self) && self.dli_fname && self.dli_fname[0] == '/')
+            directory = QFileInfo(QFile::decodeName(self.dli_fname)).absolutePath();
+#endif
+        QLibrary module(directory + QStringLiteral("/" SVG_MODULE_FILE));
+        entry = reinterpret_cast<SvgDeviceEntry>(module.resolve(SVG_DEVICE_ENTRY));
+        if (!entry) {
+            *error = QCoreApplication::translate("GraphExport", "the SVG writer could not be loaded: %1")
+                         .arg(module.errorString());
+            return nullptr;
+        }
+    }
+    return entry(file, size, dpi, title, description);
+}
+#endif
 
 namespace {
 

@@ -4,7 +4,10 @@
 #include <QFileInfo>
 #include <QStringList>
 
+#include <iterator>
+
 #include "core/translation.h"
+#include "front/picture_names.h"
 #include "panel_runtime.h"
 
 namespace runtime {
@@ -12,10 +15,11 @@ namespace runtime {
 namespace {
 
 const PictureFormat pictureFormats[] = {
-    {"png", QT_TRANSLATE_NOOP("FileDialog", "PNG images"), writePng, false},
-    {"pdf", QT_TRANSLATE_NOOP("FileDialog", "PDF documents"), writePdf, true},
-    {"svg", QT_TRANSLATE_NOOP("FileDialog", "SVG images"), writeSvg, true},
+    {pictureExtensions[0], QT_TRANSLATE_NOOP("FileDialog", "PNG images"), writePng, false},
+    {pictureExtensions[1], QT_TRANSLATE_NOOP("FileDialog", "PDF documents"), writePdf, true},
+    {pictureExtensions[2], QT_TRANSLATE_NOOP("FileDialog", "SVG images"), writeSvg, true},
 };
+static_assert(std::size(pictureFormats) == pictureExtensionCount, "a row for each extension");
 
 } // namespace
 
@@ -30,13 +34,7 @@ const PictureFormat *PictureFormatOf(const QString &path)
 
 QString DescribePictureFormats()
 {
-    QStringList extensions;
-    for (const PictureFormat &format : pictureFormats)
-        extensions << QLatin1Char('.') + QLatin1String(format.extension);
-    const QString last = extensions.takeLast();
-    return extensions.isEmpty()
-               ? last
-               : Translated("GraphExport", "%1 or %2").arg(extensions.join(QStringLiteral(", ")), last);
+    return QString::fromUtf8(GraphExportFormats());
 }
 
 } // namespace runtime
@@ -51,11 +49,4 @@ const char *GraphExportPatterns(void)
         return list.join(';');
     }();
     return patterns.constData();
-}
-
-const char *GraphExportFormats(void)
-{
-    static QByteArray formats; // in the language of the moment: --help is read before the application is made
-    formats = runtime::DescribePictureFormats().toUtf8();
-    return formats.constData();
 }
