@@ -169,10 +169,10 @@ void GraphControl::showLegendIfNamed()
                 named = true;
             }
         }
-    if (legend->visible() != named) {
+    // The redraw of the plots alone sees the legend as it is drawn (PlotsOnlyRedraw's key): hidden
+    // and shown again within one commit, it costs no full replot.
+    if (legend->visible() != named)
         legend->setVisible(named);
-        look++;
-    }
 }
 
 // The spare plot's graph back in the graph, as addGraph would add a new one: the newest, on top of
