@@ -390,7 +390,10 @@ void GraphControl::replotFully(QCustomPlot::RefreshPriority refreshPriority)
 
 void GraphControl::changeEvent(QEvent *event)
 {
-    look++; // a new palette, font, locale or style: the axes may look different
+    // A new palette, font, locale or style: the axes may look different. The window's activation
+    // changes nothing drawn (the graph takes its colours at a palette change).
+    if (event->type() != QEvent::ActivationChange)
+        look++;
     QCustomPlot::changeEvent(event);
     if (event->type() == QEvent::PaletteChange) {
         ApplyGraphPalette(this, mPaintBuffers);
