@@ -72,13 +72,17 @@ runtime::GraphControl *Graph()
 }
 
 // The window of the commit about to be made is the active one, as a user's is while typing into it:
-// its keys' shortcut events go to its focus widget. Before the commit is measured.
+// its keys' shortcut events go to its focus widget. Before the commit is measured. A window the
+// display does not activate in time (just after a dialog, on a busy machine) is committed in all the
+// same: the commit's row would rather have one commit less like the others than none.
 bool Activate(QWidget *window)
 {
-    if (QGuiApplication::focusWindow() == window->windowHandle())
-        return true;
-    window->activateWindow();
-    return QTest::qWaitForWindowActive(window);
+    if (QGuiApplication::focusWindow() != window->windowHandle()) {
+        window->activateWindow();
+        if (!QTest::qWaitForWindowActive(window))
+            fprintf(stderr, "  %s was not activated\n", qPrintable(window->windowTitle()));
+    }
+    return true;
 }
 
 // One commit: Up or Down on the period control, until the graph has painted the new plot. False if
