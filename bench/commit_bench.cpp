@@ -1,11 +1,18 @@
 // A commit on the period control until the graph has painted its new frame, in the running program:
-// its own main, panel and callbacks, with real key events, on the display it is given. Then the soak:
-// the process's memory over many commits and over many loads and saves through the file dialogs.
-// The instructions per commit are counted by running this program again under callgrind.
+// its own main, panel and callbacks, with real key events, on the display it is given; beside it the
+// same commit written by hand (commit_floor.h), its floor, in a window of its own in the same
+// process, and the commit with a reference shown. Then the soak: the process's memory over many
+// commits and over many loads and saves through the file dialogs. The instructions per commit are
+// counted by running this program again under callgrind.
 //
 //   bench_commit [BENCHMARK FLAGS]     the rows of the table
 //   bench_commit --count N              (under callgrind) N commits, then N replots alone
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QDir>
+#include <QDoubleSpinBox>
+#include <QFile>
+#include <QMainWindow>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QImage>
@@ -19,6 +26,7 @@
 #include <valgrind/callgrind.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -26,6 +34,8 @@
 #include <vector>
 
 #include "collector.h"
+#include "commit_floor.h"
+#include "core/first_frame.h"
 #include "core/panel_table.h"
 #include "graph/graph_control.h"
 #include "ondavel_panel.h"
@@ -50,12 +60,29 @@ public:
 };
 
 PaintCounter graphPaints;
+PaintCounter floorPaints;
+CommitFloor handWritten;
+QString referencePath;    // a data file the commits with a reference compare with
 double drawnPenWidth = 0; // the program's own, as found on its plot
 QSize frameSize;          // of the fill and copy
 
 runtime::GraphControl *Graph()
 {
     return qobject_cast<runtime::GraphControl *>(runtime::FindControl(panelHandle, PANEL_GRAPH));
+}
+
+// The window of the commit about to be made is the active one, as a user's is while typing into it:
+// its keys' shortcut events go to its focus widget. Before the commit is measured. A window the
+// display does not activate in time (just after a dialog, on a busy machine) is committed in all the
+// same: the commit's row would rather have one commit less like the others than none.
+bool Activate(QWidget *window)
+{
+    if (QGuiApplication::focusWindow() != window->windowHandle()) {
+        window->activateWindow();
+        if (!QTest::qWaitForWindowActive(window))
+            fprintf(stderr, "  %s was not activated\n", qPrintable(window->windowTitle()));
+    }
+    return true;
 }
 
 // One commit: Up or Down on the period control, until the graph has painted the new plot. False if
@@ -66,6 +93,8 @@ bool Commit(bool collect = false, bool full = false)
 {
     static bool up = true;
     QWidget *period = runtime::FindControl(panelHandle, PANEL_NUMT);
+    if (!Activate(period->window()))
+        return false;
     if (full) {
         QEvent changed(QEvent::ModifiedChange);
         QCoreApplication::sendEvent(Graph(), &changed);
@@ -86,6 +115,49 @@ bool Commit(bool collect = false, bool full = false)
     return graphPaints.paints != paints && plotHandle != plot;
 }
 
+// The same commit on the hand-written window: Up or Down on its period spin box until its plot has painted.
+bool FloorCommit(bool collect = false)
+{
+    static bool up = true;
+    if (!Activate(handWritten.window))
+        return false;
+    QCoreApplication::processEvents();
+    const int paints = floorPaints.paints;
+    const auto start = std::chrono::steady_clock::now();
+    if (collect)
+        CALLGRIND_TOGGLE_COLLECT;
+    QTest::keyClick(handWritten.period, up ? Qt::Key_Up : Qt::Key_Down);
+    while (floorPaints.paints == paints && std::chrono::steady_clock::now() - start < std::chrono::seconds(60))
+        QCoreApplication::processEvents();
+    if (collect)
+        CALLGRIND_TOGGLE_COLLECT;
+    up = !up;
+    return floorPaints.paints != paints;
+}
+
+// A period typed over the field's text, then Enter, until `paints` has grown: the program's commit or
+// the hand-written one's.
+bool TypedCommit(QAbstractSpinBox *field, PaintCounter &paints, bool collect)
+{
+    if (!Activate(field->window()))
+        return false;
+    QCoreApplication::processEvents();
+    auto *spinBox = qobject_cast<QDoubleSpinBox *>(field);
+    field->selectAll();
+    QTest::keyClicks(field, spinBox && spinBox->value() == 125 ? QStringLiteral("250") : QStringLiteral("125"));
+    QCoreApplication::processEvents();
+    const int before = paints.paints;
+    const auto start = std::chrono::steady_clock::now();
+    if (collect)
+        CALLGRIND_TOGGLE_COLLECT;
+    QTest::keyClick(field, Qt::Key_Return);
+    while (paints.paints == before && std::chrono::steady_clock::now() - start < std::chrono::seconds(60))
+        QCoreApplication::processEvents();
+    if (collect)
+        CALLGRIND_TOGGLE_COLLECT;
+    return paints.paints != before;
+}
+
 void CommitToRepaint(benchmark::State &state, bool full)
 {
     for (auto _ : state) {
@@ -95,6 +167,45 @@ void CommitToRepaint(benchmark::State &state, bool full)
             break;
         }
         state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+}
+
+void FloorCommitToRepaint(benchmark::State &state)
+{
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        if (!FloorCommit()) {
+            state.SkipWithError("the hand-written commit did not repaint its plot");
+            break;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+}
+
+bool ShowReference();
+bool ClearReference();
+
+// With the reference shown (File > Compare With), kept over the commit: the comparison recomputed, the
+// summary on the status line. Shown and cleared around each measured commit, with commits between
+// that are not measured, so that each commit measured, here and in the other rows, finds the graph as
+// a run of commits leaves it.
+void ReferenceCommitToRepaint(benchmark::State &state)
+{
+    for (auto _ : state) {
+        if (!ShowReference() || !Commit() || !Commit()) {
+            state.SkipWithError("the reference was not shown");
+            break;
+        }
+        const auto start = std::chrono::steady_clock::now();
+        if (!Commit()) {
+            state.SkipWithError("the commit did not repaint the graph with a new plot");
+            break;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        if (!ClearReference() || !Commit() || !Commit()) {
+            state.SkipWithError("the reference was not cleared");
+            break;
+        }
     }
 }
 
@@ -166,14 +277,10 @@ double ResidentBytes()
     return double(resident) * double(sysconf(_SC_PAGESIZE));
 }
 
-// Clicks `button` and answers the file dialog it opens with `path`, as a user would: the name typed
+// Runs `open`, which opens a file dialog, and answers it with `path`, as a user would: the name typed
 // into the dialog, then its accept button. False if no dialog came.
-bool ThroughDialog(const char *button, const QString &path)
+template <typename Open> bool AnswerDialog(Open open, const QString &path)
 {
-    runtime::Panel *panel = runtime::FindPanel(panelHandle);
-    auto *push = panel ? panel->window->findChild<QPushButton *>(QString::fromLatin1(button)) : nullptr;
-    if (!push)
-        return false;
     bool answered = false; // the dialog runs its own event loop, in which this timer fires
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
@@ -189,8 +296,41 @@ bool ThroughDialog(const char *button, const QString &path)
                     QTest::mouseClick(accept, Qt::LeftButton);
     });
     poll.start(0);
-    QTest::mouseClick(push, Qt::LeftButton);
+    open();
     return answered;
+}
+
+// Clicks `button` and answers the file dialog it opens with `path`.
+bool ThroughDialog(const char *button, const QString &path)
+{
+    runtime::Panel *panel = runtime::FindPanel(panelHandle);
+    auto *push = panel ? panel->window->findChild<QPushButton *>(QString::fromLatin1(button)) : nullptr;
+    return push && AnswerDialog([push] { QTest::mouseClick(push, Qt::LeftButton); }, path);
+}
+
+// File > Compare With, the reference file chosen in its dialog; false if no reference came.
+bool ShowReference()
+{
+    return AnswerDialog([] { mnuCompare_with(0, 0, nullptr, panelHandle); }, referencePath) && reference.count > 0;
+}
+
+// Edit > Clear Reference.
+bool ClearReference()
+{
+    mnuClear_reference(0, 0, nullptr, panelHandle);
+    return reference.count == 0;
+}
+
+// A reference of the program's length to compare with: a sine of another period.
+QString WriteReference(const QString &directory)
+{
+    const QString path = directory + QStringLiteral("/reference.dat");
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return QString();
+    for (int i = 0; i < SAMPLE_COUNT; i++)
+        file.write(QByteArray::number(std::sin(2 * M_PI * i / 200.0), 'g', 17) + '\n');
+    return file.error() == QFileDevice::NoError ? path : QString();
 }
 
 struct Soak {
@@ -240,8 +380,11 @@ std::string Growth(double base, double end)
 // ---------------------------------------------------------------------------------------------------
 // Instructions, counted by callgrind in a run of this program of its own
 
+// The dumps callgrind writes, in the order taken: what each counted.
+enum Dump { Commits, FullCommits, Replots, FloorCommits, ReferenceCommits, TypedCommits, FloorTypedCommits, Dumps };
+
 struct Counted {
-    double perCommit = 0, perFullCommit = 0, perReplot = 0;
+    double per[Dumps] = {}; // instructions per commit (or replot) of each dump
     std::string error;
 };
 
@@ -267,25 +410,67 @@ Counted CountInstructions(const char *self, int count)
         counted.error = WIFEXITED(status) && WEXITSTATUS(status) == 127 ? "valgrind is not installed"
                                                                         : "the run under callgrind failed";
     } else {
-        // The dumps are numbered in the order taken: the commits, the commits replotting everything,
-        // then the replots.
-        const double commits = CallgrindCount(out + ".1"), full = CallgrindCount(out + ".2"),
-                     replots = CallgrindCount(out + ".3");
-        if (commits < 0 || full < 0 || replots < 0)
-            counted.error = "callgrind wrote no counts";
-        counted.perCommit = commits / count;
-        counted.perFullCommit = full / count;
-        counted.perReplot = replots / count;
+        for (int dump = 0; dump < Dumps; dump++) {
+            const double instructions = CallgrindCount(out + "." + std::to_string(dump + 1));
+            if (instructions < 0)
+                counted.error = "callgrind wrote no counts";
+            counted.per[dump] = instructions / count;
+        }
     }
-    for (const char *suffix : {"", ".1", ".2", ".3"})
-        unlink((out + suffix).c_str());
+    unlink(out.c_str());
+    for (int dump = 0; dump < Dumps; dump++)
+        unlink((out + "." + std::to_string(dump + 1)).c_str());
     rmdir(directory);
+    return counted;
+}
+
+// Under callgrind: each kind of commit `count` times, each kind a dump of its own (Dump's order).
+bool CountEachKind(int count)
+{
+    bool counted = true;
+    for (int i = 0; i < 20; i++) // warm
+        counted &= Commit() && FloorCommit();
+    CALLGRIND_ZERO_STATS;
+    for (int i = 0; i < count; i++)
+        counted &= Commit(true);
+    CALLGRIND_DUMP_STATS_AT("commits");
+    for (int i = 0; i < count; i++)
+        counted &= Commit(true, true);
+    CALLGRIND_DUMP_STATS_AT("full commits");
+    for (int i = 0; i < count; i++)
+        ReplotOnce(true);
+    CALLGRIND_DUMP_STATS_AT("replots");
+    for (int i = 0; i < count; i++)
+        counted &= FloorCommit(true);
+    CALLGRIND_DUMP_STATS_AT("hand-written commits");
+    counted &= ShowReference();
+    for (int i = 0; i < 20; i++)
+        counted &= Commit();
+    for (int i = 0; i < count; i++)
+        counted &= Commit(true);
+    CALLGRIND_DUMP_STATS_AT("commits with a reference");
+    counted &= ClearReference();
+    auto *period = qobject_cast<QAbstractSpinBox *>(runtime::FindControl(panelHandle, PANEL_NUMT));
+    auto *floorPeriod = qobject_cast<QAbstractSpinBox *>(handWritten.period);
+    for (int i = 0; i < 20; i++)
+        counted &= TypedCommit(period, graphPaints, false) && TypedCommit(floorPeriod, floorPaints, false);
+    for (int i = 0; i < count; i++)
+        counted &= TypedCommit(period, graphPaints, true);
+    CALLGRIND_DUMP_STATS_AT("typed commits");
+    for (int i = 0; i < count; i++)
+        counted &= TypedCommit(floorPeriod, floorPaints, true);
+    CALLGRIND_DUMP_STATS_AT("typed hand-written commits");
     return counted;
 }
 
 std::string Instructions(double count)
 {
     return QString::asprintf("%.2f M", count / 1e6).toStdString();
+}
+
+std::string Ratio(double ours, double theirs)
+{
+    return QString::asprintf("%.2f×", ours / theirs).toStdString();
 }
 
 } // namespace
@@ -299,6 +484,8 @@ int main(int argc, char **argv)
         InitializeBenchmarks(&argc, argv, 1, "0");
         for (auto *b : {benchmark::RegisterBenchmark("commit to repaint", CommitToRepaint, false),
                         benchmark::RegisterBenchmark("commit replotting everything", CommitToRepaint, true),
+                        benchmark::RegisterBenchmark("hand-written commit", FloorCommitToRepaint),
+                        benchmark::RegisterBenchmark("commit with a reference", ReferenceCommitToRepaint),
                         benchmark::RegisterBenchmark("replot alone", ReplotAlone, 0.0),
                         benchmark::RegisterBenchmark("replot alone, 1.5 px line", ReplotAlone, 1.5),
                         benchmark::RegisterBenchmark("fill and copy", FillAndCopy)})
@@ -311,63 +498,82 @@ int main(int argc, char **argv)
     Collector results;
     Soak soak;
     bool counted = false;
+    QString themes;
     const QString soakDirectory = QString::fromLocal8Bit(qgetenv("ONDAVEL_BENCH_DIR"));
+    const QString directory = soakDirectory.isEmpty() ? QDir::tempPath() : soakDirectory;
     QTimer::singleShot(0, [&] {
         runtime::Panel *panel = runtime::FindPanel(panelHandle);
         QWidget *graph = runtime::FindControl(panelHandle, PANEL_GRAPH);
-        if (panel && graph && QTest::qWaitForWindowExposed(panel->window.get())) {
+        referencePath = WriteReference(directory);
+        if (panel && graph && !referencePath.isEmpty() && QTest::qWaitForWindowExposed(panel->window.get())) {
             graph->installEventFilter(&graphPaints);
-            QTest::qWait(200); // the first frames settle
-            if (counting) {
-                counted = true;
-                for (int i = 0; i < 20; i++) // warm
-                    counted &= Commit();
-                CALLGRIND_ZERO_STATS;
-                for (int i = 0; i < counts; i++)
-                    counted &= Commit(true);
-                CALLGRIND_DUMP_STATS_AT("commits");
-                for (int i = 0; i < counts; i++)
-                    counted &= Commit(true, true);
-                CALLGRIND_DUMP_STATS_AT("full commits");
-                for (int i = 0; i < counts; i++)
-                    ReplotOnce(true);
-                CALLGRIND_DUMP_STATS_AT("replots");
-            } else {
-                // The soak first, so that it starts with the undo history empty.
-                fprintf(stderr, "  soak: 10,000 commits, 1,000 saves and loads through the dialogs\n");
-                soak = RunSoak(soakDirectory.isEmpty() ? QDir::tempPath() : soakDirectory);
-                RunBenchmarks(results);
+            // The hand-written window beside the program's, its plot as large as the program's graph.
+            handWritten = MakeCommitFloor(graph->size());
+            handWritten.window->resize(panel->window->size());
+            handWritten.window->move(panel->window->geometry().topRight());
+            handWritten.window->show();
+            handWritten.plot->installEventFilter(&floorPaints);
+            handWritten.period->setFocus();
+            runtime::FindControl(panelHandle, PANEL_NUMT)->setFocus();
+            if (QTest::qWaitForWindowExposed(handWritten.window)) {
+                QTest::qWait(200); // the first frames settle
+                themes = runtime::ThemesInEffect();
+                if (counting) {
+                    counted = CountEachKind(counts);
+                } else {
+                    // The soak first, so that it starts with the undo history empty.
+                    fprintf(stderr, "  soak: 10,000 commits, 1,000 saves and loads through the dialogs\n");
+                    soak = RunSoak(directory);
+                    RunBenchmarks(results);
+                }
             }
+            delete handWritten.window;
         }
         QuitUserInterface(0);
     });
     if (program_main(1, programArgv) != 0)
         return 1;
+    QFile::remove(referencePath);
     if (counting)
         return counted ? 0 : 1;
 
     const Measured &commit = results["commit to repaint"];
     const Measured &fullCommit = results["commit replotting everything"];
+    const Measured &floorCommit = results["hand-written commit"];
+    const Measured &referenceCommit = results["commit with a reference"];
     const Measured &replot = results["replot alone"];
     const Measured &wide = results["replot alone, 1.5 px line"];
     const Measured &fill = results["fill and copy"];
+    const std::string setting = ", " + QGuiApplication::platformName().toStdString() + "; " + themes.toStdString();
     const std::string measured = "Up/Down key on the period control until the graph is painted, "
-                                 + std::to_string(commits) + " commits, "
-                                 + QGuiApplication::platformName().toStdString();
+                                 + std::to_string(commits) + " commits" + setting;
     std::string error;
-    for (const Measured *measuredRow : {&commit, &fullCommit, &replot, &wide, &fill})
+    for (const Measured *measuredRow : {&commit, &fullCommit, &floorCommit, &referenceCommit, &replot, &wide, &fill})
         if (error.empty())
             error = measuredRow->error;
+    if (themes.isEmpty())
+        error = "the windows were not shown";
     if (!error.empty()) {
-        PrintRow("commit to repaint", measured, "", "", "", "≤ 0.75×", "failed: " + error);
+        PrintRow("commit to repaint", measured, "", "", "", "≤ 1.05×", "failed: " + error);
         return 1;
     }
     const Summary latency = Summarise(commit.seconds);
+    const Summary floorRatio = Summarise(Ratios(commit.seconds, floorCommit.seconds));
     const Summary ratio = Summarise(Ratios(commit.seconds, fullCommit.seconds));
+    const Summary referenceRatio = Summarise(Ratios(referenceCommit.seconds, commit.seconds));
     const std::string replotText = "the graph's full replot and paint alone: " + Seconds(Summarise(replot.seconds));
     PrintRow("commit to repaint", measured, Seconds(latency),
-             "the same commit replotting everything: " + Seconds(Summarise(fullCommit.seconds)), Times(ratio),
-             "≤ 0.75×", AtMost(ratio.median, 0.75));
+             "the hand-written commit: " + Seconds(Summarise(floorCommit.seconds)), Times(floorRatio), "≤ 1.05×",
+             AtMost(floorRatio.median, 1.05));
+    PrintRow("commit, reference", "the same commit replotting everything", Seconds(Summarise(fullCommit.seconds)),
+             "the commit: " + Seconds(latency), Times(Summarise(Ratios(fullCommit.seconds, commit.seconds))), "—", "—");
+    PrintRow("commit, old goal", "the commit against the same commit replotting everything", Seconds(latency),
+             "replotting everything: " + Seconds(Summarise(fullCommit.seconds)), Times(ratio), "≤ 0.75×",
+             AtMost(ratio.median, 0.75));
+    PrintRow("commit with a reference",
+             "the same with File > Compare With's reference shown and kept, the comparison recomputed",
+             Seconds(Summarise(referenceCommit.seconds)), "the commit without: " + Seconds(latency),
+             Times(referenceRatio), "≤ 1.2×", AtMost(referenceRatio.median, 1.2));
     PrintRow("commit, reference", "the graph's full replot and paint alone", Seconds(Summarise(replot.seconds)),
              "the commit: " + Seconds(latency), Times(Summarise(Ratios(replot.seconds, commit.seconds))), "—", "—");
 
@@ -375,15 +581,25 @@ int main(int argc, char **argv)
     const Counted instructions = CountInstructions(argv[0], counts);
     const std::string countedWhat = "instructions per commit, callgrind, " + std::to_string(counts) + " commits";
     if (!instructions.error.empty()) {
-        PrintRow("commit, instructions", countedWhat, "", "", "", "≤ 1.5 M", "failed: " + instructions.error);
+        PrintRow("commit, instructions", countedWhat, "", "", "", "≤ 1.00×", "failed: " + instructions.error);
     } else {
-        PrintRow("commit, instructions", countedWhat, Instructions(instructions.perCommit),
-                 "the same commit replotting everything: " + Instructions(instructions.perFullCommit),
-                 QString::asprintf("%.2f×", instructions.perCommit / instructions.perFullCommit).toStdString(),
-                 "≤ 1.5 M", AtMost(instructions.perCommit, 1.5e6));
-        PrintRow("commit, reference", "instructions of the full replot and paint alone",
-                 Instructions(instructions.perReplot), "the commit: " + Instructions(instructions.perCommit),
-                 QString::asprintf("%.2f×", instructions.perReplot / instructions.perCommit).toStdString(), "—", "—");
+        const double *per = instructions.per;
+        PrintRow("commit, instructions", countedWhat + setting, Instructions(per[Commits]),
+                 "the hand-written commit: " + Instructions(per[FloorCommits]), Ratio(per[Commits], per[FloorCommits]),
+                 "≤ 1.00×", AtMost(per[Commits] / per[FloorCommits], 1.0));
+        PrintRow("commit, instructions, typed", "a period typed, then Enter: instructions of the Enter's commit",
+                 Instructions(per[TypedCommits]), "the hand-written commit: " + Instructions(per[FloorTypedCommits]),
+                 Ratio(per[TypedCommits], per[FloorTypedCommits]), "≤ 1.00×",
+                 AtMost(per[TypedCommits] / per[FloorTypedCommits], 1.0));
+        PrintRow("commit with a reference, instructions", "the same with the reference shown and kept",
+                 Instructions(per[ReferenceCommits]), "the commit without: " + Instructions(per[Commits]),
+                 Ratio(per[ReferenceCommits], per[Commits]), "≤ 1.2×",
+                 AtMost(per[ReferenceCommits] / per[Commits], 1.2));
+        PrintRow("commit, reference", "instructions of the same commit replotting everything",
+                 Instructions(per[FullCommits]), "the commit: " + Instructions(per[Commits]),
+                 Ratio(per[FullCommits], per[Commits]), "—", "—");
+        PrintRow("commit, reference", "instructions of the full replot and paint alone", Instructions(per[Replots]),
+                 "the commit: " + Instructions(per[Commits]), Ratio(per[Replots], per[Commits]), "—", "—");
     }
 
     PrintRow("commit, reference", "the same replot and paint with the line 1.5 px wide",

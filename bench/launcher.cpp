@@ -4,7 +4,8 @@
 // says its first frame is painted, and its peak resident memory from wait4. More programs are
 // references against the same window, each named by what it is. With --instructions, each runs under
 // callgrind instead and the rows are the instructions it executed to its first frame. --label names
-// the setting of the run in each row (a desktop's icon theme, say).
+// the setting of the run in each row (a desktop's icon theme, say); each row says which platform
+// theme, style and icon theme its programs ran with, as each read them back from Qt.
 //
 //   bench_launcher [--instructions] [--label TEXT] RUNS PROGRAM ANCHOR [WHAT=REFERENCE...]
 #include <errno.h>
@@ -18,6 +19,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <vector>
@@ -33,6 +35,7 @@ struct Start {
     double seconds = 0;      // fork to first painted frame
     double peakBytes = 0;    // peak resident memory
     double instructions = 0; // to the first frame, under callgrind
+    std::string themes;      // as the program read them back from Qt at its first frame
 };
 
 // The clock the children report in.
@@ -94,6 +97,8 @@ Start Launch(const char *program)
     Start start;
     start.seconds = double(atoll(said.c_str()) - started) * 1e-9;
     start.peakBytes = double(usage.ru_maxrss) * 1024.0;
+    if (const size_t line = said.find('\n'); line != std::string::npos)
+        start.themes = said.substr(line + 1, said.find('\n', line + 1) - line - 1);
     if (underCallgrind) {
         const std::string file = callgrindDirectory + "/callgrind." + std::to_string(pid);
         start.instructions = CallgrindCount(file);
@@ -120,6 +125,26 @@ std::string Millions(const Summary &s)
 }
 
 const char *const ANCHOR = "the hand-written window";
+
+// The themes the runs had, as the programs read them back: one text, or each that differed.
+std::string Themes(const std::vector<Start> &starts)
+{
+    std::vector<std::string> seen;
+    for (const Start &start : starts)
+        if (std::find(seen.begin(), seen.end(), start.themes) == seen.end())
+            seen.push_back(start.themes);
+    std::string text;
+    for (const std::string &themes : seen)
+        text += (text.empty() ? "" : " / ") + (themes.empty() ? std::string("themes not told") : themes);
+    return text;
+}
+
+// The anchor's name, with its themes where they are not the program's.
+std::string Against(const std::vector<Start> &ours, const std::vector<Start> &anchor)
+{
+    const std::string themes = Themes(anchor);
+    return std::string(ANCHOR) + (themes == Themes(ours) ? "" : " (" + themes + ")") + ": ";
+}
 std::string label; // before each row's name: the setting the rows were measured in
 
 std::string Row(const char *name)
@@ -131,10 +156,10 @@ void Rows(const std::string &what, const std::vector<Start> &ours, const std::ve
 {
     const std::vector<double> ourTimes = Field(ours, &Start::seconds), anchorTimes = Field(anchor, &Start::seconds);
     const std::vector<double> ourPeaks = Field(ours, &Start::peakBytes), anchorPeaks = Field(anchor, &Start::peakBytes);
-    const std::string runs = std::to_string(ours.size()) + " runs";
+    const std::string runs = std::to_string(ours.size()) + " runs; " + Themes(ours);
     const Summary time = Summarise(Ratios(ourTimes, anchorTimes));
     const Summary memory = Summarise(Ratios(ourPeaks, anchorPeaks));
-    const std::string against = std::string(ANCHOR) + ": ";
+    const std::string against = Against(ours, anchor);
     if (reference) {
         PrintRow(Row("start-up, reference"), what + ", " + runs, Seconds(Summarise(ourTimes)),
                  against + Seconds(Summarise(anchorTimes)), Times(time), "—", "—");
@@ -154,8 +179,8 @@ void InstructionRows(const std::string &what, const std::vector<Start> &ours, co
     const std::vector<double> mine = Field(ours, &Start::instructions), theirs = Field(anchor, &Start::instructions);
     const Summary ratio = Summarise(Ratios(mine, theirs));
     PrintRow(Row(reference ? "instructions, reference" : "instructions to the first frame"),
-             what + ", callgrind, " + std::to_string(ours.size()) + " runs", Millions(Summarise(mine)),
-             std::string(ANCHOR) + ": " + Millions(Summarise(theirs)), Times(ratio), reference ? "—" : "≤ 1.00×",
+             what + ", callgrind, " + std::to_string(ours.size()) + " runs; " + Themes(ours), Millions(Summarise(mine)),
+             Against(ours, anchor) + Millions(Summarise(theirs)), Times(ratio), reference ? "—" : "≤ 1.00×",
              reference ? "—" : AtMost(ratio.median, 1.0));
 }
 
@@ -212,12 +237,9 @@ int main(int argc, char **argv)
             for (size_t k = 0; k < programs.size(); k++)
                 starts[k].push_back(round[k]);
     }
-    // The platform theme decides the icon theme and much of the start: each row names the one it ran with.
-    const char *theme = getenv("QT_QPA_PLATFORMTHEME");
-    const std::string setting = std::string("; QT_QPA_PLATFORMTHEME=") + (theme && *theme ? theme : "(unset)");
-    for (std::string &reference : references)
-        reference += setting;
-    const std::string ondavel = "process start to first painted frame with the plot" + setting;
+    // The platform theme decides the icon theme and much of the start: each row names the themes its
+    // programs said they ran with (Themes), not only the one asked for.
+    const std::string ondavel = "process start to first painted frame with the plot";
     if (underCallgrind) {
         InstructionRows(ondavel, starts[0], starts[1], false);
         for (size_t k = 2; k < programs.size(); k++)

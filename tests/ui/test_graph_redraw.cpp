@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 
+#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -68,6 +69,21 @@ TEST_F(PlotWindow, EveryChangeShowsExactlyWhatAFullRedrawShows)
             const char *name;
             std::function<void()> act;
         };
+        // A plot beside the waveform that the commits keep, as a reference is: named in the legend.
+        int beside = 0;
+        const auto plotBeside = [&beside](int count, int colour, const char *name) {
+            if (beside > 0)
+                DeleteGraphPlot(panelHandle, PANEL_GRAPH, beside, 1);
+            std::vector<double> values(static_cast<size_t>(count), 0.0);
+            for (int i = 0; i < count; i++)
+                values[size_t(i)] = 0.8 * std::cos(i / 23.0);
+            beside = PlotY(panelHandle, PANEL_GRAPH, values.data(), count, DATA_DOUBLE, PLOT_THIN_LINE,
+                           POINT_EMPTY_SQUARE, LINE_DASH, 1, colour);
+            ASSERT_GT(beside, 0);
+            SetPlotName(panelHandle, PANEL_GRAPH, beside, name);
+            SetPlotName(panelHandle, PANEL_GRAPH, plotHandle, "Signal");
+        };
+        const auto trigger = [](const char *action) { menuAction(panelHandle, action)->trigger(); };
         const std::vector<Step> steps = {
             {"period up", [=] { key(period, Qt::Key_Up); }},
             {"period up again", [=] { key(period, Qt::Key_Up); }},
@@ -96,6 +112,26 @@ TEST_F(PlotWindow, EveryChangeShowsExactlyWhatAFullRedrawShows)
             {"period after a PNG", [=] { key(period, Qt::Key_Up); }},
             {"export a PDF", [=] { exportAs("graph.pdf"); }},
             {"period after a PDF", [=] { key(period, Qt::Key_Down); }},
+            // A commit takes the objects of the plot it removes for the plot it adds: whatever the
+            // new plot is, and whatever replaced it before, the frame is that plot's.
+            {"undo", [=] { trigger("undoAction"); }},
+            {"redo", [=] { trigger("redoAction"); }},
+            {"a shorter teal dashed plot in the waveform's place",
+             [=] {
+                 DeleteGraphPlot(panelHandle, PANEL_GRAPH, plotHandle, 1);
+                 plotHandle = PlotY(panelHandle, PANEL_GRAPH, buffer().data(), 120, DATA_DOUBLE, PLOT_THIN_LINE,
+                                    POINT_EMPTY_SQUARE, LINE_DASH, 1, COLOUR_TEAL);
+             }},
+            {"period over the shorter plot", [=] { key(period, Qt::Key_Up); }},
+            {"a named plot beside the waveform", [&] { plotBeside(300, COLOUR_TEAL, "Reference: one"); }},
+            {"period beside it", [=] { key(period, Qt::Key_Down); }},
+            {"period beside it again", [=] { key(period, Qt::Key_Up); }},
+            {"the plot beside renamed", [&] { SetPlotName(panelHandle, PANEL_GRAPH, beside, "Reference: two"); }},
+            {"the plot beside, another length and colour", [&] { plotBeside(450, 0x00AA00, "Reference: two"); }},
+            {"period beside the new one", [=] { key(period, Qt::Key_Down); }},
+            {"undo beside it", [=] { trigger("undoAction"); }},
+            {"the plot beside taken away", [&] { DeleteGraphPlot(panelHandle, PANEL_GRAPH, beside, 1); }},
+            {"period alone again", [=] { key(period, Qt::Key_Up); }},
         };
         for (const Step &step : steps) {
             const std::vector<double> before = buffer();

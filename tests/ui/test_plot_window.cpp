@@ -583,6 +583,11 @@ TEST_F(PlotWindow, ALongReportIsShortenedByWholeWordsKeepingTheFileName)
         const QString cut = shownWhole(sentence);
         ASSERT_TRUE(cut.endsWith(" \u2026")) << cut.toStdString();
         EXPECT_TRUE(sentence.startsWith(cut.chopped(2) + ' ')) << "whole words only: " << cut.toStdString();
+        // As many words as fit: one more would not.
+        const QStringList all = sentence.split(' ');
+        const QString oneMore = all.mid(0, cut.chopped(2).split(' ').size() + 1).join(' ') + " \u2026";
+        EXPECT_GT(label->fontMetrics().horizontalAdvance(oneMore), label->contentsRect().width())
+            << oneMore.toStdString();
     });
 }
 

@@ -74,13 +74,20 @@ QString fitLine(const QString &line, const QFontMetrics &metrics, int width)
         if (fits(words.join(QLatin1Char(' '))))
             return words.join(QLatin1Char(' '));
     }
+    // The most words that fit with " …" after them, found by halves: fewer words are never wider,
+    // and a long report is measured a few times, not once for each word it loses.
     const QString more = QStringLiteral(" \u2026");
-    while (words.size() > 1) {
-        words.removeLast();
-        const QString shown = words.join(QLatin1Char(' ')) + more;
-        if (fits(shown))
-            return shown;
+    const auto shown = [&words, &more](qsizetype kept) { return words.mid(0, kept).join(QLatin1Char(' ')) + more; };
+    qsizetype fitting = 0, tooMany = words.size(); // words.size() does not fit: the whole line did not
+    while (tooMany - fitting > 1) {
+        const qsizetype middle = fitting + (tooMany - fitting) / 2;
+        if (fits(shown(middle)))
+            fitting = middle;
+        else
+            tooMany = middle;
     }
+    if (fitting >= 1)
+        return shown(fitting);
     return metrics.elidedText(words.value(0), Qt::ElideRight, width);
 }
 

@@ -83,6 +83,11 @@ GraphControl::GraphControl(QWidget *parent) : QCustomPlot(parent)
     yAxis->setTicker(MakeValueTicker());
 }
 
+GraphControl::~GraphControl()
+{
+    dropSpare();
+}
+
 // What the graph holds and how to move about it, for a screen reader to speak.
 void GraphControl::describeForAssistiveTools()
 {
@@ -164,29 +169,74 @@ void GraphControl::showLegendIfNamed()
                 named = true;
             }
         }
-    if (legend->visible() != named) {
+    // The redraw of the plots alone sees the legend as it is drawn (PlotsOnlyRedraw's key): hidden
+    // and shown again within one commit, it costs no full replot.
+    if (legend->visible() != named)
         legend->setVisible(named);
-        look++;
-    }
+}
+
+// The spare plot's graph back in the graph, as addGraph would add a new one: the newest, on top of
+// the others, in the legend if plots go there; null when there is none.
+QCPGraph *GraphControl::takeSpareGraph()
+{
+    QCPGraph *graph = spare ? spare.mapped().graph.data() : nullptr;
+    if (!graph)
+        return nullptr;
+    mPlottables.append(graph);
+    mGraphs.append(graph);
+    graph->setLayer(currentLayer());
+    graph->setName(QString());
+    if (mAutoAddPlottableToLegend)
+        graph->addToLegend();
+    return graph;
+}
+
+void GraphControl::dropSpare()
+{
+    if (spare)
+        delete spare.mapped().graph.data(); // out of the graph's lists: only the spare holds it
+    spare = {};
 }
 
 int GraphControl::addPlot(const double *values, int count, int colour, bool dashed)
 {
-    QVector<double> keys(count);
-    QVector<double> samples(count);
-    for (int i = 0; i < count; i++) {
-        keys[i] = i;
-        // A non-finite sample is a gap in the line, never part of the scale.
-        samples[i] = std::isfinite(values[i]) ? values[i] : qQNaN();
+    QCPGraph *graph = takeSpareGraph();
+    // A non-finite sample is a gap in the line, never part of the scale.
+    const auto sample = [values](int i) { return std::isfinite(values[i]) ? values[i] : qQNaN(); };
+    if (graph && graph->data()->size() == count) {
+        int i = 0; // the keys are the indices as before, so the data stays sorted
+        for (QCPGraphData &point : *graph->data()) {
+            point.key = i;
+            point.value = sample(i);
+            i++;
+        }
+    } else {
+        QVector<double> keys(count);
+        QVector<double> samples(count);
+        for (int i = 0; i < count; i++) {
+            keys[i] = i;
+            samples[i] = sample(i);
+        }
+        if (!graph)
+            graph = addGraph();
+        graph->setData(keys, samples, true);
     }
-    QCPGraph *graph = addGraph();
-    graph->setData(keys, samples, true);
     // A thin line is one pixel wide: the raster engine's fast path draws it in a fraction of the time
     // a wider line's outline takes to fill.
-    graph->setPen(QPen(QColor(QRgb(colour)), 1, dashed ? Qt::DashLine : Qt::SolidLine));
+    const QPen pen(QColor(QRgb(colour)), 1, dashed ? Qt::DashLine : Qt::SolidLine);
+    if (graph->pen() != pen)
+        graph->setPen(pen);
     graph->setLineStyle(QCPGraph::lsLine);
     const int handle = nextPlotHandle++;
-    plots[handle] = Plot{graph, std::vector<double>(values, values + count)};
+    if (spare) {
+        spare.key() = handle;
+        spare.mapped().values.assign(values, values + count);
+        spare.mapped().reference = false;
+        plots.insert(std::move(spare));
+        spare = {};
+    } else {
+        plots[handle] = Plot{graph, std::vector<double>(values, values + count)};
+    }
     // Told against what was told last, not against the plots just before: a new plot in place of
     // one of the same length (every commit) changes nothing.
     if (QString widest = widestReadout(); widest != widestTold) {
@@ -209,9 +259,18 @@ bool GraphControl::removePlot(int plotHandle)
     auto found = plots.find(plotHandle);
     if (found == plots.end())
         return false;
-    if (found->second.graph)
-        removeGraph(found->second.graph.data());
-    plots.erase(found);
+    // Out of the graph at once (its count, its legend, what is drawn), kept as the spare until the
+    // next replot.
+    dropSpare();
+    spare = plots.extract(found);
+    if (QCPGraph *graph = spare.mapped().graph.data()) {
+        graph->removeFromLegend();
+        graph->setLayer(static_cast<QCPLayer *>(nullptr));
+        mGraphs.removeOne(graph);
+        mPlottables.removeOne(graph);
+    } else {
+        spare = {};
+    }
     showLegendIfNamed();
     if (hovering)
         updateReadout(hoverAt);
@@ -298,6 +357,8 @@ void GraphControl::setDragMode(DragMode mode)
 
 void GraphControl::replot(QCustomPlot::RefreshPriority refreshPriority)
 {
+    if (refreshPriority != rpQueuedReplot)
+        dropSpare();
     QImage *frame = mPaintBuffers.size() == 1 ? OpaquePaintBufferImage(mPaintBuffers.first()) : nullptr;
     if (refreshPriority == rpQueuedReplot || !frame || mReplotting || selectionRect()->isActive()
         || !plotsOnly.redrawPlots(this, *frame, look)) {
@@ -315,6 +376,8 @@ void GraphControl::replot(QCustomPlot::RefreshPriority refreshPriority)
 
 void GraphControl::replotFully(QCustomPlot::RefreshPriority refreshPriority)
 {
+    if (refreshPriority != rpQueuedReplot)
+        dropSpare();
     QCustomPlot::replot(refreshPriority);
     if (refreshPriority == rpQueuedReplot)
         return;
@@ -327,7 +390,10 @@ void GraphControl::replotFully(QCustomPlot::RefreshPriority refreshPriority)
 
 void GraphControl::changeEvent(QEvent *event)
 {
-    look++; // a new palette, font, locale or style: the axes may look different
+    // A new palette, font, locale or style: the axes may look different. The window's activation
+    // changes nothing drawn (the graph takes its colours at a palette change).
+    if (event->type() != QEvent::ActivationChange)
+        look++;
     QCustomPlot::changeEvent(event);
     if (event->type() == QEvent::PaletteChange) {
         ApplyGraphPalette(this, mPaintBuffers);

@@ -35,6 +35,7 @@ class GraphControl : public QCustomPlot
     Q_PROPERTY(QString pictureTitle READ pictureTitle WRITE setPictureTitle)
 public:
     explicit GraphControl(QWidget *parent = nullptr);
+    ~GraphControl() override;
 
     int addPlot(const double *values, int count, int colour, bool dashed = false); // the new plot's handle
     // The name the legend gives the plot; the legend is shown while some plot has one.
@@ -121,6 +122,8 @@ private:
     const Plot *newestPlot() const;
     const Plot *referencePlot() const;
     void showLegendIfNamed();
+    QCPGraph *takeSpareGraph();
+    void dropSpare();
     void hideReadout();
     void clearReadout();
     void setMarker(bool shown, double sample = 0, double value = 0);
@@ -128,6 +131,9 @@ private:
     QRect markerRect() const; // where the marker is drawn, empty when it is not
 
     std::map<int, Plot> plots;
+    // The last plot removed, out of the graph: a plot added next takes its objects and its place in
+    // the map (a commit removes its plot and adds one of the same length). Gone at the next replot.
+    std::map<int, Plot>::node_type spare;
     QString picture;
     // The sample read out, drawn over the plot by paintEvent.
     bool markerShown = false;

@@ -54,6 +54,20 @@ PlotsOnlyRedraw::Key PlotsOnlyRedraw::keyOf(QCustomPlot *graph, const QImage &fr
     key.plotArea = graph->axisRect()->rect();
     for (QCPAxis *axis : graph->axisRect()->axes())
         key.ranges.insert(key.ranges.end(), {axis->range().lower, axis->range().upper});
+    // The legend is drawn over the plots and kept with the axes: a new name or a plot's new pen
+    // shows only in a full replot.
+    if (graph->legend && graph->legend->realVisibility())
+        for (int i = 0; i < graph->legend->itemCount(); i++) {
+            auto *item = qobject_cast<QCPPlottableLegendItem *>(graph->legend->item(i));
+            const QCPAbstractPlottable *plot = item ? item->plottable() : nullptr;
+            if (!plot) {
+                key.legend += QStringLiteral("\x1f?");
+                continue;
+            }
+            key.legend += QLatin1Char('\x1f') + plot->name() + QLatin1Char('\x1e')
+                          + plot->pen().color().name(QColor::HexArgb) + QString::number(int(plot->pen().style()))
+                          + QLatin1Char(',') + QString::number(plot->pen().widthF());
+        }
     key.look = look;
     return key;
 }

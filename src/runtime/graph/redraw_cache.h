@@ -29,6 +29,7 @@ private:
         double scale = 0, graphScale = 0;
         QRect plotArea;
         std::vector<double> ranges;
+        QString legend; // what the legend shows: each item's name and pen, empty while it is hidden
         quint64 look = 0;
         bool operator==(const Key &other) const = default;
     };

@@ -1,0 +1,19 @@
+// The floor of a commit: the same commit written by hand in plain Qt. A window with a widget that
+// redraws a 500-point antialiased polyline over a kept picture of its axes, a period spin box and a
+// status label; each commit of the spin box computes the sine anew, says so on the label and repaints
+// the line. Nothing else: no undo, no readout, no run-time.
+#pragma once
+
+#include <QSize>
+
+class QMainWindow;
+class QWidget;
+
+struct CommitFloor {
+    QMainWindow *window = nullptr;
+    QWidget *plot = nullptr;   // paints the frame
+    QWidget *period = nullptr; // the spin box the keys go to
+};
+
+// Shown at `plotSize` (the program's graph's), beside the program's window.
+CommitFloor MakeCommitFloor(QSize plotSize);
