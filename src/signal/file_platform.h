@@ -58,3 +58,10 @@ int Platform_Parse_Number(const char *token, size_t length, double *value);
 // point is a comma, else ","). From the environment's LC_ALL, LC_NUMERIC or LANG (on Windows, the
 // user's regional settings); the C locale's "." and "," where the one named is not installed.
 void Platform_List_Conventions(char point[8], char separator[8]);
+
+// A run-time library opened when first needed rather than linked, so that a run that never uses it
+// neither loads it nor fails to start without it: the handle, or null when it is not installed.
+// It stays open for the rest of the run.
+void *Platform_Open_Library(const char *name);
+// The address of the library's function name, or null.
+void *Platform_Library_Function(void *library, const char *name);

@@ -368,3 +368,14 @@ void Platform_List_Conventions(char point[8], char separator[8])
     User_Setting(LOCALE_SDECIMAL, ".", point);
     User_Setting(LOCALE_SLIST, strcmp(point, ",") == 0 ? ";" : ",", separator);
 }
+
+void *Platform_Open_Library(const char *name)
+{
+    // Only the program's folder and the system's, never the current one, where any file could pose as it.
+    return (void *)LoadLibraryExA(name, nullptr, LOAD_LIBRARY_SEARCH_APPLICATION_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32);
+}
+
+void *Platform_Library_Function(void *library, const char *name)
+{
+    return (void *)GetProcAddress((HMODULE)library, name);
+}
