@@ -14,6 +14,7 @@
 #include "measure.h"
 #include "random15.h"
 #include "spectrum.h"
+#include "test_support.h"
 #include "waveform.h"
 
 namespace {
@@ -44,12 +45,8 @@ struct Expected {
 
 std::vector<Expected> ReadExpected()
 {
-    std::ifstream file(fixtures + "expected.txt");
     std::vector<Expected> cases;
-    std::string line;
-    while (std::getline(file, line)) {
-        if (line.empty() || line[0] == '#')
-            continue;
+    for (const std::string &line : fixtureRows(fixtures + "expected.txt")) {
         std::istringstream fields(line);
         Expected e;
         std::string snr;
@@ -248,12 +245,8 @@ struct SpectrumLevels {
 
 SpectrumLevels ReadSpectrum(const std::string &name)
 {
-    std::ifstream file(fixtures + "spectrum_" + name + ".txt");
     SpectrumLevels levels;
-    std::string line;
-    while (std::getline(file, line)) {
-        if (line.empty() || line[0] == '#')
-            continue;
+    for (const std::string &line : fixtureRows(fixtures + "spectrum_" + name + ".txt")) {
         std::istringstream fields(line);
         int bin;
         double frequency, hann, none;
