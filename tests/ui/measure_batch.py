@@ -18,7 +18,7 @@ env.update(LC_ALL="C", LANG="C", LANGUAGE="")
 
 
 def run(*args, extra=None):
-    done = subprocess.run([binary, *args], cwd=work, env=dict(env, **(extra or {})), capture_output=True, text=True,
+    done = subprocess.run([binary, *args], cwd=work, env=dict(env, **(extra or {})), capture_output=True, encoding="utf-8",
                           stdin=subprocess.DEVNULL, timeout=120)
     return done.returncode, done.stdout, done.stderr
 
@@ -185,6 +185,13 @@ code, out, err = run("--help")
 for option in ("--measure", "--export-spectrum OUT"):
     if code != 0 or not re.search(r"\n  %s[ \n]" % re.escape(option), out):
         fail("--help does not list %s" % option)
+
+# And in German.
+code, out, err = run("--help", extra=dict(LANGUAGE="de", LC_ALL="de_DE.UTF-8", LANG="de_DE.UTF-8"))
+for text in ("\n  --measure           die Messwerte ausgeben, je eine Zeile „Name Wert“",
+             "\n  --export-spectrum ZIEL\n", "das Betragsspektrum (Hann-Fenster) in die CSV-Datei ZIEL schreiben"):
+    if code != 0 or text not in out:
+        fail("--help in German lacks %r" % text)
 
 print("%d passed, %d failed" % (0 if failures else 1, 1 if failures else 0))
 sys.exit(1 if failures else 0)
