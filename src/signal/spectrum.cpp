@@ -76,6 +76,7 @@ struct Plan {
     fftw_plan plan;
     double *in;
     fftw_complex *out;
+    double *hann, hannSum; // the window's weights for this size, made with the plan
 };
 Plan plans[8];
 int nextPlan; // the entry a new size takes once all are used
@@ -89,19 +90,27 @@ Plan *Plan_For(const Fftw &fftw, int size)
     nextPlan = (nextPlan + 1) % (int)(sizeof plans / sizeof plans[0]);
     if (p.plan) {
         fftw.destroy(p.plan);
-        fftw.release(p.in);
-        fftw.release(p.out);
-        p = {};
+        p.plan = nullptr;
     }
+    fftw.release(p.in);
+    fftw.release(p.out);
+    free(p.hann);
+    p = {};
     p.in = (double *)fftw.allocate(sizeof(double) * size);
     p.out = (fftw_complex *)fftw.allocate(sizeof(fftw_complex) * (size / 2 + 1));
-    if (p.in && p.out)
+    p.hann = (double *)malloc(sizeof(double) * size);
+    if (p.in && p.out && p.hann)
         p.plan = fftw.plan(size, p.in, p.out, FFTW_ESTIMATE);
     if (!p.plan) {
         fftw.release(p.in);
         fftw.release(p.out);
+        free(p.hann);
         p = {};
         return nullptr;
+    }
+    for (int k = 0; k < size; k++) { // numpy's own form of it, symmetric to the last bit
+        p.hann[k] = size > 1 ? 0.5 + 0.5 * cos(3.141592653589793 * (2 * k + 1 - size) / (size - 1)) : 1.0;
+        p.hannSum += p.hann[k];
     }
     p.size = size;
     return &p;
@@ -128,14 +137,10 @@ int Magnitude_Spectrum(const double *values, int count, enum SpectrumWindow wind
     Plan *p = Plan_For(fftw, count);
     if (!p)
         return 0;
-    double sum = 0.0;
-    for (int k = 0; k < count; k++) {
-        double w = 1.0;
-        if (window == SPECTRUM_HANN && count > 1) // numpy's own form of it, symmetric to the last bit
-            w = 0.5 + 0.5 * cos(3.141592653589793 * (2 * k + 1 - count) / (count - 1));
-        sum += w;
-        p->in[k] = isfinite(values[k]) ? w * values[k] : 0.0;
-    }
+    const bool hann = window == SPECTRUM_HANN;
+    double sum = hann ? p->hannSum : count;
+    for (int k = 0; k < count; k++)
+        p->in[k] = isfinite(values[k]) ? (hann ? p->hann[k] * values[k] : values[k]) : 0.0;
     fftw.execute(p->plan);
     for (int k = 0; k <= count / 2; k++) {
         double magnitude = hypot(p->out[k][0], p->out[k][1]) / sum;
