@@ -19,8 +19,8 @@ struct Measurements {
 // Samples that are not numbers are left out of the statistics, the period and the SNR.
 //
 // The period: a sine fitted by least squares (its frequency, phase, amplitude and offset), started
-// from the rising and falling crossings of the mean where they are regular, otherwise from the
-// spectrum's peak (which opens FFTW). No period when the signal is flat (its swing no more than
+// from the rising and falling crossings of the middle of the range where they are regular, otherwise
+// from the spectrum's peak (which opens FFTW). No period when the signal is flat (its swing no more than
 // rounding: periods 1 and 2 give sin(2 pi i / T) of rounding only), when the fitted sine explains
 // less than a tenth of the swing's energy (noise), or when it is longer than the samples measured.
 void Measure_Buffer(const double *values, int first, int count, const double *clean, struct Measurements *m);
