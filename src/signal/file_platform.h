@@ -62,3 +62,9 @@ void Platform_List_Conventions(char point[8], char separator[8]);
 // Whether standard output is a terminal, which a person reads, rather than a pipe or a file a script
 // reads: 1 or 0.
 int Platform_Output_Is_Terminal(void);
+// A run-time library opened when first needed rather than linked, so that a run that never uses it
+// neither loads it nor fails to start without it: the handle, or null when it is not installed.
+// It stays open for the rest of the run.
+void *Platform_Open_Library(const char *name);
+// The address of the library's function name, or null.
+void *Platform_Library_Function(void *library, const char *name);

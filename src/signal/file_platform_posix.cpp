@@ -1,6 +1,7 @@
 // The data-file routines' platform calls on POSIX systems.
 #include "file_platform.h"
 
+#include <dlfcn.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <langinfo.h>
@@ -542,4 +543,17 @@ void Platform_List_Conventions(char point[8], char separator[8])
 int Platform_Output_Is_Terminal(void)
 {
     return isatty(STDOUT_FILENO) ? 1 : 0;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Libraries opened at their first use
+
+void *Platform_Open_Library(const char *name)
+{
+    return dlopen(name, RTLD_NOW | RTLD_LOCAL);
+}
+
+void *Platform_Library_Function(void *library, const char *name)
+{
+    return dlsym(library, name);
 }

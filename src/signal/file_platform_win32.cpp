@@ -375,3 +375,14 @@ int Platform_Output_Is_Terminal(void)
 {
     return _isatty(_fileno(stdout)) ? 1 : 0;
 }
+
+void *Platform_Open_Library(const char *name)
+{
+    // Only the program's folder and the system's, never the current one, where any file could pose as it.
+    return (void *)LoadLibraryExA(name, nullptr, LOAD_LIBRARY_SEARCH_APPLICATION_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32);
+}
+
+void *Platform_Library_Function(void *library, const char *name)
+{
+    return (void *)GetProcAddress((HMODULE)library, name);
+}

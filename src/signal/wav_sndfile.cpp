@@ -1,12 +1,12 @@
 // WAV files made by libsndfile, in memory, so that they are saved as every other file is.
 // The library is opened at the first WAV export, not linked: linked, it and the codecs it brings were
 // loaded and relocated at every start for an export most runs never make.
-#include <dlfcn.h>
 #include <string.h>
 
 #include <sndfile.h>
 
 #include "data_export.h"
+#include "file_platform.h"
 
 namespace {
 
@@ -70,12 +70,12 @@ const Sndfile &Library()
 {
     static const Sndfile library = [] {
         Sndfile found = {};
-        void *handle = dlopen("libsndfile.so.1", RTLD_NOW | RTLD_LOCAL);
+        void *handle = Platform_Open_Library("libsndfile.so.1");
         if (!handle)
             return found;
-        found.open = reinterpret_cast<decltype(&sf_open_virtual)>(dlsym(handle, "sf_open_virtual"));
-        found.write = reinterpret_cast<decltype(&sf_write_double)>(dlsym(handle, "sf_write_double"));
-        found.close = reinterpret_cast<decltype(&sf_close)>(dlsym(handle, "sf_close"));
+        found.open = reinterpret_cast<decltype(&sf_open_virtual)>(Platform_Library_Function(handle, "sf_open_virtual"));
+        found.write = reinterpret_cast<decltype(&sf_write_double)>(Platform_Library_Function(handle, "sf_write_double"));
+        found.close = reinterpret_cast<decltype(&sf_close)>(Platform_Library_Function(handle, "sf_close"));
         if (!found.open || !found.write || !found.close)
             found = {};
         return found; // kept open for the rest of the run

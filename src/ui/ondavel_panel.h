@@ -59,6 +59,13 @@ void Copy_Compare_Reference(struct Reference *into);
 // the window's first size), drawn with no display into *picture (freed with free()) and *length: 1,
 // or 0 said on standard error.
 int Export_Graph(const char *out, int width, int height, int withReference, char **picture, size_t *length);
+// The REF that Load_Compare_Reference loaded: its values into *values, and their count (0: none).
+int Compare_Reference(const double **values);
+// --measure: prints the signal's measurements, and with --compare the reference's and the
+// difference's (signal minus reference, over the samples both hold), "reference_" and "difference_"
+// before their names; snr_db when generated (no FILE replaced the signal) and the noise is on. 0, or
+// -1 when standard output could not be written.
+int Print_Measurements(int generated);
 
 // Redraws data on the graph, replacing the previous plot.
 void Refresh_Graph(void);

@@ -199,10 +199,10 @@ batch)
   batch 255 "ondavel: --rate 0: the sample rate must be 1 to 768000" --export x.wav --rate 0
   batch 255 "ondavel: --rate 44100.5: the sample rate is a whole number of hertz" --export x.wav --rate 44100.5
   batch 255 "ondavel: --rate is for a .wav export" --export x.csv --rate 8000
-  batch 255 "ondavel: --period needs --save, --export, --export-graph or --compare" --period 125
-  batch 255 "ondavel: --noise needs --save, --export, --export-graph or --compare" --noise
-  batch 255 "ondavel: --seed needs --save, --export, --export-graph or --compare" --seed 3
-  batch 255 "ondavel: --batch needs --save, --export, --export-graph or --compare" --batch
+  batch 255 "ondavel: --period needs --save, --export, --export-graph, --export-spectrum, --compare or --measure" --period 125
+  batch 255 "ondavel: --noise needs --save, --export, --export-graph, --export-spectrum, --compare or --measure" --noise
+  batch 255 "ondavel: --seed needs --save, --export, --export-graph, --export-spectrum, --compare or --measure" --seed 3
+  batch 255 "ondavel: --batch needs --save, --export, --export-graph, --export-spectrum, --compare or --measure" --batch
   batch 255 "ondavel: --seed is for --noise" --seed 3 --save x.dat
   batch 255 "ondavel: --seed 2.5: the seed is a whole number" --noise --seed 2.5 --save x.dat
   batch 255 "ondavel: --seed -1: the seed must be 0 to 4294967295" --noise --seed -1 --save x.dat
