@@ -29,6 +29,14 @@ const CallbackName callbackNames[] = {
     {"mnuCompare_with", nullptr, nullptr, mnuCompare_with},
     {"mnuClear_reference", nullptr, nullptr, mnuClear_reference},
     {"mnuAbout", nullptr, nullptr, mnuAbout},
+    {"mnuMeasurements", nullptr, nullptr, mnuMeasurements},
+    {"mnuSpectrum", nullptr, nullptr, mnuSpectrum},
+    {"chkMeasure_shown", chkMeasure_shown, nullptr, nullptr},
+    {"grfWaveform", grfWaveform, nullptr, nullptr},
+    {"Spectrum_Proc", nullptr, Spectrum_Proc, nullptr},
+    {"chkSpectrum_form", chkSpectrum_form, nullptr, nullptr},
+    {"mnuExport_spectrum", nullptr, nullptr, mnuExport_spectrum},
+    {"mnuClose_spectrum", nullptr, nullptr, mnuClose_spectrum},
     {nullptr, nullptr, nullptr, nullptr},
 };
 
@@ -254,6 +262,11 @@ void mnuAdd_noise(int menuBar, int menuItem, void *callbackData, int panel)
 // The graph as the user sees it, zoom included, to a picture: the name's extension picks the format.
 void mnuExport_graph(int menuBar, int menuItem, void *callbackData, int panel)
 {
+    Export_Graph_Of(panelHandle, PANEL_GRAPH);
+}
+
+void Export_Graph_Of(int panel, int control)
+{
     char path[FILE_PATH_SIZE];
     const char *patterns = GraphExportPatterns();
     char first[16];
@@ -261,7 +274,7 @@ void mnuExport_graph(int menuBar, int menuItem, void *callbackData, int panel)
     if (FileSelectPopup("", first, patterns, TranslatedText("Program", "Export Graph"), FILE_BUTTON_SAVE, 0, 0, 1, 0,
                         path)
         > 0)
-        ExportGraph(panelHandle, PANEL_GRAPH, path);
+        ExportGraph(panel, control, path);
 }
 
 void mnuCompare_with(int menuBar, int menuItem, void *callbackData, int panel)
@@ -295,7 +308,6 @@ void mnuAbout(int menuBar, int menuItem, void *callbackData, int panel)
 void mnuExport_data(int menuBar, int menuItem, void *callbackData, int panel)
 {
     char path[FILE_PATH_SIZE];
-    static int rate = EXPORT_RATE_DEFAULT;
     char first[16], patterns[256], question[128];
     snprintf(first, sizeof first, "*.%s", dataFormats[0].extension);
     Data_Format_Patterns(patterns, sizeof patterns);
@@ -309,11 +321,11 @@ void mnuExport_data(int menuBar, int menuItem, void *callbackData, int panel)
         format = Data_Format_Of(path);
     if (format && format->needsRate) {
         snprintf(question, sizeof question, TranslatedText("Program", "Sample rate of the %s file (Hz):"), format->name);
-        if (PromptNumberPopup(TranslatedText("Program", "Export Data"), question, &rate, EXPORT_RATE_MIN,
+        if (PromptNumberPopup(TranslatedText("Program", "Export Data"), question, &exportRate, EXPORT_RATE_MIN,
                               EXPORT_RATE_MAX)
             != 1)
             return;
     }
-    ExportDataAs(path, format, rate);
+    ExportDataAs(path, format, exportRate);
     SetPanelStatusText(panelHandle, dataFileReport);
 }
