@@ -248,6 +248,9 @@ int GraphControl::addPointLabel(double x, double y, const QString &label, int co
 
 void GraphControl::setXAxis(double gain, const QString &title, const QString &readout)
 {
+    // Asked again on every refresh: the same axis is no change of look, so only the plots are redrawn.
+    if (gain == xGain && title == xAxisTitle() && readout == readoutFormat)
+        return;
     if (gain != xGain)
         xAxis->setTicker(gain == 1 ? MakeSampleTicker() : MakeValueTicker());
     xGain = gain;
