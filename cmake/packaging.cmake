@@ -25,8 +25,9 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT) # ondavel_1.0-1_amd64.deb
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Opened when a WAV file is first made, so dpkg-shlibdeps does not see it.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsndfile1")
+# Opened when a WAV file is first made and when a spectrum is first computed, so dpkg-shlibdeps does
+# not see them.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsndfile1, libfftw3-double3")
 # Without Qt's Wayland platform a Wayland-only session falls back on XWayland, or has no display at all;
 # without Qt's own translations its dialogs stay English beside the program's translated texts.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, qt6-translations-l10n")

@@ -149,6 +149,10 @@ add_test(NAME command_line_batch COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/ui/com
 add_test_needing(NAME command_line_compare TOOLS python3
   COMMAND python3 ${CMAKE_CURRENT_SOURCE_DIR}/ui/compare_batch.py $<TARGET_FILE:ondavel>
     ${CMAKE_CURRENT_SOURCE_DIR}/signal/fixtures/compare ${CMAKE_CURRENT_BINARY_DIR}/command_line_compare)
+# --measure's printed numbers and --export-spectrum's file against numpy's for the same signals.
+add_test_needing(NAME command_line_measure TOOLS python3
+  COMMAND python3 ${CMAKE_CURRENT_SOURCE_DIR}/ui/measure_batch.py $<TARGET_FILE:ondavel>
+    ${CMAKE_CURRENT_SOURCE_DIR}/signal/fixtures/measure ${CMAKE_CURRENT_BINARY_DIR}/command_line_measure)
 add_test_on_x(NAME command_line_file SCREEN 1280x900 TOOLS xdotool
   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/ui/command_line.sh $<TARGET_FILE:ondavel> file)
 add_test_on_x(NAME settings_kept_in_a_sound_place_only SCREEN 1280x900 TOOLS xdotool

@@ -268,6 +268,14 @@ geschrieben werden, wird keine geschrieben.</translation>
         <source>%s: choose one with --column</source>
         <translation>%s: eine mit --column wählen</translation>
     </message>
+    <message>
+        <source>print the measurements, a &apos;name value&apos; line each (mean, rms, min, max, peak_to_peak, period, frequency; snr_db with --noise), and exit; with --compare those of REF and of the difference too, in place of the comparison</source>
+        <translation>die Messwerte ausgeben, je eine Zeile „Name Wert“ (mean, rms, min, max, peak_to_peak, period, frequency; snr_db mit --noise), und beenden; mit --compare auch die von REF und der Differenz, anstelle des Vergleichs</translation>
+    </message>
+    <message>
+        <source>write the magnitude spectrum (Hann window) to the CSV file OUT, frequency in cycles per sample and magnitude in dB per bin, and exit</source>
+        <translation>das Betragsspektrum (Hann-Fenster) in die CSV-Datei ZIEL schreiben, je Bin die Frequenz in Perioden pro Abtastwert und den Betrag in dB, und beenden</translation>
+    </message>
 </context>
 <context>
     <name>Compare</name>
@@ -1439,6 +1447,17 @@ geschrieben werden, wird keine geschrieben.</translation>
     <message>
         <source>settings are kept for this run only: %1</source>
         <translation>die Einstellungen bleiben nur bis zum Programmende erhalten: %1</translation>
+    </message>
+</context>
+<context>
+    <name>Spectrum</name>
+    <message>
+        <source>FFTW, which computes the spectrum, is not installed</source>
+        <translation>FFTW, das das Spektrum berechnet, ist nicht installiert</translation>
+    </message>
+    <message>
+        <source>the spectrum is too long for the file</source>
+        <translation>das Spektrum ist zu lang für die Datei</translation>
     </message>
 </context>
 <context>

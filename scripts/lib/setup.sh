@@ -5,16 +5,17 @@ ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 
 # Debian/Ubuntu package names (bookworm). qt6-tools-dev brings the CMake packages of Qt's tools
 # (LinguistTools); uic, which the tests run on the panel file, comes with qt6-base-dev; qt6-svg-dev the
-# graph's SVG export; libsndfile writes WAV exports; qt6-wayland the native Wayland platform; help2man
-# makes the manual page from --help; qt6-l10n-tools (lupdate, lrelease) the translations,
-# qt6-translations-l10n Qt's own.
+# graph's SVG export; libsndfile writes WAV exports; libfftw3-dev (FFTW, opened at the first spectrum:
+# its header here, its library for the tests) computes the spectrum; qt6-wayland the native Wayland
+# platform; help2man makes the manual page from --help; qt6-l10n-tools (lupdate, lrelease) the
+# translations, qt6-translations-l10n Qt's own.
 # The tests drive the installed program with xdotool and look at exported PDFs through poppler-utils'
 # pdftoppm; numpy, gnuplot and sox make the tables the import is tried on and read the exports back
 # (gnuplot-x11, as the bench has it: gnuplot-nox would replace it each time). The Wayland test runs a
 # headless weston and works the program through AT-SPI (python3-pyatspi, at-spi2-core, on a private
 # dbus); the installed desktop files are checked with the desktop's own tools (desktop-file-utils,
 # appstream, shared-mime-info, xdg-utils, gio from libglib2.0-bin, man-db).
-BUILD_PACKAGES="g++ cmake ninja-build pkg-config qt6-base-dev qt6-tools-dev qt6-svg-dev libqcustomplot-dev libxcb1-dev libsndfile1-dev qt6-wayland help2man qt6-l10n-tools qt6-translations-l10n"
+BUILD_PACKAGES="g++ cmake ninja-build pkg-config qt6-base-dev qt6-tools-dev qt6-svg-dev libqcustomplot-dev libxcb1-dev libsndfile1-dev libfftw3-dev qt6-wayland help2man qt6-l10n-tools qt6-translations-l10n"
 TEST_PACKAGES="libgtest-dev xvfb xauth locales fonts-dejavu-core xdotool poppler-utils weston dbus at-spi2-core python3-pyatspi desktop-file-utils appstream shared-mime-info xdg-utils libglib2.0-bin man-db python3-numpy gnuplot-x11 sox breeze-icon-theme adwaita-icon-theme"
 BENCH_PACKAGES="libbenchmark-dev xvfb xauth gnuplot-x11 python3-matplotlib python3-pyqt6 python3-numpy valgrind adwaita-icon-theme dbus"
 # CPack's DEB generator finds the run-time dependencies with dpkg-shlibdeps (dpkg-dev), which it hands

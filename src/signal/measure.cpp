@@ -21,8 +21,9 @@ const double FLAT_SWING = 1e-8, FLAT_RELATIVE = 1e-12;
 const double LEAST_EXPLAINED = 0.1;
 
 // The energy of values - mean that a cos(omega t) + b sin(omega t) + c explains, a, b and c fitted by
-// least squares, t counted from the middle sample so that the sums stay well conditioned.
-double Explained(const double *x, int count, double omega)
+// least squares (into fit[], c first, when fit is not null), t counted from the middle sample so that
+// the sums stay well conditioned.
+double Explained(const double *x, int count, double omega, double *fit = nullptr)
 {
     double centre = 0.5 * (count - 1);
     double c = cos(omega * centre), s = -sin(omega * centre), dc = cos(omega), ds = sin(omega);
@@ -65,7 +66,46 @@ double Explained(const double *x, int count, double omega)
             e -= l[j][k] * y[k];
         y[j] = e / l[j][j];
     }
+    for (int j = 2; fit && j >= 0; j--) { // L' fit = y, a column left out taking 0
+        double e = y[j];
+        for (int k = j + 1; k < 3; k++)
+            e -= l[k][j] * fit[k];
+        fit[j] = l[j][j] > 0.0 ? e / l[j][j] : 0.0;
+    }
     return y[1] * y[1] + y[2] * y[2]; // y[0] is the mean's part
+}
+
+// Gauss-Newton steps on omega from the fit's maximum: the residuals themselves tell the last digits,
+// which the explained energy, flat at its top, cannot. A step that explains clearly less is not taken.
+double Polish_Frequency(const double *x, int count, double omega, double *explained)
+{
+    const double centre = 0.5 * (count - 1);
+    for (int step = 0; step < 3; step++) {
+        double fit[3];
+        Explained(x, count, omega, fit);
+        double along = 0.0, slope = 0.0;
+        double c = cos(omega * centre), s = -sin(omega * centre), dc = cos(omega), ds = sin(omega);
+        for (int i = 0; i < count; i++) {
+            if (isfinite(x[i])) {
+                double residual = x[i] - fit[0] - fit[1] * c - fit[2] * s;
+                double derivative = (i - centre) * (fit[2] * c - fit[1] * s);
+                along += residual * derivative;
+                slope += derivative * derivative;
+            }
+            double turned = c * dc - s * ds;
+            s = s * dc + c * ds;
+            c = turned;
+        }
+        if (!(slope > 0.0))
+            break;
+        double next = omega + along / slope, energy = Explained(x, count, next);
+        // Within rounding of the top, a better frequency may explain a hair less; beyond it, none is.
+        if (!(next > 0.0 && next <= PI && energy >= *explained * (1.0 - 1e-9)))
+            break;
+        omega = next;
+        *explained = fmax(energy, *explained);
+    }
+    return omega;
 }
 
 // The angular frequency, from 0 to pi radians per sample, that explains the most near omega, which is
@@ -132,7 +172,7 @@ double Fit_Frequency(const double *x, int count, double omega, double *explained
         fb = fc;
     }
     *explained = fb;
-    return b;
+    return Polish_Frequency(x, count, b, explained);
 }
 
 // The period from the crossings of the middle of the range, with hysteresis of a quarter of the
@@ -240,7 +280,8 @@ void Measure_Buffer(const double *values, int first, int count, const double *cl
         }
         free(levels);
     }
-    if (omega == 0.0 || explained < LEAST_EXPLAINED * energy || 2.0 * PI / omega > count)
+    // One period shown whole is a period: the fit's last digits may put it a hair beyond.
+    if (omega == 0.0 || explained < LEAST_EXPLAINED * energy || 2.0 * PI / omega > count * (1.0 + 1e-6))
         return;
     m->period = 2.0 * PI / omega;
     m->frequency = omega / (2.0 * PI);

@@ -2,9 +2,15 @@
 // libsndfile is for WAV files: a run that never shows one neither loads nor plans anything of it.
 #include "spectrum.h"
 
+#include <errno.h>
 #include <math.h>
+#include <stdlib.h>
 #include <string.h>
 
+#include <charconv>
+
+#include "data_file.h"
+#include "data_formats.h"
 #include "file_platform.h"
 
 #if __has_include(<fftw3.h>)
@@ -101,6 +107,8 @@ Plan *Plan_For(const Fftw &fftw, int size)
     return &p;
 }
 
+const char *const NOT_INSTALLED = QT_TRANSLATE_NOOP("Spectrum", "FFTW, which computes the spectrum, is not installed");
+
 } // namespace
 
 int Spectrum_Ready(const char **reason)
@@ -108,7 +116,7 @@ int Spectrum_Ready(const char **reason)
     if (Library().plan)
         return 1;
     if (reason)
-        *reason = "FFTW, which computes the spectrum, is not installed";
+        *reason = NOT_INSTALLED;
     return 0;
 }
 
@@ -167,4 +175,34 @@ int Spectrum_Peak(const double *levelsDb, int count, struct SpectrumPeak *peak)
     peak->frequency = bin / count;
     peak->levelDb = level;
     return 1;
+}
+
+const struct Data_Format spectrumCsvFormat = {"csv", "CSV", Format_Spectrum_Csv, 0, NULL};
+
+const char *Format_Spectrum_Csv(const double *samples, int count, int rate, char *out, size_t size, size_t *length)
+{
+    (void)rate;
+    const int bins = count / 2 + 1;
+    const char header[] = "frequency,magnitude_db\n";
+    // Two numbers of at most 24 characters, a comma and a line feed a bin.
+    if (count < 1 || size < sizeof header + (size_t)bins * 50)
+        return Translate_Text("Spectrum", "the spectrum is too long for the file");
+    double *levels = (double *)malloc(sizeof(double) * bins);
+    if (!levels)
+        return strerror(ENOMEM);
+    if (!Magnitude_Spectrum(samples, count, SPECTRUM_HANN, levels)) {
+        free(levels);
+        return Translate_Text("Spectrum", NOT_INSTALLED);
+    }
+    memcpy(out, header, sizeof header - 1);
+    char *p = out + sizeof header - 1, *end = out + size;
+    for (int k = 0; k < bins; k++) {
+        p = std::to_chars(p, end, (double)k / count).ptr;
+        *p++ = ',';
+        p = std::to_chars(p, end, levels[k]).ptr;
+        *p++ = '\n';
+    }
+    free(levels);
+    *length = (size_t)(p - out);
+    return NULL;
 }

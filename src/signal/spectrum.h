@@ -1,6 +1,10 @@
 // The magnitude spectrum of a signal, as matplotlib's magnitude_spectrum draws it, computed by FFTW.
 #pragma once
 
+#include <stddef.h>
+
+struct Data_Format;
+
 // Hann: numpy.hanning(n), the symmetric form 0.5 - 0.5 cos(2 pi k / (n - 1)); none: every weight 1.
 enum SpectrumWindow { SPECTRUM_HANN, SPECTRUM_NONE };
 
@@ -28,3 +32,10 @@ struct SpectrumPeak {
 // (count is the samples', as given there), from bin 1 on: 1 with *peak set; 0 when there is none above
 // rounding (a flat signal), *peak then all 0.
 int Spectrum_Peak(const double *levelsDb, int count, struct SpectrumPeak *peak);
+
+// The spectrum as a file, a Data_Writer of data_formats.h outside its table (it is no form of the
+// samples, so no dialog offers it): the header "frequency,magnitude_db", then for each bin its
+// frequency in cycles per sample and its level with the Hann window, in the shortest digits that read
+// back as the same double, '.' in every language. rate is not used.
+const char *Format_Spectrum_Csv(const double *samples, int count, int rate, char *out, size_t size, size_t *length);
+extern const struct Data_Format spectrumCsvFormat;

@@ -10,6 +10,7 @@
 #include "file_platform.h"
 #include "panel_runtime.h"
 #include "random15.h"
+#include "spectrum.h"
 #include "table_file.h"
 #include "typed_number.h"
 #include "waveform.h"
@@ -49,6 +50,15 @@ const CommandLineOption commandLineOptions[] = {
     {"rtol", QT_TRANSLATE_NOOP("CommandLine", "RTOL"),
      QT_TRANSLATE_NOOP("CommandLine",
                        "the relative tolerance of --compare, of the reference's value (1e-05 when not given)")},
+    {"measure", nullptr,
+     QT_TRANSLATE_NOOP("CommandLine",
+                       "print the measurements, a 'name value' line each (mean, rms, min, max, peak_to_peak, "
+                       "period, frequency; snr_db with --noise), and exit; with --compare those of REF and of "
+                       "the difference too, in place of the comparison")},
+    {"export-spectrum", QT_TRANSLATE_NOOP("CommandLine", "OUT"),
+     QT_TRANSLATE_NOOP("CommandLine",
+                       "write the magnitude spectrum (Hann window) to the CSV file OUT, frequency in cycles "
+                       "per sample and magnitude in dB per bin, and exit")},
     {nullptr, nullptr,
      QT_TRANSLATE_NOOP("CommandLine",
                        "Numbers are written as in the window's fields: '.' or ',' for the decimal mark, an\n"
@@ -165,7 +175,8 @@ int Check_Command_Line(char **argv, int *batch)
              EXPORT_RATE_MIN, EXPORT_RATE_MAX, EXPORT_RATE_DEFAULT);
     if (ReadCommandLineOptions(argv, commandLineOptions) == 0)
         return 0;
-    *batch = GetCommandLineOption("save") || GetCommandLineOption("export") || GetCommandLineOption("compare");
+    *batch = GetCommandLineOption("save") || GetCommandLineOption("export") || GetCommandLineOption("compare")
+             || GetCommandLineOption("measure") || GetCommandLineOption("export-spectrum");
     if (!*batch) {
         const char *const batchOnly[] = {"period", "amplitude", "noise", "rate", "seed", "spreadsheet"};
         for (const char *name : batchOnly)
@@ -295,11 +306,13 @@ int Run_Batch(void)
     if (seed >= 0 && !chkNoise)
         return Fail(TranslatedText("CommandLine", "--seed is for --noise"));
 
-    // The outputs: --save's data file first, then each --export in the order given.
+    // The outputs: --save's data file first, the spectrum's, then each --export in the order given.
     static struct Output outputs[64];
     int count = 0, needsRate = 0;
     if (GetCommandLineOption("save"))
         outputs[count++] = {GetCommandLineOption("save"), nullptr, 0, nullptr, 0};
+    if (GetCommandLineOption("export-spectrum"))
+        outputs[count++] = {GetCommandLineOption("export-spectrum"), &spectrumCsvFormat, 0, nullptr, 0};
     const char *choice = GetCommandLineOption("spreadsheet") ? "spreadsheet" : nullptr;
     int chosen = 0;
     for (int i = 0; GetCommandLineOptionAt("export", i); i++) {
@@ -344,5 +357,7 @@ int Run_Batch(void)
         return -1;
     if (Write_Outputs(outputs, count, (int)rate) != 0)
         return -1;
+    if (GetCommandLineOption("measure"))
+        return Print_Measurements(!file);
     return GetCommandLineOption("compare") ? Print_Comparison() : 0;
 }

@@ -115,6 +115,12 @@ int Load_Compare_Reference(void)
     return 1;
 }
 
+int Compare_Reference(const double **values)
+{
+    *values = referenceValues;
+    return referenceCount;
+}
+
 int Print_Comparison(void)
 {
     struct Comparison comparison;

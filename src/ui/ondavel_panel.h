@@ -69,6 +69,13 @@ int Check_Compare_Options(const char *file);
 int Load_Compare_Reference(void);
 // Prints the comparison of the signal with REF: 0 when every sample compared is within tolerance, 1 when not.
 int Print_Comparison(void);
+// The REF that Load_Compare_Reference loaded: its values into *values, and their count (0: none).
+int Compare_Reference(const double **values);
+// --measure: prints the signal's measurements, and with --compare the reference's and the
+// difference's (signal minus reference, over the samples both hold), "reference_" and "difference_"
+// before their names; snr_db when generated (no FILE replaced the signal) and the noise is on. 0, or
+// -1 when standard output could not be written.
+int Print_Measurements(int generated);
 
 // Redraws data on the graph, replacing the previous plot.
 void Refresh_Graph(void);

@@ -12,6 +12,7 @@
 #include "compare.h"
 #include "data_file.h"
 #include "table_file.h"
+#include "test_support.h"
 #include "waveform.h"
 
 namespace {
@@ -27,12 +28,8 @@ struct Expected {
 
 std::vector<Expected> ReadExpected()
 {
-    std::ifstream file(fixtures + "expected.txt");
     std::vector<Expected> cases;
-    std::string line;
-    while (std::getline(file, line)) {
-        if (line.empty() || line[0] == '#')
-            continue;
+    for (const std::string &line : fixtureRows(fixtures + "expected.txt")) {
         std::istringstream fields(line);
         Expected e;
         Comparison &c = e.comparison;

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <sstream>
 #include <thread>
 
@@ -300,6 +301,17 @@ void expectKnownSamples(const std::vector<double> &samples, const std::vector<Kn
             EXPECT_NEAR(samples[size_t(sample.index)], sample.value,
                         4 * DBL_EPSILON * std::max(1.0, std::fabs(sample.value)))
                 << "sample " << sample.index;
+}
+
+std::vector<std::string> fixtureRows(const std::string &path)
+{
+    std::ifstream file(path);
+    std::vector<std::string> rows;
+    std::string line;
+    while (std::getline(file, line))
+        if (!line.empty() && line[0] != '#')
+            rows.push_back(line);
+    return rows;
 }
 
 int risingCrossings(const std::vector<double> &samples)

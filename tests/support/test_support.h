@@ -28,6 +28,8 @@ extern const std::vector<KnownSample> sineOfPeriod125;
 // near the sine's zeros the C libraries' sin differ in their last bits (on Windows,
 // 1.2246063538223773e-16 for sin(pi)), which no wrong formula comes near.
 void expectKnownSamples(const std::vector<double> &samples, const std::vector<KnownSample> &known, int from = 0);
+// The rows of a fixture's table that a script wrote, its empty and '#' lines left out.
+std::vector<std::string> fixtureRows(const std::string &path);
 // Rising zero crossings: a buffer of N full periods starting at 0 has N - 1 of them.
 int risingCrossings(const std::vector<double> &samples);
 
