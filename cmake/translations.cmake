@@ -10,13 +10,17 @@ set(TRANSLATIONS ${PROJECT_SOURCE_DIR}/translations/ondavel_de.ts CACHE INTERNAL
 # one description, which the sources name only through a macro. The program's and the data files'
 # texts are marked by their TranslatedText and Translate_Text calls.
 set(translation_inputs ${PROJECT_BINARY_DIR}/translation_inputs)
-configure_file(${PROJECT_SOURCE_DIR}/resources/Ondavel.uir ${translation_inputs}/Ondavel.ui COPYONLY)
+foreach(panel_file ${PANEL_FILES})
+  get_filename_component(panel_name ${panel_file} NAME_WE)
+  configure_file(${PROJECT_SOURCE_DIR}/resources/${panel_file} ${translation_inputs}/${panel_name}.ui COPYONLY)
+endforeach()
 file(CONFIGURE OUTPUT ${translation_inputs}/description.cpp
   CONTENT "QT_TRANSLATE_NOOP(\"Application\", \"${APPLICATION_DESCRIPTION}\")\n")
 set(LUPDATE_OPTIONS -silent -locations none -no-obsolete
   -tr-function-alias translate+=TranslatedText,translate+=Translate_Text,translate+=Translated CACHE INTERNAL "")
 set(LUPDATE_SOURCES ${PROJECT_SOURCE_DIR}/src/runtime ${PROJECT_SOURCE_DIR}/src/ui ${PROJECT_SOURCE_DIR}/src/signal
-  ${translation_inputs}/Ondavel.ui ${translation_inputs}/description.cpp CACHE INTERNAL "")
+  ${translation_inputs}/Ondavel.ui ${translation_inputs}/Measurements.ui ${translation_inputs}/Spectrum.ui
+  ${translation_inputs}/description.cpp CACHE INTERNAL "")
 add_custom_target(ondavel_translations_update
   COMMAND Qt6::lupdate ${LUPDATE_OPTIONS} ${LUPDATE_SOURCES} -ts ${TRANSLATIONS}
   COMMENT "Updating ${TRANSLATIONS}" VERBATIM)

@@ -31,7 +31,8 @@ add_gui_test(test_runtime runtime/panel_file/test_panels.cpp
 
 # The code uic writes for the panel files, compiled against the custom widget header, beside the
 # run-time's own reading of the same files.
-set(UIC_FORMS ${PROJECT_SOURCE_DIR}/resources/Ondavel.uir ${CMAKE_CURRENT_SOURCE_DIR}/runtime/fixtures/designer_saved.uir)
+set(UIC_FORMS ${PROJECT_SOURCE_DIR}/resources/Ondavel.uir ${PROJECT_SOURCE_DIR}/resources/Measurements.uir
+  ${PROJECT_SOURCE_DIR}/resources/Spectrum.uir ${CMAKE_CURRENT_SOURCE_DIR}/runtime/fixtures/designer_saved.uir)
 set(UIC_HEADERS)
 foreach(form ${UIC_FORMS})
   get_filename_component(form_name ${form} NAME_WE)
@@ -70,6 +71,8 @@ add_gui_test(test_plot_window ui/plot_window_support.cpp ui/plot_window_support.
   ui/test_graph_navigation.cpp ui/test_graph_redraw.cpp ui/test_reference.cpp
   ui/test_comparison.cpp)
 add_gui_test(test_session ui/test_session.cpp ui/test_control_routes.cpp)
+add_gui_test(test_measurements ui/plot_window_support.cpp ui/plot_window_support.h ui/test_measurements.cpp)
+target_link_libraries(test_measurements PRIVATE Qt6::Svg)
 # Typed numbers again under a locale whose decimal mark is a comma.
 add_test(NAME decimal_comma_under_de_DE
   COMMAND $<TARGET_FILE:test_session> --gtest_filter=Session.EitherDecimalMark*:Session.ATypedValueOutOfRange*:ControlRoutes.Typed*)
@@ -166,7 +169,9 @@ add_test_on_x(NAME installed_program_starts_from_anywhere SCREEN 1280x900 TOOLS 
   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/install/installed_program_starts.sh ${PROJECT_BINARY_DIR})
 
 # The program under test looks for its panel beside the executable, as it does when installed.
-configure_file(${PROJECT_SOURCE_DIR}/resources/Ondavel.uir ${CMAKE_CURRENT_BINARY_DIR}/Ondavel.uir COPYONLY)
+foreach(panel_file ${PANEL_FILES})
+  configure_file(${PROJECT_SOURCE_DIR}/resources/${panel_file} ${CMAKE_CURRENT_BINARY_DIR}/${panel_file} COPYONLY)
+endforeach()
 
 # The real executable natively on Wayland, on a private headless weston, worked through AT-SPI.
 add_test_needing(NAME wayland_on_headless_weston TOOLS weston dbus-run-session

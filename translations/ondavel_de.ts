@@ -701,6 +701,165 @@ geschrieben werden, wird keine geschrieben.</translation>
     </message>
 </context>
 <context>
+    <name>MeasurementsPanel</name>
+    <message>
+        <source>Measurements</source>
+        <translation>Messwerte</translation>
+    </message>
+    <message>
+        <source>Signal</source>
+        <translation>Signal</translation>
+    </message>
+    <message>
+        <source>Reference</source>
+        <translation>Referenz</translation>
+    </message>
+    <message>
+        <source>Difference</source>
+        <translation>Differenz</translation>
+    </message>
+    <message>
+        <source>Mean:</source>
+        <translation>Mittelwert:</translation>
+    </message>
+    <message>
+        <source>Mean of the signal</source>
+        <translation>Mittelwert des Signals</translation>
+    </message>
+    <message>
+        <source>Mean of the reference</source>
+        <translation>Mittelwert der Referenz</translation>
+    </message>
+    <message>
+        <source>Mean of the difference</source>
+        <translation>Mittelwert der Differenz</translation>
+    </message>
+    <message>
+        <source>RMS:</source>
+        <translation>Effektivwert:</translation>
+    </message>
+    <message>
+        <source>RMS of the signal</source>
+        <translation>Effektivwert des Signals</translation>
+    </message>
+    <message>
+        <source>RMS of the reference</source>
+        <translation>Effektivwert der Referenz</translation>
+    </message>
+    <message>
+        <source>RMS of the difference</source>
+        <translation>Effektivwert der Differenz</translation>
+    </message>
+    <message>
+        <source>Minimum:</source>
+        <translation>Minimum:</translation>
+    </message>
+    <message>
+        <source>Minimum of the signal</source>
+        <translation>Minimum des Signals</translation>
+    </message>
+    <message>
+        <source>Minimum of the reference</source>
+        <translation>Minimum der Referenz</translation>
+    </message>
+    <message>
+        <source>Minimum of the difference</source>
+        <translation>Minimum der Differenz</translation>
+    </message>
+    <message>
+        <source>Maximum:</source>
+        <translation>Maximum:</translation>
+    </message>
+    <message>
+        <source>Maximum of the signal</source>
+        <translation>Maximum des Signals</translation>
+    </message>
+    <message>
+        <source>Maximum of the reference</source>
+        <translation>Maximum der Referenz</translation>
+    </message>
+    <message>
+        <source>Maximum of the difference</source>
+        <translation>Maximum der Differenz</translation>
+    </message>
+    <message>
+        <source>Peak-to-peak:</source>
+        <translation>Spitze-Spitze:</translation>
+    </message>
+    <message>
+        <source>Peak-to-peak of the signal</source>
+        <translation>Spitze-Spitze des Signals</translation>
+    </message>
+    <message>
+        <source>Peak-to-peak of the reference</source>
+        <translation>Spitze-Spitze der Referenz</translation>
+    </message>
+    <message>
+        <source>Peak-to-peak of the difference</source>
+        <translation>Spitze-Spitze der Differenz</translation>
+    </message>
+    <message>
+        <source>Period:</source>
+        <translation>Periode:</translation>
+    </message>
+    <message>
+        <source>Period of the signal</source>
+        <translation>Periode des Signals</translation>
+    </message>
+    <message>
+        <source>Period of the reference</source>
+        <translation>Periode der Referenz</translation>
+    </message>
+    <message>
+        <source>Period of the difference</source>
+        <translation>Periode der Differenz</translation>
+    </message>
+    <message>
+        <source>Frequency:</source>
+        <translation>Frequenz:</translation>
+    </message>
+    <message>
+        <source>Frequency of the signal</source>
+        <translation>Frequenz des Signals</translation>
+    </message>
+    <message>
+        <source>Frequency of the reference</source>
+        <translation>Frequenz der Referenz</translation>
+    </message>
+    <message>
+        <source>Frequency of the difference</source>
+        <translation>Frequenz der Differenz</translation>
+    </message>
+    <message>
+        <source>Signal-to-noise ratio:</source>
+        <translation>Signal-Rausch-Abstand:</translation>
+    </message>
+    <message>
+        <source>Signal-to-noise ratio of the signal</source>
+        <translation>Signal-Rausch-Abstand des Signals</translation>
+    </message>
+    <message>
+        <source>Signal-to-noise ratio of the reference</source>
+        <translation>Signal-Rausch-Abstand der Referenz</translation>
+    </message>
+    <message>
+        <source>Signal-to-noise ratio of the difference</source>
+        <translation>Signal-Rausch-Abstand der Differenz</translation>
+    </message>
+    <message>
+        <source>Samples measured</source>
+        <translation>Gemessene Abtastwerte</translation>
+    </message>
+    <message>
+        <source>Only the samples &amp;shown</source>
+        <translation>Nur die &amp;angezeigten Abtastwerte</translation>
+    </message>
+    <message>
+        <source>Measure only the samples the graph shows</source>
+        <translation>Nur die Abtastwerte messen, die der Graph zeigt</translation>
+    </message>
+</context>
+<context>
     <name>NumericControl</name>
     <message>
         <source>The value</source>
@@ -905,6 +1064,22 @@ geschrieben werden, wird keine geschrieben.</translation>
         <source>Set how near the signal must be to the reference to count as within tolerance</source>
         <translation>Festlegen, wie nah das Signal an der Referenz liegen muss, um innerhalb der Toleranz zu gelten</translation>
     </message>
+    <message>
+        <source>&amp;Measurements</source>
+        <translation>&amp;Messwerte</translation>
+    </message>
+    <message>
+        <source>Show the mean, RMS, extremes, period and frequency of the signal beside the graph</source>
+        <translation>Mittelwert, Effektivwert, Extremwerte, Periode und Frequenz des Signals neben dem Graphen zeigen</translation>
+    </message>
+    <message>
+        <source>S&amp;pectrum</source>
+        <translation>S&amp;pektrum</translation>
+    </message>
+    <message>
+        <source>Show the magnitude spectrum of the 500 samples in a window of its own</source>
+        <translation>Das Betragsspektrum der 500 Abtastwerte in einem eigenen Fenster zeigen</translation>
+    </message>
 </context>
 <context>
     <name>PanelFile</name>
@@ -967,10 +1142,6 @@ geschrieben werden, wird keine geschrieben.</translation>
     <message>
         <source>a panel cannot be loaded before the run-time is initialised</source>
         <translation>ein Panel kann nicht geladen werden, bevor die Laufzeit initialisiert ist</translation>
-    </message>
-    <message>
-        <source>a panel is loaded as a top-level panel from a named file</source>
-        <translation>ein Panel wird als oberstes Panel aus einer benannten Datei geladen</translation>
     </message>
     <message>
         <source>panel file &quot;%1&quot; not found</source>
@@ -1124,6 +1295,10 @@ geschrieben werden, wird keine geschrieben.</translation>
         <source>the attribute &quot;%1&quot; of &lt;%2&gt;</source>
         <translation>dem Attribut „%1“ von &lt;%2&gt;</translation>
     </message>
+    <message>
+        <source>a panel is loaded from a named file, on its own or into a main window</source>
+        <translation>ein Panel wird aus einer benannten Datei geladen, für sich oder in ein Hauptfenster</translation>
+    </message>
 </context>
 <context>
     <name>Program</name>
@@ -1227,6 +1402,90 @@ geschrieben werden, wird keine geschrieben.</translation>
         <source>Tolerance: absolute %g, relative %g</source>
         <translation>Toleranz: absolut %g, relativ %g</translation>
     </message>
+    <message>
+        <source>%s at sample %d</source>
+        <translation>%s bei Abtastwert %d</translation>
+    </message>
+    <message>
+        <source>%s samples</source>
+        <translation>%s Abtastwerte</translation>
+    </message>
+    <message>
+        <source>%s cycles per sample, %s Hz</source>
+        <translation>%s Perioden je Abtastwert, %s Hz</translation>
+    </message>
+    <message>
+        <source>no period</source>
+        <translation>keine Periode</translation>
+    </message>
+    <message>
+        <source>%s dB</source>
+        <translation>%s dB</translation>
+    </message>
+    <message>
+        <source>No samples shown</source>
+        <translation>Keine Abtastwerte angezeigt</translation>
+    </message>
+    <message>
+        <source>All %d samples</source>
+        <translation>Alle %d Abtastwerte</translation>
+    </message>
+    <message>
+        <source>Samples %d to %d</source>
+        <translation>Abtastwerte %d bis %d</translation>
+    </message>
+    <message>
+        <source>Signal-to-noise ratio:</source>
+        <translation>Signal-Rausch-Abstand:</translation>
+    </message>
+    <message>
+        <source>Reference</source>
+        <translation>Referenz</translation>
+    </message>
+    <message>
+        <source>Difference</source>
+        <translation>Differenz</translation>
+    </message>
+    <message>
+        <source>The spectrum is not available: %s</source>
+        <translation>Das Spektrum ist nicht verfügbar: %s</translation>
+    </message>
+    <message>
+        <source>Frequency (Hz)</source>
+        <translation>Frequenz (Hz)</translation>
+    </message>
+    <message>
+        <source>Frequency (cycles per sample)</source>
+        <translation>Frequenz (Perioden je Abtastwert)</translation>
+    </message>
+    <message>
+        <source>%1 Hz: %2 dB</source>
+        <translation>%1 Hz: %2 dB</translation>
+    </message>
+    <message>
+        <source>%1 cycles per sample: %2 dB</source>
+        <translation>%1 Perioden je Abtastwert: %2 dB</translation>
+    </message>
+    <message>
+        <source>Magnitude, Hann window</source>
+        <translation>Betrag, Hann-Fenster</translation>
+    </message>
+    <message>
+        <source>Magnitude, no window</source>
+        <translation>Betrag, ohne Fenster</translation>
+    </message>
+    <message>
+        <source>%s: no peak, the signal is flat</source>
+        <translation>%s: kein Maximum, das Signal ist flach</translation>
+    </message>
+    <message>
+        <source>Peak: %s Hz, %s dB</source>
+        <translation>Maximum: %s Hz, %s dB</translation>
+    </message>
+    <message>
+        <source>Peak: %s cycles per sample, %s dB</source>
+        <translation>Maximum: %s Perioden je Abtastwert, %s dB</translation>
+    </message>
 </context>
 <context>
     <name>Progress</name>
@@ -1278,6 +1537,69 @@ geschrieben werden, wird keine geschrieben.</translation>
     <message>
         <source>the spectrum is too long for the file</source>
         <translation>das Spektrum ist zu lang für die Datei</translation>
+    </message>
+</context>
+<context>
+    <name>SpectrumPanel</name>
+    <message>
+        <source>Spectrum — Ondavel</source>
+        <translation>Spektrum — Ondavel</translation>
+    </message>
+    <message>
+        <source>Spectrum graph</source>
+        <translation>Spektrumgraph</translation>
+    </message>
+    <message>
+        <source>Frequency (cycles per sample)</source>
+        <translation>Frequenz (Perioden je Abtastwert)</translation>
+    </message>
+    <message>
+        <source>Magnitude (dB)</source>
+        <translation>Betrag (dB)</translation>
+    </message>
+    <message>
+        <source>Magnitude spectrum</source>
+        <translation>Betragsspektrum</translation>
+    </message>
+    <message>
+        <source>&amp;Hann window</source>
+        <translation>&amp;Hann-Fenster</translation>
+    </message>
+    <message>
+        <source>Hann window</source>
+        <translation>Hann-Fenster</translation>
+    </message>
+    <message>
+        <source>Frequency in H&amp;z</source>
+        <translation>Frequenz in H&amp;z</translation>
+    </message>
+    <message>
+        <source>Frequency in hertz at the export&apos;s sample rate</source>
+        <translation>Frequenz in Hertz bei der Abtastrate des Exports</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Datei</translation>
+    </message>
+    <message>
+        <source>&amp;View</source>
+        <translation>&amp;Ansicht</translation>
+    </message>
+    <message>
+        <source>&amp;Export Graph…</source>
+        <translation>Graph e&amp;xportieren…</translation>
+    </message>
+    <message>
+        <source>Save the spectrum as it is shown, zoom included, as a PNG, PDF or SVG picture</source>
+        <translation>Das Spektrum so, wie es gezeigt wird, mit Zoom, als PNG-, PDF- oder SVG-Bild speichern</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>&amp;Schließen</translation>
+    </message>
+    <message>
+        <source>Close the spectrum window</source>
+        <translation>Das Spektrumfenster schließen</translation>
     </message>
 </context>
 <context>

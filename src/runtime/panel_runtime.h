@@ -22,6 +22,8 @@
 // To the panel callback after Undo or Redo has put back the buffer, the controls' values, the title
 // and the status line of an earlier state: the program reads the controls again and redraws.
 #define EVENT_UNDO_REDO 13
+// To a graph's callback after the user chose another view of it (zoom, pan, Home, Back, Forward).
+#define EVENT_VIEW_CHANGED 14
 
 // Error statuses.
 #define RT_ERR_NOT_INITIALISED -1
@@ -154,6 +156,16 @@ int SetPlotName(int panel, int control, int plot, const char *name);
 // Marks the plot as the reference of the graph's others: the readout gives the other's value at the
 // cursor, then the reference's and the difference: "sample 62: 0.999921, reference 0.99, difference 0.009921".
 int SetReferencePlot(int panel, int control, int plot);
+// The x axis of the plots added from now on: sample i of a plot is drawn at x = i * gain, the axis is
+// titled `title`, and the readout writes `readout` with %1 the x and %2 the value ("%1 Hz: %2 dB";
+// null: "sample 62: 0.999921"). A gain of 1 keeps the ticks on whole samples.
+int SetGraphXAxis(int panel, int control, double gain, const char *title, const char *readout);
+// A point marked at (x, y) in the axes' units with `label` beside it, as a plot that DeleteGraphPlot
+// takes away; never read out itself.
+int PlotPointLabel(int panel, int control, double x, double y, const char *label, int colour);
+// The samples of the newest plot the graph's view shows: *first to *last (both -1 when none); *zoomed
+// 1 when the user chose the view, 0 when it shows all the data.
+int GetGraphViewSamples(int panel, int control, int *first, int *last, int *zoomed);
 // Writes what the graph shows to an image file whose format is told by the name's extension: .png
 // (at twice the screen's resolution or more), .pdf or .svg. The outcome is told on the panel's status
 // line; a failure leaves any earlier file of that name as it was.
@@ -171,8 +183,13 @@ int DrawGraphPicture(int panel, int control, const char *fileName, int width, in
 // ==== app/ over panel_file/: panels loaded from a panel file, and their controls ====
 
 // Panels.
+// parent 0: a window of its own; else the handle of a panel with a status line, whose window the new
+// panel is docked in, beside its other controls, with the panel's title and a close button.
 int LoadPanel(int parent, const char *fileName, int panelNumber); // panel handle >= 1, or a status
 int DisplayPanel(int panel);
+int HidePanel(int panel); // until DisplayPanel; a docked panel's close button hides it too
+#define ATTR_VISIBLE 1    // shown: 1, hidden: 0
+int GetPanelAttribute(int panel, int attribute, int *value);
 int DiscardPanel(int panel);
 int SetPanelStatusText(int panel, const char *text); // the panel's status line
 // The title names that file and the application, without the modified mark, and File > Open Recent
@@ -189,6 +206,9 @@ int GetDroppedFile(int panel, char pathName[FILE_PATH_SIZE]);
 // Controls.
 int GetCtrlVal(int panel, int control, double *value);
 int GetCtrlVal(int panel, int control, int *value);
+// A label's text, shown as plain text; an empty one hides the label, so a column of them takes no
+// room. A label the panel file names for assistive tools is read as "name: text".
+int SetCtrlVal(int panel, int control, const char *text);
 
 // ==== app/: the command line, the application and its event loop ====
 

@@ -11,3 +11,6 @@ extern int chkNoise;              // 0 = clean sine, anything else = add a fresh
 
 // Overwrites all of data from T, Amp and chkNoise.
 void Generate_sin_data(void);
+// The samples Generate_sin_data makes from T and Amp, without the noise, into values: what a noisy
+// signal is measured against.
+void Clean_sin_data(double values[SAMPLE_COUNT]);

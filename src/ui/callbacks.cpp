@@ -30,6 +30,14 @@ const CallbackName callbackNames[] = {
     {"mnuClear_reference", nullptr, nullptr, mnuClear_reference},
     {"mnuComparison_tolerance", nullptr, nullptr, mnuComparison_tolerance},
     {"mnuAbout", nullptr, nullptr, mnuAbout},
+    {"mnuMeasurements", nullptr, nullptr, mnuMeasurements},
+    {"mnuSpectrum", nullptr, nullptr, mnuSpectrum},
+    {"chkMeasure_shown", chkMeasure_shown, nullptr, nullptr},
+    {"grfWaveform", grfWaveform, nullptr, nullptr},
+    {"Spectrum_Proc", nullptr, Spectrum_Proc, nullptr},
+    {"chkSpectrum_form", chkSpectrum_form, nullptr, nullptr},
+    {"mnuExport_spectrum", nullptr, nullptr, mnuExport_spectrum},
+    {"mnuClose_spectrum", nullptr, nullptr, mnuClose_spectrum},
     {nullptr, nullptr, nullptr, nullptr},
 };
 
@@ -258,6 +266,11 @@ void mnuAdd_noise(int menuBar, int menuItem, void *callbackData, int panel)
 // The graph as the user sees it, zoom included, to a picture: the name's extension picks the format.
 void mnuExport_graph(int menuBar, int menuItem, void *callbackData, int panel)
 {
+    Export_Graph_Of(panelHandle, PANEL_GRAPH);
+}
+
+void Export_Graph_Of(int panel, int control)
+{
     char path[FILE_PATH_SIZE];
     const char *patterns = GraphExportPatterns();
     char first[16];
@@ -265,7 +278,7 @@ void mnuExport_graph(int menuBar, int menuItem, void *callbackData, int panel)
     if (FileSelectPopup("", first, patterns, TranslatedText("Program", "Export Graph"), FILE_BUTTON_SAVE, 0, 0, 1, 0,
                         path)
         > 0)
-        ExportGraph(panelHandle, PANEL_GRAPH, path);
+        ExportGraph(panel, control, path);
 }
 
 void mnuCompare_with(int menuBar, int menuItem, void *callbackData, int panel)
@@ -325,7 +338,6 @@ void mnuAbout(int menuBar, int menuItem, void *callbackData, int panel)
 void mnuExport_data(int menuBar, int menuItem, void *callbackData, int panel)
 {
     char path[FILE_PATH_SIZE];
-    static int rate = EXPORT_RATE_DEFAULT;
     char first[16], patterns[256], question[128];
     snprintf(first, sizeof first, "*.%s", dataFormats[0].extension);
     Data_Format_Patterns(patterns, sizeof patterns);
@@ -339,7 +351,7 @@ void mnuExport_data(int menuBar, int menuItem, void *callbackData, int panel)
         format = Data_Format_Of(path);
     if (format && format->needsRate) {
         snprintf(question, sizeof question, TranslatedText("Program", "Sample rate of the %s file (Hz):"), format->name);
-        if (PromptNumberPopup(TranslatedText("Program", "Export Data"), question, &rate, EXPORT_RATE_MIN,
+        if (PromptNumberPopup(TranslatedText("Program", "Export Data"), question, &exportRate, EXPORT_RATE_MIN,
                               EXPORT_RATE_MAX)
             != 1)
             return;
@@ -347,6 +359,6 @@ void mnuExport_data(int menuBar, int menuItem, void *callbackData, int panel)
     // The CSV carries the reference shown beside the signal, and the difference.
     exportReference = reference.values;
     exportReferenceCount = reference.count;
-    ExportDataAs(path, format, rate);
+    ExportDataAs(path, format, exportRate);
     SetPanelStatusText(panelHandle, dataFileReport);
 }

@@ -1,6 +1,7 @@
 // The program's entry, the graph refresh and the status line's account of the signal.
 #include <math.h>
 #include <stdio.h>
+#include <string.h>
 
 #include "compare.h"
 #include "data_file.h"
@@ -35,6 +36,7 @@ int main(int argc, char *argv[])
     referencePlotHandle = 0;
     compareAtol = COMPARE_ATOL_DEFAULT;
     compareRtol = COMPARE_RTOL_DEFAULT;
+    measurementsHandle = spectrumHandle = 0; // loaded when first asked for
 
     Generate_sin_data();
     Refresh_Graph();
@@ -47,6 +49,10 @@ int main(int argc, char *argv[])
     StartUndoHistory(panelHandle, data, SAMPLE_COUNT);
 
     RunUserInterface();
+    if (spectrumHandle > 0)
+        DiscardPanel(spectrumHandle);
+    if (measurementsHandle > 0)
+        DiscardPanel(measurementsHandle);
     DiscardPanel(panelHandle);
     return 0;
 }
@@ -59,10 +65,19 @@ void Refresh_Graph(void)
                        LINE_SOLID, 1, COLOUR_RED);
 }
 
-// A number as the window writes it, a negative one with the minus sign (U+2212) rather than a hyphen.
-static void Write_Number(char *text, size_t size, double value)
+// An exponent as the graph's readout writes one too: "1.5E−17", with the minus sign.
+void Write_Number(char *text, size_t size, double value)
 {
-    snprintf(text, size, "%s%g", value < 0 ? "\xE2\x88\x92" : "", fabs(value));
+    char digits[40];
+    snprintf(digits, sizeof digits, "%g", fabs(value));
+    char *e = strchr(digits, 'e');
+    if (e)
+        *e = '\0';
+    snprintf(text, size, "%s%s%s%s%s", value < 0 ? "\xE2\x88\x92" : "", digits, e ? "E" : "",
+             e && e[1] == '-' ? "\xE2\x88\x92"
+             : e              ? "+"
+                              : "",
+             e ? e + 2 : "");
 }
 
 void Refresh_Comparison(void)
@@ -70,6 +85,8 @@ void Refresh_Comparison(void)
     if (referencePlotHandle != 0)
         DeleteGraphPlot(panelHandle, PANEL_GRAPH, referencePlotHandle, 1);
     referencePlotHandle = 0;
+    Refresh_Measurements();
+    Refresh_Spectrum();
     if (reference.count == 0) {
         SetPlotName(panelHandle, PANEL_GRAPH, plotHandle, "");
         return;

@@ -2,6 +2,9 @@
 // program keeps, and the callbacks the panel names.
 #pragma once
 
+#include <stddef.h>
+
+#include "data_export.h"
 #include "panel_runtime.h"
 #include "waveform.h"
 
@@ -10,6 +13,21 @@
 #define PANEL_NUMAMPLITUDE 3
 #define PANEL_NUMT 4
 #define PANEL_CHKNOISE 8
+
+// The Measurements panel (Measurements.uir, docked in the main window): a column of values for the
+// signal, the reference and their difference, each value's control the column's number + its row.
+#define MEASUREMENTS 2
+#define MEASUREMENTS_SAMPLES 3    // which samples are measured
+#define MEASUREMENTS_SHOWN_ONLY 4 // only those the graph shows
+#define MEASUREMENTS_SNR_LABEL 9
+#define MEASUREMENTS_SIGNAL 10
+#define MEASUREMENTS_REFERENCE 20 // the column's heading
+#define MEASUREMENTS_DIFFERENCE 30
+// The Spectrum window (Spectrum.uir).
+#define SPECTRUM 3
+#define SPECTRUM_GRAPH 2
+#define SPECTRUM_CHKHANN 3 // the Hann window, else none
+#define SPECTRUM_CHKHZ 4   // frequency in Hz at exportRate, else in cycles per sample
 
 // The ranges the panel's period and amplitude controls take, which the command line keeps to as well.
 #define PERIOD_MIN 1.0
@@ -32,6 +50,12 @@ extern double compareAtol, compareRtol;
 // The column of the command line's table that --column chose; 0 when the import dialog asks. Taken
 // by the first load of a table, which is that file's.
 extern int columnWanted;
+// The Measurements panel and the Spectrum window, 0 until first shown.
+extern int measurementsHandle;
+extern int spectrumHandle;
+// The sample rate last asked for a WAV export (Hz), which the measurements' and the spectrum's
+// frequencies in Hz are at.
+extern int exportRate;
 
 // Reads and checks the command line: 1 when it is one the program takes, *batch then 1 when it asks
 // for the signal to be saved, exported, drawn or compared without a window and 0 when the window is
@@ -75,6 +99,14 @@ void Refresh_Comparison(void);
 // Says on the status line what the graph shows once data holds the generated waveform:
 // "Sine: period 125, amplitude 1, noise on", numbers in the user's locale.
 void Describe_Signal(void);
+// A number as the window writes it, in the user's locale, a negative one with the minus sign (U+2212).
+void Write_Number(char *text, size_t size, double value);
+// The measurements of the signal (and of the reference and the difference) on the Measurements
+// panel, and the signal's spectrum in the Spectrum window, each while it is shown.
+void Refresh_Measurements(void);
+void Refresh_Spectrum(void);
+// Export Graph of that panel's graph: the picture's name asked for, its extension picking the format.
+void Export_Graph_Of(int panel, int control);
 
 int Panel_Proc(int panel, int event, void *callbackData, int eventData1, int eventData2);
 int cmdOpen(int panel, int control, int event, void *callbackData, int eventData1, int eventData2);
@@ -94,3 +126,11 @@ void mnuCompare_with(int menuBar, int menuItem, void *callbackData, int panel);
 void mnuClear_reference(int menuBar, int menuItem, void *callbackData, int panel);
 void mnuComparison_tolerance(int menuBar, int menuItem, void *callbackData, int panel);
 void mnuAbout(int menuBar, int menuItem, void *callbackData, int panel);
+void mnuMeasurements(int menuBar, int menuItem, void *callbackData, int panel);
+void mnuSpectrum(int menuBar, int menuItem, void *callbackData, int panel);
+int chkMeasure_shown(int panel, int control, int event, void *callbackData, int eventData1, int eventData2);
+int grfWaveform(int panel, int control, int event, void *callbackData, int eventData1, int eventData2);
+int Spectrum_Proc(int panel, int event, void *callbackData, int eventData1, int eventData2);
+int chkSpectrum_form(int panel, int control, int event, void *callbackData, int eventData1, int eventData2);
+void mnuExport_spectrum(int menuBar, int menuItem, void *callbackData, int panel);
+void mnuClose_spectrum(int menuBar, int menuItem, void *callbackData, int panel);

@@ -134,4 +134,10 @@ wait_for("focus on the graph", lambda: graph.getState().contains(pyatspi.STATE_F
 subprocess.run(["xdotool", "key", "--clearmodifiers", "shift+Home"], check=True)
 readout = wait_for("readout of sample 0", find(pyatspi.ROLE_LABEL, starts="sample 0: "))
 wait_for("the sample in the graph's name", lambda: graph.name == "Waveform graph: " + readout.name)
+# View > Measurements: each value is read with what it is.
+subprocess.run(["xdotool", "key", "--clearmodifiers", "ctrl+m"], check=True)
+mean = wait_for("the signal's mean read by its name", find(pyatspi.ROLE_LABEL, starts="Mean of the signal: "))
+period_value = wait_for("the signal's period", find(pyatspi.ROLE_LABEL, starts="Period of the signal: "))
+if not period_value.name.endswith(" samples"):  # about 300, fitted to a noisy sine
+    fail("the period reads %r" % period_value.name)
 print("PASSED: assistive tools")

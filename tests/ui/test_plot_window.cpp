@@ -469,7 +469,7 @@ TEST_F(PlotWindow, EveryMenuItemHasItsOwnShortcutAndAStatusTip)
             EXPECT_FALSE(shortcuts.contains(action->shortcut().toString())) << name;
             shortcuts << action->shortcut().toString();
         }
-        EXPECT_EQ(shortcuts.size(), 11);
+        EXPECT_EQ(shortcuts.size(), 13);
     });
 }
 

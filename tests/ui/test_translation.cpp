@@ -143,3 +143,31 @@ TEST_F(German, TheToleranceDialogAndTheExportWithAReferenceSpeakGerman)
                   "500 Abtastwerte, die Referenz und die Differenz nach " + path("both.csv") + " exportiert");
     });
 }
+
+TEST_F(German, MeasurementsAndSpectrumSpeakGerman)
+{
+    run([&] {
+        EXPECT_EQ(menuAction(panelHandle, "measurementsAction")->text(), "&Messwerte");
+        EXPECT_EQ(menuAction(panelHandle, "spectrumAction")->text(), "S&pektrum");
+        chooseMenuItem("viewMenu", "measurementsAction");
+        ASSERT_GT(measurementsHandle, 0);
+        QWidget *measurements = runtime::FindPanel(measurementsHandle)->window.get();
+        EXPECT_EQ(measurements->findChild<QLabel *>("meanLabel")->text(), "Mittelwert:");
+        EXPECT_EQ(measurements->findChild<QLabel *>("rmsLabel")->text(), "Effektivwert:");
+        auto *period = panelControl<QLabel>(measurementsHandle, MEASUREMENTS_SIGNAL + 6);
+        EXPECT_EQ(period->text(), "250 Abtastwerte");
+        EXPECT_EQ(period->accessibleName(), "Periode des Signals: 250 Abtastwerte");
+        EXPECT_TRUE(panelControl<QLabel>(measurementsHandle, MEASUREMENTS_SIGNAL + 2)->text().startsWith("0,7071"));
+        EXPECT_EQ(panelControl<QLabel>(measurementsHandle, MEASUREMENTS_SAMPLES)->text(), "Alle 500 Abtastwerte");
+        EXPECT_EQ(panelControl<QCheckBox>(measurementsHandle, MEASUREMENTS_SHOWN_ONLY)->text(),
+                  "Nur die &angezeigten Abtastwerte");
+
+        chooseMenuItem("viewMenu", "spectrumAction");
+        ASSERT_GT(spectrumHandle, 0);
+        EXPECT_EQ(shownTitle(spectrumHandle), "Spektrum — Ondavel");
+        EXPECT_EQ(panelGraph(spectrumHandle)->xAxisTitle(), "Frequenz (Perioden je Abtastwert)");
+        EXPECT_TRUE(statusText(spectrumHandle).startsWith("Betrag, Hann-Fenster. Maximum: 0,00"))
+            << statusText(spectrumHandle).toStdString();
+        HidePanel(spectrumHandle);
+    });
+}

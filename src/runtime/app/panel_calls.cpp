@@ -4,6 +4,7 @@
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QSpinBox>
@@ -12,6 +13,7 @@
 #include "core/panel_table.h"
 #include "core/window_texts.h"
 #include "panel_file/loader.h"
+#include "window/dock.h"
 #include "window/file_dialog.h"
 #include "window/settings.h"
 #include "window/undo.h"
@@ -48,6 +50,13 @@ int DisplayPanel(int panelHandle)
     Panel *panel = FindPanel(panelHandle);
     if (!panel)
         return RT_ERR_INVALID_PANEL;
+    if (QDockWidget *dock = PanelDock(*panel)) {
+        panel->shown = true;
+        panel->window->show();
+        dock->show();
+        dock->raise();
+        return 0;
+    }
     if (!panel->shown) {
         PlacePanelWindow(*panel);
         focusFirstField(panel->window.get());
@@ -68,9 +77,34 @@ int DiscardPanel(int panelHandle)
     std::unique_ptr<Panel> discarded = TakePanel(panelHandle);
     if (!discarded)
         return RT_ERR_INVALID_PANEL;
-    if (discarded->shown)
+    if (discarded->shown && !PanelDock(*discarded))
         RememberPanelWindow(*discarded);
     DestroyPanel(std::move(discarded));
+    return 0;
+}
+
+int HidePanel(int panelHandle)
+{
+    Panel *panel = FindPanel(panelHandle);
+    if (!panel)
+        return RT_ERR_INVALID_PANEL;
+    if (QDockWidget *dock = PanelDock(*panel))
+        dock->hide();
+    else
+        panel->window->hide();
+    return 0;
+}
+
+int GetPanelAttribute(int panelHandle, int attribute, int *value)
+{
+    Panel *panel = FindPanel(panelHandle);
+    if (!panel)
+        return RT_ERR_INVALID_PANEL;
+    if (attribute != ATTR_VISIBLE || !value)
+        return RT_ERR_INVALID_ARGUMENT;
+    // Shown as asked, whether or not the screen shows it now (a main window minimised).
+    QDockWidget *dock = PanelDock(*panel);
+    *value = !panel->window->isHidden() && !(dock && dock->isHidden()) ? 1 : 0;
     return 0;
 }
 
@@ -143,6 +177,28 @@ int GetCtrlVal(int panelHandle, int control, int *value)
         return 0;
     }
     return RT_ERR_TYPE_MISMATCH;
+}
+
+int SetCtrlVal(int panelHandle, int control, const char *text)
+{
+    int status = 0;
+    QWidget *widget = FindControl(panelHandle, control, &status);
+    if (!widget)
+        return status;
+    auto *label = qobject_cast<QLabel *>(widget);
+    if (!label)
+        return RT_ERR_TYPE_MISMATCH;
+    const QString shown = QString::fromUtf8(text ? text : "");
+    // The name the panel file gave, kept before the first text is added to it.
+    static constexpr char givenName[] = "ondavelGivenAccessibleName";
+    if (!label->property(givenName).isValid())
+        label->setProperty(givenName, label->accessibleName());
+    const QString name = label->property(givenName).toString();
+    label->setTextFormat(Qt::PlainText);
+    label->setText(shown);
+    label->setAccessibleName(name.isEmpty() ? shown : name + QStringLiteral(": ") + shown);
+    label->setHidden(shown.isEmpty());
+    return 0;
 }
 
 int GetDroppedFile(int panelHandle, char pathName[FILE_PATH_SIZE])

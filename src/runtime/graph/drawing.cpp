@@ -181,17 +181,18 @@ void PaintFocusFrame(QPainter &painter, QRect all, const QColor &highlight)
     painter.fillRect(QRect(all.right(), all.top(), 1, all.height()), highlight);
 }
 
-QString ReadoutText(int sample, double value, QLocale locale)
+QString ReadoutText(int sample, double value, QLocale locale, const QString &format, double gain)
 {
     locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    return QCoreApplication::translate("GraphControl", "sample %1: %2")
-        .arg(sample)
-        .arg(TypesetNumber(locale.toString(value, 'g', 6), locale));
+    const QString written = TypesetNumber(locale.toString(value, 'g', 6), locale);
+    if (!format.isEmpty())
+        return format.arg(TypesetNumber(locale.toString(sample * gain, 'g', 6), locale), written);
+    return QCoreApplication::translate("GraphControl", "sample %1: %2").arg(sample).arg(written);
 }
 
-QString WidestReadout(int samples, QLocale locale)
+QString WidestReadout(int samples, QLocale locale, const QString &format, double gain)
 {
-    return ReadoutText(std::max(samples - 1, 0), -std::numeric_limits<double>::max(), locale);
+    return ReadoutText(std::max(samples - 1, 0), -std::numeric_limits<double>::max(), locale, format, gain);
 }
 
 } // namespace runtime

@@ -38,9 +38,10 @@ void PaintMarker(QPainter &painter, QPointF centre, const QPalette &colours);
 // The keyboard's focus as a frame in the highlight colour, as an edit field shows it.
 void PaintFocusFrame(QPainter &painter, QRect all, const QColor &highlight);
 
-// "sample 62: 0.999921", the number as the axes write it in that locale.
-QString ReadoutText(int sample, double value, QLocale locale);
+// "sample 62: 0.999921", the number as the axes write it in that locale; with a format ("%1 Hz: %2
+// dB"), that format with the sample's x (sample * gain) and the value.
+QString ReadoutText(int sample, double value, QLocale locale, const QString &format = QString(), double gain = 1);
 // The widest readout of a plot of that many samples.
-QString WidestReadout(int samples, QLocale locale);
+QString WidestReadout(int samples, QLocale locale, const QString &format = QString(), double gain = 1);
 
 } // namespace runtime

@@ -204,9 +204,9 @@ int GraphControl::addPlot(const double *values, int count, int colour, bool dash
     // A non-finite sample is a gap in the line, never part of the scale.
     const auto sample = [values](int i) { return std::isfinite(values[i]) ? values[i] : qQNaN(); };
     if (graph && graph->data()->size() == count) {
-        int i = 0; // the keys are the indices as before, so the data stays sorted
+        int i = 0; // the keys as before, so the data stays sorted
         for (QCPGraphData &point : *graph->data()) {
-            point.key = i;
+            point.key = i * xGain;
             point.value = sample(i);
             i++;
         }
@@ -214,7 +214,7 @@ int GraphControl::addPlot(const double *values, int count, int colour, bool dash
         QVector<double> keys(count);
         QVector<double> samples(count);
         for (int i = 0; i < count; i++) {
-            keys[i] = i;
+            keys[i] = i * xGain;
             samples[i] = sample(i);
         }
         if (!graph)
@@ -259,17 +259,24 @@ bool GraphControl::removePlot(int plotHandle)
     auto found = plots.find(plotHandle);
     if (found == plots.end())
         return false;
-    // Out of the graph at once (its count, its legend, what is drawn), kept as the spare until the
-    // next replot.
-    dropSpare();
-    spare = plots.extract(found);
-    if (QCPGraph *graph = spare.mapped().graph.data()) {
-        graph->removeFromLegend();
-        graph->setLayer(static_cast<QCPLayer *>(nullptr));
-        mGraphs.removeOne(graph);
-        mPlottables.removeOne(graph);
+    if (found->second.label) { // a labelled point, not a line to reuse
+        if (found->second.graph)
+            removeGraph(found->second.graph.data());
+        removeItem(found->second.label.data());
+        plots.erase(found);
     } else {
-        spare = {};
+        // Out of the graph at once (its count, its legend, what is drawn), kept as the spare until the
+        // next replot.
+        dropSpare();
+        spare = plots.extract(found);
+        if (QCPGraph *graph = spare.mapped().graph.data()) {
+            graph->removeFromLegend();
+            graph->setLayer(static_cast<QCPLayer *>(nullptr));
+            mGraphs.removeOne(graph);
+            mPlottables.removeOne(graph);
+        } else {
+            spare = {};
+        }
     }
     showLegendIfNamed();
     if (hovering)
@@ -277,6 +284,59 @@ bool GraphControl::removePlot(int plotHandle)
     else if (sampleCursor >= 0)
         readOut(sampleCursor, true); // the sample the keys are on has a new value
     describeForAssistiveTools();
+    return true;
+}
+
+int GraphControl::addPointLabel(double x, double y, const QString &label, int colour)
+{
+    QCPGraph *graph = addGraph();
+    graph->setData(QVector<double>{x}, QVector<double>{y}, true);
+    graph->setLineStyle(QCPGraph::lsNone);
+    graph->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssCircle, QColor(QRgb(colour)), 7));
+    graph->removeFromLegend();
+    auto *text = new QCPItemText(this);
+    text->position->setCoords(x, y);
+    // Beside the point, towards the middle of the view, so that it stays in the plotting area.
+    const bool leftHalf = x < xAxis->range().center();
+    text->setPositionAlignment((leftHalf ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignBottom);
+    text->setPadding(QMargins(6, 0, 6, 4));
+    text->setText(label);
+    text->setColor(palette().color(QPalette::Text));
+    text->setClipToAxisRect(true);
+    const int handle = nextPlotHandle++;
+    plots[handle] = Plot{graph, {}, false, text};
+    look++;
+    replot(rpQueuedReplot);
+    return handle;
+}
+
+void GraphControl::setXAxis(double gain, const QString &title, const QString &readout)
+{
+    // Asked again on every refresh: the same axis is no change of look, so only the plots are redrawn.
+    if (gain == xGain && title == xAxisTitle() && readout == readoutFormat)
+        return;
+    if (gain != xGain)
+        xAxis->setTicker(gain == 1 ? MakeSampleTicker() : MakeValueTicker());
+    xGain = gain;
+    readoutFormat = readout;
+    setXAxisTitle(title);
+    if (QString widest = widestReadout(); widest != widestTold) {
+        widestTold = widest;
+        emit widestReadoutChanged(widestTold);
+    }
+}
+
+bool GraphControl::shownSamples(int *first, int *last) const
+{
+    const Plot *newest = newestPlot();
+    if (!newest)
+        return false;
+    const int end = int(newest->values.size()) - 1;
+    const double low = std::ceil(xAxis->range().lower / xGain), high = std::floor(xAxis->range().upper / xGain);
+    if (high < 0 || low > end || low > high)
+        return false;
+    *first = int(std::max(low, 0.0));
+    *last = int(std::min(high, double(end)));
     return true;
 }
 
@@ -323,6 +383,7 @@ void GraphControl::showHistoryView()
     viewTouched = false;
     viewChanged();
     emit navigationChanged();
+    emit viewChosen();
 }
 
 // After each of the user's gestures: the view it left is a step in the history. A run of wheel
@@ -335,6 +396,7 @@ void GraphControl::recordView(int mergeKey)
     const QCPRange x = xAxis->range(), y = yAxis->range();
     history.record(GraphView{false, {x.lower, x.upper}, {y.lower, y.upper}}, mergeKey, clock.elapsed());
     emit navigationChanged();
+    emit viewChosen();
 }
 
 void GraphControl::viewChanged()
@@ -464,7 +526,7 @@ QString GraphControl::widestReadout() const
     size_t samples = 0;
     for (const auto &[handle, plot] : plots)
         samples = std::max(samples, plot.values.size());
-    return WidestReadout(int(samples), locale());
+    return WidestReadout(int(samples), locale(), readoutFormat, xGain);
 }
 
 void GraphControl::updateReadout(QPoint at)
@@ -478,7 +540,7 @@ void GraphControl::updateReadout(QPoint at)
         return;
     }
     const double last = double(newest->values.size() - 1);
-    readOut(int(std::lround(std::clamp(xAxis->pixelToCoord(at.x()), 0.0, last))), false);
+    readOut(int(std::lround(std::clamp(xAxis->pixelToCoord(at.x()) / xGain, 0.0, last))), false);
 }
 
 // The newest plot's sample at index, marked and read out; `spoken` also puts it in the graph's
@@ -492,9 +554,9 @@ void GraphControl::readOut(int index, bool spoken)
     }
     index = std::clamp(index, 0, int(newest->values.size()) - 1);
     const double value = newest->values[size_t(index)];
-    setMarker(std::isfinite(value), index, value);
+    setMarker(std::isfinite(value), index * xGain, value);
     // Written as the axes write numbers, in the user's locale: "0.999921" or "0,999921".
-    QString text = ReadoutText(index, value, locale());
+    QString text = ReadoutText(index, value, locale(), readoutFormat, xGain);
     const Plot *reference = referencePlot();
     if (reference && size_t(index) < reference->values.size()) {
         QLocale numbers = locale();
@@ -518,8 +580,8 @@ void GraphControl::moveSampleCursor(int key)
     if (!newest)
         return;
     const int last = int(newest->values.size()) - 1;
-    const int first = std::clamp(int(std::ceil(xAxis->range().lower)), 0, last);
-    const int end = std::clamp(int(std::floor(xAxis->range().upper)), first, last);
+    const int first = std::clamp(int(std::ceil(xAxis->range().lower / xGain)), 0, last);
+    const int end = std::clamp(int(std::floor(xAxis->range().upper / xGain)), first, last);
     int at = sampleCursor < 0 ? (first + end) / 2 : std::clamp(sampleCursor, first, end);
     if (key == Qt::Key_Left && sampleCursor >= 0)
         at = std::max(first, at - 1);
@@ -792,6 +854,15 @@ void AttachGraphReadouts(Panel &panel)
     }
 }
 
+void ConnectGraphEvents(Panel &panel, int control, GraphControl *graph, CtrlCallbackPtr callback)
+{
+    const int panelHandle = panel.handle;
+    QObject::connect(graph, &GraphControl::viewChosen, graph, [panelHandle, control, callback] {
+        const CallbackRunning running;
+        callback(panelHandle, control, EVENT_VIEW_CHANGED, nullptr, 0, 0);
+    });
+}
+
 } // namespace runtime
 
 using namespace runtime;
@@ -839,5 +910,42 @@ int DeleteGraphPlot(int panelHandle, int control, int plot, int redraw)
         return RT_ERR_INVALID_PLOT;
     if (redraw)
         graph->replot(QCustomPlot::rpQueuedReplot);
+    return 0;
+}
+
+int SetGraphXAxis(int panelHandle, int control, double gain, const char *title, const char *readout)
+{
+    int status = 0;
+    GraphControl *graph = FindGraph(panelHandle, control, &status);
+    if (!graph)
+        return status;
+    if (!(gain > 0) || !std::isfinite(gain))
+        return RT_ERR_INVALID_ARGUMENT;
+    graph->setXAxis(gain, QString::fromUtf8(title ? title : ""), QString::fromUtf8(readout ? readout : ""));
+    return 0;
+}
+
+int PlotPointLabel(int panelHandle, int control, double x, double y, const char *label, int colour)
+{
+    int status = 0;
+    GraphControl *graph = FindGraph(panelHandle, control, &status);
+    if (!graph)
+        return status;
+    if (!std::isfinite(x) || !std::isfinite(y))
+        return RT_ERR_INVALID_ARGUMENT;
+    return graph->addPointLabel(x, y, QString::fromUtf8(label ? label : ""), colour);
+}
+
+int GetGraphViewSamples(int panelHandle, int control, int *first, int *last, int *zoomed)
+{
+    int status = 0;
+    GraphControl *graph = FindGraph(panelHandle, control, &status);
+    if (!graph)
+        return status;
+    if (!first || !last || !zoomed)
+        return RT_ERR_INVALID_ARGUMENT;
+    if (!graph->shownSamples(first, last))
+        *first = *last = -1;
+    *zoomed = graph->userChoseView() ? 1 : 0;
     return 0;
 }

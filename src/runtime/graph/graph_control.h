@@ -44,6 +44,14 @@ public:
     // follow the other's in the readout.
     bool setReferencePlot(int plotHandle);
     bool removePlot(int plotHandle);
+    // A point marked with a label beside it: a plot of its own, never read out.
+    int addPointLabel(double x, double y, const QString &label, int colour);
+    // Sample i of the plots added from now on at x = i * gain; the axis's title and the readout's
+    // format ("%1 Hz: %2 dB"; empty: the sample's).
+    void setXAxis(double gain, const QString &title, const QString &readout);
+    // The samples of the newest plot the view shows: false when it shows none.
+    bool shownSamples(int *first, int *last) const;
+    bool userChoseView() const { return userView; }
     QCPGraph *plot(int plotHandle) const;
     int plotCount() const { return int(plots.size()); }
 
@@ -89,6 +97,8 @@ signals:
     void widestReadoutChanged(const QString &text);
     // The history or the drag mode changed.
     void navigationChanged();
+    // The user chose another view: a gesture's end, Home, Back or Forward.
+    void viewChosen();
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
@@ -109,6 +119,7 @@ private:
         QPointer<QCPGraph> graph;
         std::vector<double> values; // as given, non-finite ones included, for the readout
         bool reference = false;
+        QPointer<QCPItemText> label; // a point's label
     };
 
     void rescaleToData();
@@ -135,6 +146,8 @@ private:
     // the map (a commit removes its plot and adds one of the same length). Gone at the next replot.
     std::map<int, Plot>::node_type spare;
     QString picture;
+    double xGain = 1;
+    QString readoutFormat;
     // The sample read out, drawn over the plot by paintEvent.
     bool markerShown = false;
     QPointF markerAt; // sample, value
@@ -157,5 +170,7 @@ private:
 GraphControl *FindGraph(int panelHandle, int control, int *status);
 // Shows the readout of each of the panel's graphs on the panel's status line.
 void AttachGraphReadouts(Panel &panel);
+// Delivers EVENT_VIEW_CHANGED to the graph's callback after each view the user chose.
+void ConnectGraphEvents(Panel &panel, int control, GraphControl *graph, CtrlCallbackPtr callback);
 
 } // namespace runtime

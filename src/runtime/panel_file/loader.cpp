@@ -18,6 +18,7 @@
 #include "panel_file/loader.h"
 #include "panel_file/tree.h"
 #include "window/control_events.h"
+#include "window/dock.h"
 #include "window/numeric_control.h"
 #include "window/settings.h"
 #include "window/undo.h"
@@ -122,8 +123,11 @@ int bindPanel(Panel &panel, QString *why)
 
     // Wire only a definition that bound completely.
     ConnectPanelEvents(panel);
-    for (const auto &[control, widget] : panel.controls)
+    for (const auto &[control, widget] : panel.controls) {
         ConnectControlEvents(panel, control, widget, callbacks.count(control) ? callbacks[control] : nullptr);
+        if (auto *graph = qobject_cast<GraphControl *>(widget.data()); graph && callbacks.count(control))
+            ConnectGraphEvents(panel, control, graph, callbacks[control]);
+    }
     int menuItem = 1;
     for (const auto &[action, callback] : menuItems)
         ConnectMenuItem(panel, menuItem++, action, callback);
@@ -140,8 +144,11 @@ int loadPanel(int parent, const char *fileName, int panelNumber, QString *why)
         *why = QCoreApplication::translate("PanelFile", "a panel cannot be loaded before the run-time is initialised");
         return RT_ERR_NOT_INITIALISED;
     }
-    if (parent != 0 || !fileName) {
-        *why = QCoreApplication::translate("PanelFile", "a panel is loaded as a top-level panel from a named file");
+    Panel *dockedIn = parent != 0 ? FindPanel(parent) : nullptr;
+    auto *parentWindow = dockedIn ? qobject_cast<QMainWindow *>(dockedIn->window.get()) : nullptr;
+    if ((parent != 0 && !parentWindow) || !fileName) {
+        *why = QCoreApplication::translate("PanelFile",
+                                           "a panel is loaded from a named file, on its own or into a main window");
         return RT_ERR_INVALID_ARGUMENT;
     }
     QStringList lookedIn;
@@ -186,6 +193,8 @@ int loadPanel(int parent, const char *fileName, int panelNumber, QString *why)
         *why = QCoreApplication::translate("PanelFile", "%1: %2").arg(path, *why);
         return status;
     }
+    if (parentWindow)
+        DockPanel(*panel, parentWindow);
     return AddPanel(std::move(panel));
 }
 
