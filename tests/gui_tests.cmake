@@ -65,7 +65,7 @@ add_gui_test(test_program ui/test_program.cpp ui/test_file_dialogs.cpp ui/test_l
   runtime/panel_file/test_hostile_panels.cpp)
 add_dependencies(test_program ondavel)
 add_gui_test(test_plot_window ui/plot_window_support.cpp ui/plot_window_support.h ui/test_plot_window.cpp
-  ui/test_graph_navigation.cpp ui/test_graph_redraw.cpp ui/test_reference.cpp)
+  ui/test_graph_navigation.cpp ui/test_graph_redraw.cpp ui/test_reference.cpp ui/test_difference.cpp)
 add_gui_test(test_session ui/test_session.cpp ui/test_control_routes.cpp)
 # Typed numbers again under a locale whose decimal mark is a comma.
 add_test(NAME decimal_comma_under_de_DE

@@ -12,6 +12,7 @@
 int panelHandle;
 int plotHandle;
 struct Reference reference;
+double compareAtol = COMPARE_ATOL_DEFAULT, compareRtol = COMPARE_RTOL_DEFAULT;
 static int referencePlotHandle; // the reference's plot; 0 while none is drawn
 
 int main(int argc, char *argv[])
@@ -67,6 +68,7 @@ void Refresh_Comparison(void)
     referencePlotHandle = 0;
     if (reference.count == 0) {
         SetPlotName(panelHandle, PANEL_GRAPH, plotHandle, "");
+        MarkPlotSamples(panelHandle, PANEL_GRAPH, plotHandle, NULL, 0, COLOUR_AMBER, "");
         return;
     }
     referencePlotHandle = PlotY(panelHandle, PANEL_GRAPH, reference.values, reference.count, DATA_DOUBLE,
@@ -77,9 +79,14 @@ void Refresh_Comparison(void)
     SetPlotName(panelHandle, PANEL_GRAPH, referencePlotHandle, name);
     SetPlotName(panelHandle, PANEL_GRAPH, plotHandle, TranslatedText("Program", "Signal"));
 
+    static int beyond[SAMPLE_COUNT];
+    int marked = Samples_Beyond_Tolerance(data, SAMPLE_COUNT, reference.values, reference.count, compareAtol,
+                                          compareRtol, beyond);
+    MarkPlotSamples(panelHandle, PANEL_GRAPH, plotHandle, beyond, marked, COLOUR_AMBER,
+                    TranslatedText("Program", "Beyond tolerance"));
+
     struct Comparison comparison;
-    Compare_Buffers(data, SAMPLE_COUNT, reference.values, reference.count, COMPARE_ATOL_DEFAULT, COMPARE_RTOL_DEFAULT,
-                    &comparison);
+    Compare_Buffers(data, SAMPLE_COUNT, reference.values, reference.count, compareAtol, compareRtol, &comparison);
     char summary[512];
     Format_Comparison(summary, sizeof summary, &comparison);
     SetPanelStatusText(panelHandle, summary);

@@ -26,6 +26,8 @@ struct Reference {
     char name[FILE_PATH_SIZE];
 };
 extern struct Reference reference;
+// The tolerance the window compares by, absolute and relative (numpy.isclose's atol and rtol).
+extern double compareAtol, compareRtol;
 // The column of the command line's table that --column chose; 0 when the import dialog asks. Taken
 // by the first load of a table, which is that file's.
 extern int columnWanted;
@@ -48,8 +50,9 @@ int Print_Comparison(void);
 
 // Redraws data on the graph, replacing the previous plot.
 void Refresh_Graph(void);
-// Draws the reference beside the signal's plot (after Refresh_Graph), the legend naming both, and
-// puts the comparison's summary on the status line; without a reference, takes its plot away.
+// Draws the reference beside the signal's plot (after Refresh_Graph), the legend naming both, marks
+// the samples beyond tolerance, and puts the comparison's summary on the status line; without a
+// reference, takes its plot and the marks away.
 void Refresh_Comparison(void);
 // Says on the status line what the graph shows once data holds the generated waveform:
 // "Sine: period 125, amplitude 1, noise on", numbers in the user's locale.

@@ -144,6 +144,7 @@ bool GraphControl::setReferencePlot(int plotHandle)
         return false;
     for (auto &[handle, plot] : plots)
         plot.reference = handle == plotHandle;
+    updateDifference();
     if (hovering)
         updateReadout(hoverAt);
     else if (sampleCursor >= 0)
@@ -200,6 +201,7 @@ int GraphControl::addPlot(const double *values, int count, int colour, bool dash
     else if (sampleCursor >= 0)
         readOut(sampleCursor, true); // the sample the keys are on has a new value
     describeForAssistiveTools();
+    updateDifference();
     replot(rpQueuedReplot);
     return handle;
 }
@@ -212,7 +214,9 @@ bool GraphControl::removePlot(int plotHandle)
     if (found->second.graph)
         removeGraph(found->second.graph.data());
     plots.erase(found);
+    forgetMarks(plotHandle);
     showLegendIfNamed();
+    updateDifference();
     if (hovering)
         updateReadout(hoverAt);
     else if (sampleCursor >= 0)
