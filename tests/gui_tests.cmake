@@ -69,7 +69,7 @@ add_gui_test(test_program ui/test_program.cpp ui/test_file_dialogs.cpp ui/test_l
 add_dependencies(test_program ondavel)
 add_gui_test(test_plot_window ui/plot_window_support.cpp ui/plot_window_support.h ui/test_plot_window.cpp
   ui/test_graph_navigation.cpp ui/test_graph_redraw.cpp ui/test_reference.cpp
-  ui/test_comparison.cpp)
+  ui/test_comparison.cpp ui/test_difference.cpp)
 add_gui_test(test_session ui/test_session.cpp ui/test_control_routes.cpp)
 add_gui_test(test_measurements ui/plot_window_support.cpp ui/plot_window_support.h ui/test_measurements.cpp)
 target_link_libraries(test_measurements PRIVATE Qt6::Svg)

@@ -653,6 +653,22 @@ geschrieben werden, wird keine geschrieben.</translation>
         <source>More toolbar buttons</source>
         <translation>Weitere Schaltflächen der Werkzeugleiste</translation>
     </message>
+    <message>
+        <source>&amp;Difference</source>
+        <translation>&amp;Differenz</translation>
+    </message>
+    <message>
+        <source>Draw the signal minus the reference against an axis of its own</source>
+        <translation>Das Signal minus die Referenz an einer eigenen Achse zeichnen</translation>
+    </message>
+    <message>
+        <source>Difference on a &amp;Logarithmic Axis</source>
+        <translation>Differenz auf l&amp;ogarithmischer Achse</translation>
+    </message>
+    <message>
+        <source>Draw the size of the difference on a logarithmic axis, where tiny and large differences both show</source>
+        <translation>Den Betrag der Differenz auf einer logarithmischen Achse zeichnen, auf der winzige und große Differenzen beide zu sehen sind</translation>
+    </message>
 </context>
 <context>
     <name>ImportDialog</name>
@@ -1486,6 +1502,10 @@ geschrieben werden, wird keine geschrieben.</translation>
         <source>Peak: %s cycles per sample, %s dB</source>
         <translation>Maximum: %s Perioden je Abtastwert, %s dB</translation>
     </message>
+    <message>
+        <source>Beyond tolerance</source>
+        <translation>Außerhalb der Toleranz</translation>
+    </message>
 </context>
 <context>
     <name>Progress</name>
@@ -1635,6 +1655,22 @@ geschrieben werden, wird keine geschrieben.</translation>
     <message>
         <source>, reference %1, difference %2</source>
         <translation>, Referenz %1, Differenz %2</translation>
+    </message>
+    <message>
+        <source>Signal − reference</source>
+        <translation>Signal − Referenz</translation>
+    </message>
+    <message>
+        <source>|Signal − reference|</source>
+        <translation>|Signal − Referenz|</translation>
+    </message>
+    <message>
+        <source>|Difference|</source>
+        <translation>|Differenz|</translation>
+    </message>
+    <message>
+        <source>Difference</source>
+        <translation>Differenz</translation>
     </message>
 </context>
 <context>

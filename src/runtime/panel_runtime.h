@@ -145,7 +145,8 @@ int PromptNumbersPopup(const char *title, const char *note, int count, const cha
 #define LINE_SOLID 0
 #define LINE_DASH 1
 #define COLOUR_RED 0xFF0000
-#define COLOUR_TEAL 0x0088AA // apart from red on light and dark grounds alike
+#define COLOUR_TEAL 0x0088AA  // apart from red on light and dark grounds alike
+#define COLOUR_AMBER 0xB07800 // apart from red, teal and a difference's violet, on both grounds too
 
 // Graph.
 int PlotY(int panel, int control, const void *array, int count, int dataType, int plotStyle, int pointStyle,
@@ -155,6 +156,8 @@ int DeleteGraphPlot(int panel, int control, int plot, int redraw);
 int SetPlotName(int panel, int control, int plot, const char *name);
 // Marks the plot as the reference of the graph's others: the readout gives the other's value at the
 // cursor, then the reference's and the difference: "sample 62: 0.999921, reference 0.99, difference 0.009921".
+// While there is one, the graph's View menu can draw the newest other plot's difference from it
+// against an axis of its own, linear or logarithmic, drawn anew as the plots change.
 int SetReferencePlot(int panel, int control, int plot);
 // The x axis of the plots added from now on: sample i of a plot is drawn at x = i * gain, the axis is
 // titled `title`, and the readout writes `readout` with %1 the x and %2 the value ("%1 Hz: %2 dB";
@@ -166,6 +169,10 @@ int PlotPointLabel(int panel, int control, double x, double y, const char *label
 // The samples of the newest plot the graph's view shows: *first to *last (both -1 when none); *zoomed
 // 1 when the user chose the view, 0 when it shows all the data.
 int GetGraphViewSamples(int panel, int control, int *first, int *last, int *zoomed);
+// Marks those samples of the plot with small rings in that colour, named in the legend by `name`
+// ("" for no entry); where the plot's value is not a number, at the reference's value. In place of
+// the plot's earlier marks; a count of 0 takes them away. Samples from 0 to the plot's count - 1.
+int MarkPlotSamples(int panel, int control, int plot, const int *samples, int count, int colour, const char *name);
 // Writes what the graph shows to an image file whose format is told by the name's extension: .png
 // (at twice the screen's resolution or more), .pdf or .svg. The outcome is told on the panel's status
 // line; a failure leaves any earlier file of that name as it was.

@@ -51,6 +51,17 @@ void Compare_Buffers(const double *signal, int signalCount, const double *refere
         result->rms = sqrt(squares / numbers);
 }
 
+int Samples_Beyond_Tolerance(const double *signal, int signalCount, const double *reference, int referenceCount,
+                             double atol, double rtol, int *samples)
+{
+    int compared = signalCount < referenceCount ? signalCount : referenceCount;
+    int beyond = 0;
+    for (int i = 0; i < compared; i++)
+        if (!Within_Tolerance(signal[i], reference[i], atol, rtol))
+            samples[beyond++] = i;
+    return beyond;
+}
+
 void Format_Comparison(char *text, size_t size, const struct Comparison *comparison)
 {
     char notCompared[128] = "";

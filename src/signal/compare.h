@@ -30,6 +30,11 @@ int Within_Tolerance(double a, double b, double atol, double rtol);
 void Compare_Buffers(const double *signal, int signalCount, const double *reference, int referenceCount, double atol,
                      double rtol, struct Comparison *result);
 
+// The samples, from 0 on, of the first signalCount values of signal that are beyond tolerance of the
+// first referenceCount of reference, into samples (room for the shorter count): how many there are.
+int Samples_Beyond_Tolerance(const double *signal, int signalCount, const double *reference, int referenceCount,
+                             double atol, double rtol, int *samples);
+
 // One line for the user and for a script: "500 samples compared: 1 beyond tolerance (0.2%), largest
 // absolute difference 0.01 at sample 17, largest relative difference 0.0123, RMS 0.000447", with the
 // samples not compared named when there are any.

@@ -89,6 +89,7 @@ void Refresh_Comparison(void)
     Refresh_Spectrum();
     if (reference.count == 0) {
         SetPlotName(panelHandle, PANEL_GRAPH, plotHandle, "");
+        MarkPlotSamples(panelHandle, PANEL_GRAPH, plotHandle, NULL, 0, COLOUR_AMBER, "");
         return;
     }
     referencePlotHandle = PlotY(panelHandle, PANEL_GRAPH, reference.values, reference.count, DATA_DOUBLE,
@@ -98,6 +99,12 @@ void Refresh_Comparison(void)
     snprintf(name, sizeof name, TranslatedText("Program", "Reference: %s"), reference.name);
     SetPlotName(panelHandle, PANEL_GRAPH, referencePlotHandle, name);
     SetPlotName(panelHandle, PANEL_GRAPH, plotHandle, TranslatedText("Program", "Signal"));
+
+    static int beyond[SAMPLE_COUNT];
+    int marked = Samples_Beyond_Tolerance(data, SAMPLE_COUNT, reference.values, reference.count, compareAtol,
+                                          compareRtol, beyond);
+    MarkPlotSamples(panelHandle, PANEL_GRAPH, plotHandle, beyond, marked, COLOUR_AMBER,
+                    TranslatedText("Program", "Beyond tolerance"));
 
     struct Comparison comparison;
     Compare_Buffers(data, SAMPLE_COUNT, reference.values, reference.count, compareAtol, compareRtol, &comparison);

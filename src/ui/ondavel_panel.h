@@ -93,8 +93,9 @@ int Print_Measurements(int generated);
 
 // Redraws data on the graph, replacing the previous plot.
 void Refresh_Graph(void);
-// Draws the reference beside the signal's plot (after Refresh_Graph), the legend naming both, and
-// puts the comparison's summary on the status line; without a reference, takes its plot away.
+// Draws the reference beside the signal's plot (after Refresh_Graph), the legend naming both, marks
+// the samples beyond tolerance, and puts the comparison's summary on the status line; without a
+// reference, takes its plot and the marks away.
 void Refresh_Comparison(void);
 // Says on the status line what the graph shows once data holds the generated waveform:
 // "Sine: period 125, amplitude 1, noise on", numbers in the user's locale.

@@ -3,6 +3,7 @@
 #include <math.h>
 
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -117,6 +118,19 @@ TEST(Compare, TheLineNamesTheSamplesNotCompared)
     EXPECT_STREQ(text,
                  "2 samples compared (samples 2 to 3 not compared): 1 beyond tolerance (50%), largest absolute "
                  "difference 0.5 at sample 1, largest relative difference 0.2, RMS 0.3535534");
+}
+
+// What the graph marks: the samples beyond tolerance over the shorter of the two, a NaN against a
+// number among them, NaN against NaN not.
+TEST(Compare, NamesTheSamplesBeyondTolerance)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    double signal[6] = {1, 2, nan, nan, 5, 6}, reference[5] = {1, 2.1, nan, 4, 5 + 1e-9};
+    int samples[5] = {-1, -1, -1, -1, -1};
+    EXPECT_EQ(Samples_Beyond_Tolerance(signal, 6, reference, 5, 1e-8, 0.0, samples), 2);
+    EXPECT_EQ(samples[0], 1);
+    EXPECT_EQ(samples[1], 3);
+    EXPECT_EQ(samples[2], -1) << "nothing written past the count";
 }
 
 } // namespace

@@ -122,6 +122,33 @@ int columnsWithRed(const QImage &image)
     return columns;
 }
 
+bool teal(QRgb pixel)
+{
+    return qBlue(pixel) > qRed(pixel) + 40 && qGreen(pixel) > qRed(pixel) + 20;
+}
+
+bool violet(QRgb pixel)
+{
+    return qBlue(pixel) > qGreen(pixel) + 60 && qRed(pixel) > qGreen(pixel) + 30;
+}
+
+bool amber(QRgb pixel)
+{
+    return qRed(pixel) > qGreen(pixel) + 20 && qGreen(pixel) > qBlue(pixel) + 40;
+}
+
+bool seenNear(const QImage &image, double fromSample, double toSample, double value, bool (*is)(QRgb),
+              QCPAxis *valueAxis)
+{
+    QCPAxis *values = valueAxis ? valueAxis : graph()->yAxis;
+    const int row = qRound(values->coordToPixel(value));
+    for (int x = pixelOf(fromSample, 0).x(); x <= pixelOf(toSample, 0).x(); x++)
+        for (int y = row - 2; y <= row + 2; y++)
+            if (image.valid(x, y) && is(image.pixel(x, y)))
+                return true;
+    return false;
+}
+
 QImage renderPdf(const QString &file)
 {
     const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));

@@ -43,6 +43,15 @@ void doubleClick(QPoint at);
 
 // The columns of `image` in which some pixel is red.
 int columnsWithRed(const QImage &image);
+// The colours of the traces beside the red one, antialiased over a light or a dark ground: the
+// reference's teal, a difference's violet, the amber of the marks.
+bool teal(QRgb pixel);
+bool violet(QRgb pixel);
+bool amber(QRgb pixel);
+// Whether some pixel of `image` in the columns of the samples from..to, around the row of the value
+// on that value axis (the left one unless told), passes `is`.
+bool seenNear(const QImage &image, double fromSample, double toSample, double value, bool (*is)(QRgb),
+              QCPAxis *valueAxis = nullptr);
 // Exported pictures as a viewer shows them: a PDF through pdftoppm, an SVG through Qt's renderer.
 QImage renderPdf(const QString &file);
 QImage renderSvg(const QString &file);

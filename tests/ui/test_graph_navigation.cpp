@@ -104,13 +104,14 @@ TEST_F(PlotWindow, TheToolbarShowsItsActionsWithIconsAndTooltipsThatGiveTheShort
         EXPECT_FALSE(action("backAction")->isEnabled()) << "no view to go back to yet";
         EXPECT_FALSE(action("forwardAction")->isEnabled());
 
-        // View lists the panel's own items, then the same and the toolbar itself.
+        // View lists the panel's own items, then the same, the toolbar itself and the differences.
         QStringList inViewMenu;
         for (QAction *item : panelWindow(panelHandle)->findChild<QMenu *>("viewMenu")->actions())
             if (!item->isSeparator())
                 inViewMenu << item->objectName();
-        EXPECT_EQ(inViewMenu, (QStringList{"measurementsAction", "spectrumAction", "toolBarAction", "homeAction",
-                                           "backAction", "forwardAction", "panAction", "zoomAction"}));
+        EXPECT_EQ(inViewMenu,
+                  (QStringList{"measurementsAction", "spectrumAction", "toolBarAction", "homeAction", "backAction",
+                               "forwardAction", "panAction", "zoomAction", "differenceAction", "logDifferenceAction"}));
     });
 }
 

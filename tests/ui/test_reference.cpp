@@ -37,22 +37,6 @@ void compareWith(const QString &file)
     settle();
 }
 
-bool teal(QRgb pixel)
-{
-    return qBlue(pixel) > qRed(pixel) + 40 && qGreen(pixel) > qRed(pixel) + 20;
-}
-
-// Whether some pixel in the columns from..to around the value's row passes `is`.
-bool seenNear(const QImage &image, double fromSample, double toSample, double value, bool (*is)(QRgb))
-{
-    const QPoint from = pixelOf(fromSample, value), to = pixelOf(toSample, value);
-    for (int x = from.x(); x <= to.x(); x++)
-        for (int y = from.y() - 2; y <= from.y() + 2; y++)
-            if (image.valid(x, y) && is(image.pixel(x, y)))
-                return true;
-    return false;
-}
-
 bool red(QRgb pixel)
 {
     return partOfRedLine(pixel);
@@ -117,12 +101,12 @@ TEST_F(Reference, TheReferenceIsADashedTraceOfItsOwnBesideTheRedSignalAndTheLege
         }
         EXPECT_GT(gaps, 0) << "a dashed line";
         EXPECT_TRUE(graph()->legend->visible());
-        ASSERT_EQ(graph()->legend->itemCount(), 2);
+        ASSERT_EQ(graph()->legend->itemCount(), 3);
         QStringList names;
-        for (int i = 0; i < 2; i++)
+        for (int i = 0; i < 3; i++)
             names << qobject_cast<QCPPlottableLegendItem *>(graph()->legend->item(i))->plottable()->name();
         names.sort();
-        EXPECT_EQ(names, (QStringList{"Reference: captured.dat", "Signal"}));
+        EXPECT_EQ(names, (QStringList{"Beyond tolerance", "Reference: captured.dat", "Signal"}));
     });
 }
 

@@ -91,11 +91,24 @@ TEST_F(German, TheReferenceAndItsComparisonSpeakGerman)
             << statusText(panelHandle).toStdString();
         EXPECT_EQ(menuAction(panelHandle, "undoAction")->text(), "&Rückgängig: Vergleichen mit");
         runtime::GraphControl *graph = panelGraph(panelHandle);
-        QStringList names;
-        for (int i = 0; i < graph->legend->itemCount(); i++)
-            names << qobject_cast<QCPPlottableLegendItem *>(graph->legend->item(i))->plottable()->name();
-        names.sort();
-        EXPECT_EQ(names, (QStringList{"Referenz: captured.dat", "Signal"}));
+        const auto legend = [graph] {
+            QStringList names;
+            for (int i = 0; i < graph->legend->itemCount(); i++)
+                names << qobject_cast<QCPPlottableLegendItem *>(graph->legend->item(i))->plottable()->name();
+            names.sort();
+            return names;
+        };
+        EXPECT_EQ(legend(), (QStringList{"Außerhalb der Toleranz", "Referenz: captured.dat", "Signal"}));
+        EXPECT_EQ(menuAction(panelHandle, "differenceAction")->text(), "&Differenz");
+        EXPECT_EQ(menuAction(panelHandle, "logDifferenceAction")->text(), "Differenz auf l&ogarithmischer Achse");
+        chooseMenuItem("viewMenu", "logDifferenceAction");
+        EXPECT_EQ(graph->yAxis2->label(), "|Differenz|");
+        EXPECT_EQ(legend(),
+                  (QStringList{"Außerhalb der Toleranz", "Referenz: captured.dat", "Signal", "|Signal − Referenz|"}));
+        chooseMenuItem("viewMenu", "differenceAction");
+        EXPECT_EQ(graph->yAxis2->label(), "Differenz");
+        ASSERT_TRUE(graph->differencePlot());
+        EXPECT_EQ(graph->differencePlot()->name(), "Signal − Referenz");
         graph->replot(QCustomPlot::rpImmediateRefresh);
         QTest::mouseMove(graph, QPoint(qRound(graph->xAxis->coordToPixel(62)), qRound(graph->yAxis->coordToPixel(0))));
         auto *readout = panelWindow(panelHandle)->findChild<QLabel *>(QStringLiteral("graphReadout"));

@@ -3,6 +3,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "graph/drawing.h"
@@ -24,6 +25,24 @@ protected:
     QString getTickLabel(double tick, const QLocale &locale, QChar formatChar, int precision) override
     {
         return TypesetNumber(QCPAxisTicker::getTickLabel(tick, locale, formatChar, precision), locale);
+    }
+};
+
+// A logarithmic axis's ticks fall on powers of ten: "10⁻⁷", the exponent raised in the text itself,
+// so that it is typeset the same on the screen and in every picture.
+class LogValueTicker : public QCPAxisTickerLog
+{
+protected:
+    QString getTickLabel(double tick, const QLocale &locale, QChar formatChar, int precision) override
+    {
+        const double exponent = std::round(std::log10(tick));
+        if (!(tick > 0) || std::fabs(tick / std::pow(10.0, exponent) - 1) > 1e-9)
+            return TypesetNumber(QCPAxisTickerLog::getTickLabel(tick, locale, formatChar, precision), locale);
+        static const char16_t raised[] = u"⁰¹²³⁴⁵⁶⁷⁸⁹";
+        QString text = QString::number(std::abs(int(exponent)));
+        for (QChar &digit : text)
+            digit = QChar(raised[digit.digitValue()]);
+        return QStringLiteral("10") + (exponent < 0 ? QStringLiteral("⁻") : QString()) + text;
     }
 };
 
@@ -124,6 +143,11 @@ QSharedPointer<QCPAxisTicker> MakeSampleTicker()
 QSharedPointer<QCPAxisTicker> MakeValueTicker()
 {
     return QSharedPointer<QCPAxisTicker>(new TypesetTicker);
+}
+
+QSharedPointer<QCPAxisTicker> MakeLogValueTicker()
+{
+    return QSharedPointer<QCPAxisTicker>(new LogValueTicker);
 }
 
 void ApplyGraphPalette(QCustomPlot *graph, const QList<QSharedPointer<QCPAbstractPaintBuffer>> &buffers)

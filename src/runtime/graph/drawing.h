@@ -23,6 +23,12 @@ void PreparePaintBufferPainter(QCPPainter *painter, double devicePixelRatio);
 QSharedPointer<QCPAxisTicker> MakeSampleTicker();
 // The value axis's ticks, negative ones with the minus sign.
 QSharedPointer<QCPAxisTicker> MakeValueTicker();
+// The same on a logarithmic axis: a tick at each power of ten, or of a power of ten for a wide range.
+QSharedPointer<QCPAxisTicker> MakeLogValueTicker();
+
+// The colour of a difference trace: apart from the red signal and the teal reference, on light and
+// dark grounds alike.
+constexpr QRgb differenceColour = 0x9A4DFF;
 
 // The background, the frame, the grid, the text and the zoom rectangle in the palette's colours (a
 // dark palette gives a dark graph), the opaque buffers among `buffers` included. Plots keep their own.

@@ -141,8 +141,37 @@ QSharedPointer<QCPGraphDataContainer> cutToView(const QCPGraphDataContainer &lin
     return cut;
 }
 
+// The same on a logarithmic value axis, where a line runs straight in the logarithms of its values.
+QSharedPointer<QCPGraphDataContainer> cutToLogView(const QCPGraphDataContainer &line, const QCPRange &x,
+                                                   const QCPRange &y)
+{
+    QVector<QCPGraphData> logarithms;
+    for (auto point = line.constBegin(); point != line.constEnd(); ++point)
+        logarithms.append(QCPGraphData(point->key, point->value > 0 ? std::log10(point->value) : qQNaN()));
+    QCPGraphDataContainer inLogarithms;
+    inLogarithms.set(logarithms, true);
+    auto cut = cutToView(inLogarithms, x, QCPRange(std::log10(y.lower), std::log10(y.upper)));
+    for (auto point = cut->begin(); point != cut->end(); ++point)
+        point->value = std::pow(10.0, point->value);
+    return cut;
+}
+
+// The points of a plot drawn as marks alone that lie in the view.
+QSharedPointer<QCPGraphDataContainer> pointsInView(const QCPGraphDataContainer &points, const QCPRange &x,
+                                                   const QCPRange &y)
+{
+    QVector<QCPGraphData> shown;
+    for (auto point = points.constBegin(); point != points.constEnd(); ++point)
+        if (x.contains(point->key) && y.contains(point->value))
+            shown.append(*point);
+    auto cut = QSharedPointer<QCPGraphDataContainer>::create();
+    cut->set(shown, true);
+    return cut;
+}
+
 // A vector picture has no clip to the plotting area that every viewer honours (an SVG has none): for
-// as long as it is drawn, each plot is its line cut to the view, given back afterwards.
+// as long as it is drawn, each plot is its line cut to the view (or its marks in it), given back
+// afterwards.
 class LinesCutToView
 {
 public:
@@ -151,7 +180,11 @@ public:
         for (int i = 0; i < graph->graphCount(); i++) {
             QCPGraph *plot = graph->graph(i);
             whole.emplace_back(plot, plot->data());
-            plot->setData(cutToView(*plot->data(), plot->keyAxis()->range(), plot->valueAxis()->range()));
+            const QCPRange x = plot->keyAxis()->range(), y = plot->valueAxis()->range();
+            const bool logarithmic = plot->valueAxis()->scaleType() == QCPAxis::stLogarithmic;
+            plot->setData(plot->lineStyle() == QCPGraph::lsNone ? pointsInView(*plot->data(), x, y)
+                          : logarithmic                         ? cutToLogView(*plot->data(), x, y)
+                                                                : cutToView(*plot->data(), x, y));
         }
     }
     ~LinesCutToView()

@@ -149,6 +149,7 @@ bool GraphControl::setReferencePlot(int plotHandle)
         return false;
     for (auto &[handle, plot] : plots)
         plot.reference = handle == plotHandle;
+    updateDifference();
     if (hovering)
         updateReadout(hoverAt);
     else if (sampleCursor >= 0)
@@ -250,6 +251,7 @@ int GraphControl::addPlot(const double *values, int count, int colour, bool dash
     else if (sampleCursor >= 0)
         readOut(sampleCursor, true); // the sample the keys are on has a new value
     describeForAssistiveTools();
+    updateDifference();
     replot(rpQueuedReplot);
     return handle;
 }
@@ -278,7 +280,9 @@ bool GraphControl::removePlot(int plotHandle)
             spare = {};
         }
     }
+    forgetMarks(plotHandle);
     showLegendIfNamed();
+    updateDifference();
     if (hovering)
         updateReadout(hoverAt);
     else if (sampleCursor >= 0)

@@ -55,6 +55,21 @@ public:
     QCPGraph *plot(int plotHandle) const;
     int plotCount() const { return int(plots.size()); }
 
+    // The newest plot's difference from the reference, while the user asks for it and there is a
+    // reference: signal − reference against a value axis of its own on the right, or its magnitude
+    // on a logarithmic one (where a difference of 0 has no place: the line dives below the axis). Drawn beneath the
+    // plots, and made anew whenever a plot comes, goes or becomes the reference.
+    enum class Difference { Hidden, Linear, Logarithmic };
+    void showDifference(Difference shown);
+    Difference differenceAsked() const { return askedDifference; }
+    bool canShowDifference() const; // a reference and a plot to compare with it
+    QCPGraph *differencePlot() const { return differenceTrace.data(); }
+    // Rings in that colour on the plot at those samples (at the reference's value where the plot's is
+    // not a number), named in the legend; in place of the plot's earlier ones, none for no samples.
+    // False for no such plot or a sample it does not have.
+    bool markSamples(int plotHandle, const std::vector<int> &samples, int colour, const QString &name);
+    QCPGraph *marksOf(int plotHandle) const;
+
     QString xAxisTitle() const { return xAxis->label(); }
     void setXAxisTitle(const QString &title)
     {
@@ -99,6 +114,8 @@ signals:
     void navigationChanged();
     // The user chose another view: a gesture's end, Home, Back or Forward.
     void viewChosen();
+    // Whether the difference can be shown, or which one the user asks for, changed.
+    void differenceChanged();
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
@@ -136,6 +153,9 @@ private:
     QCPGraph *takeSpareGraph();
     void dropSpare();
     void hideReadout();
+    void updateDifference();
+    void setDifferenceAxis(Difference shown);
+    void forgetMarks(int plotHandle);
     void clearReadout();
     void setMarker(bool shown, double sample = 0, double value = 0);
     QPointF markerCentre() const;
@@ -163,6 +183,11 @@ private:
     QString givenName;     // the accessible name the panel gave, before any readout
     QString widestTold;    // the widest readout last told with widestReadoutChanged
     PlotsOnlyRedraw plotsOnly;
+    Difference askedDifference = Difference::Hidden;
+    Difference axisShows = Difference::Hidden; // what the right-hand axis is set up for
+    bool couldShowDifference = false;          // as last told with differenceChanged
+    QPointer<QCPGraph> differenceTrace;
+    std::map<int, QPointer<QCPGraph>> marks; // by the handle of the plot they are on
     quint64 look = 0; // counts the changes of what the axes look like beyond their ranges and size
 };
 

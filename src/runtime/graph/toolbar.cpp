@@ -4,6 +4,7 @@
 // The run-time's own actions, their shortcuts and their status tips are the table below.
 #include <QCoreApplication>
 #include <QAction>
+#include <QActionGroup>
 #include <QMainWindow>
 #include <QMenu>
 #include <QToolBar>
@@ -68,7 +69,7 @@ struct ActionEntry {
     bool separatorBefore; // on the toolbar and in the menu
 };
 
-enum Action { Home, Back, Forward, Pan, Zoom, LeaveMode, ToolBarShown, ActionCount };
+enum Action { Home, Back, Forward, Pan, Zoom, Difference, LogDifference, LeaveMode, ToolBarShown, ActionCount };
 
 constexpr QKeyCombination none = QKeyCombination(Qt::Key_unknown);
 
@@ -89,6 +90,13 @@ const ActionEntry actionTable[ActionCount] = {
     {"zoomAction", QT_TRANSLATE_NOOP("GraphToolbar", "&Zoom to Rectangle"), "zoom-select",
      QT_TRANSLATE_NOOP("GraphToolbar", "Drag a rectangle to zoom to it (Esc: leave the mode)"),
      {QKeyCombination(Qt::Key_Z), none}, true, Everywhere, false},
+    {"differenceAction", QT_TRANSLATE_NOOP("GraphToolbar", "&Difference"), nullptr,
+     QT_TRANSLATE_NOOP("GraphToolbar", "Draw the signal minus the reference against an axis of its own"),
+     {none, none}, true, InViewMenu, true},
+    {"logDifferenceAction", QT_TRANSLATE_NOOP("GraphToolbar", "Difference on a &Logarithmic Axis"), nullptr,
+     QT_TRANSLATE_NOOP("GraphToolbar", "Draw the size of the difference on a logarithmic axis, where tiny and "
+                                       "large differences both show"),
+     {none, none}, true, InViewMenu, false},
     // Esc leaves a mode; while there is none, Esc stays with whatever has the focus.
     {"leaveModeAction", "", nullptr, "", {QKeyCombination(Qt::Key_Escape), none}, false, Nowhere, false},
     {"toolBarAction", QT_TRANSLATE_NOOP("GraphToolbar", "&Toolbar"), nullptr,
@@ -172,6 +180,18 @@ void AttachGraphToolBar(Panel &panel)
     QObject::connect(zoom, &QAction::triggered, graph,
                      [graph](bool on) { graph->setDragMode(on ? Mode::ZoomToRectangle : Mode::Default); });
     QObject::connect(leaveMode, &QAction::triggered, graph, [graph] { graph->setDragMode(Mode::Default); });
+    // One difference at a time, or none.
+    using Shown = GraphControl::Difference;
+    QAction *difference = actions[Difference], *logDifference = actions[LogDifference];
+    auto *differences = new QActionGroup(window);
+    differences->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+    differences->addAction(difference);
+    differences->addAction(logDifference);
+    QObject::connect(differences, &QActionGroup::triggered, graph, [=] {
+        graph->showDifference(difference->isChecked()      ? Shown::Linear
+                              : logDifference->isChecked() ? Shown::Logarithmic
+                                                           : Shown::Hidden);
+    });
     // The graph holds the history and the mode; the actions show them.
     const auto showState = [=] {
         back->setEnabled(graph->canGoBack());
@@ -179,8 +199,13 @@ void AttachGraphToolBar(Panel &panel)
         pan->setChecked(graph->dragMode() == Mode::Pan);
         zoom->setChecked(graph->dragMode() == Mode::ZoomToRectangle);
         leaveMode->setEnabled(graph->dragMode() != Mode::Default);
+        // Kept while there is no reference, and shown again with the next one.
+        differences->setEnabled(graph->canShowDifference());
+        difference->setChecked(graph->differenceAsked() == Shown::Linear);
+        logDifference->setChecked(graph->differenceAsked() == Shown::Logarithmic);
     };
     QObject::connect(graph, &GraphControl::navigationChanged, window, showState);
+    QObject::connect(graph, &GraphControl::differenceChanged, window, showState);
     showState();
 
     auto *toolBar = new QToolBar(QCoreApplication::translate("GraphToolbar", "Navigation"), window);

@@ -200,4 +200,33 @@ TEST_F(Graph, ALineFlatButForRoundingGetsTheRangeOfTheExactlyFlatOne)
     EXPECT_GT(small.size(), 0.002);
 }
 
+// Marks belong to their plot: refused for a plot or a sample that is not there (the old ones kept),
+// replaced by the next marks, and gone with the plot.
+TEST_F(Graph, MarksAreOfOnePlotAndGoWithIt)
+{
+    Refresh_Graph();
+    const int marked[] = {3, 499};
+    EXPECT_EQ(MarkPlotSamples(panelHandle, PANEL_GRAPH, plotHandle, marked, 2, COLOUR_AMBER, "marks"), 0);
+    ASSERT_NE(graph->marksOf(plotHandle), nullptr);
+    EXPECT_EQ(graph->marksOf(plotHandle)->dataCount(), 2);
+    EXPECT_EQ(graph->marksOf(plotHandle)->data()->at(1)->value, data[499]);
+    const int outside[] = {3, 500}, negative[] = {-1};
+    EXPECT_EQ(MarkPlotSamples(panelHandle, PANEL_GRAPH, plotHandle, outside, 2, COLOUR_AMBER, ""),
+              RT_ERR_INVALID_ARGUMENT);
+    EXPECT_EQ(MarkPlotSamples(panelHandle, PANEL_GRAPH, plotHandle, negative, 1, COLOUR_AMBER, ""),
+              RT_ERR_INVALID_ARGUMENT);
+    EXPECT_EQ(MarkPlotSamples(panelHandle, PANEL_GRAPH, plotHandle, nullptr, 1, COLOUR_AMBER, ""),
+              RT_ERR_INVALID_ARGUMENT);
+    EXPECT_EQ(MarkPlotSamples(panelHandle, PANEL_GRAPH, plotHandle + 1000, marked, 2, COLOUR_AMBER, ""),
+              RT_ERR_INVALID_PLOT);
+    EXPECT_EQ(graph->marksOf(plotHandle)->dataCount(), 2) << "the marks before the refusals";
+    EXPECT_EQ(MarkPlotSamples(panelHandle, PANEL_GRAPH, plotHandle, marked, 1, COLOUR_AMBER, "marks"), 0);
+    EXPECT_EQ(graph->marksOf(plotHandle)->dataCount(), 1);
+    EXPECT_EQ(graph->graphCount(), 2);
+    Refresh_Graph(); // the plot the marks were on is deleted
+    EXPECT_EQ(graph->graphCount(), 1);
+    EXPECT_EQ(MarkPlotSamples(panelHandle, PANEL_GRAPH, plotHandle, nullptr, 0, COLOUR_AMBER, ""), 0);
+    EXPECT_EQ(graph->graphCount(), 1);
+}
+
 } // namespace
