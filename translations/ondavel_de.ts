@@ -710,13 +710,6 @@ geschrieben werden, wird keine geschrieben.</translation>
     </message>
 </context>
 <context>
-    <name>NumbersPrompt</name>
-    <message>
-        <source>%1 must be a number from 0 on, not “%2”</source>
-        <translation>%1 muss eine Zahl ab 0 sein, nicht „%2“</translation>
-    </message>
-</context>
-<context>
     <name>MeasurementsPanel</name>
     <message>
         <source>Measurements</source>
@@ -873,6 +866,13 @@ geschrieben werden, wird keine geschrieben.</translation>
     <message>
         <source>Measure only the samples the graph shows</source>
         <translation>Nur die Abtastwerte messen, die der Graph zeigt</translation>
+    </message>
+</context>
+<context>
+    <name>NumbersPrompt</name>
+    <message>
+        <source>%1 must be a number from 0 on, not “%2”</source>
+        <translation>%1 muss eine Zahl ab 0 sein, nicht „%2“</translation>
     </message>
 </context>
 <context>
