@@ -114,7 +114,7 @@ TEST_F(Comparison, ATablesColumnIsTheReferenceFromTheMenuAndFromADropWithCtrl)
             EXPECT_EQ(std::vector<double>(data, data + SAMPLE_COUNT), signal) << "the signal is not spliced";
             const Shown now = shown();
             EXPECT_EQ(now.plots, 2);
-            EXPECT_EQ(now.legend, (QStringList{"Reference: sheet.csv", "Signal"}));
+            EXPECT_EQ(now.legend, (QStringList{"Beyond tolerance", "Reference: sheet.csv", "Signal"}));
             EXPECT_EQ(now.reference, (std::vector<double>{0, 1, 2}));
             // Sample 0 is 0 in both; 1 and 2 lie far from the sine's first samples.
             EXPECT_TRUE(now.status.startsWith("3 samples compared (samples 3 to 499 not compared): 2 beyond"))
@@ -147,8 +147,8 @@ TEST_F(Comparison, EveryReferenceStepIsUndoneAndRedoneWithItsTraceLegendAndSumma
             EXPECT_EQ(menuAction(panelHandle, "undoAction")->text(), QStringLiteral("&Undo ") + step.step);
             states.push_back(shown());
         }
-        ASSERT_EQ(states[1].legend, (QStringList{"Reference: captured.dat", "Signal"}));
-        ASSERT_EQ(states[2].legend, (QStringList{"Reference: short.dat", "Signal"}));
+        ASSERT_EQ(states[1].legend, (QStringList{"Beyond tolerance", "Reference: captured.dat", "Signal"}));
+        ASSERT_EQ(states[2].legend, (QStringList{"Beyond tolerance", "Reference: short.dat", "Signal"}));
         ASSERT_EQ(states[2].reference, (std::vector<double>{0, 0.25}));
         ASSERT_EQ(states[3], states[0]) << "cleared, the window is as it was";
 

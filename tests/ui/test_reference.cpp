@@ -131,7 +131,7 @@ TEST_F(Reference, CompareOnTheCommandLineAtATerminalOpensTheWindowWithTheReferen
             for (int i = 0; i < graph()->legend->itemCount(); i++)
                 names << qobject_cast<QCPPlottableLegendItem *>(graph()->legend->item(i))->plottable()->name();
             names.sort();
-            EXPECT_EQ(names, (QStringList{"Reference: captured.dat", "Signal"}));
+            EXPECT_EQ(names, (QStringList{"Beyond tolerance", "Reference: captured.dat", "Signal"}));
             const QString summary = statusText(panelHandle);
             EXPECT_TRUE(summary.startsWith("500 samples compared: 500 beyond tolerance (100%)"))
                 << summary.toStdString();
