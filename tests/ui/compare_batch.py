@@ -6,16 +6,15 @@ import re
 import shutil
 import subprocess
 import sys
+
+from batch_run import batch_environment, work_folder
 import xml.etree.ElementTree as ET
 import zlib
 
 binary, fixtures, work = sys.argv[1:4]
 failures = []
-shutil.rmtree(work, ignore_errors=True)
-shutil.copytree(fixtures, work)
-env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
-# The numbers are read back in the C locale's form.
-env.update(LC_ALL="C", LANG="C", LANGUAGE="")
+work_folder(fixtures, work)
+env = batch_environment()  # the numbers are read back in the C locale's form
 
 
 def run(*args):

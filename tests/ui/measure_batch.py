@@ -5,16 +5,15 @@ Usage: measure_batch.py BINARY FIXTURES WORK"""
 import math
 import os
 import re
-import shutil
 import subprocess
 import sys
 
+from batch_run import batch_environment, work_folder
+
 binary, fixtures, work = sys.argv[1:4]
 failures = []
-shutil.rmtree(work, ignore_errors=True)
-shutil.copytree(fixtures, work)
-env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
-env.update(LC_ALL="C", LANG="C", LANGUAGE="")
+work_folder(fixtures, work)
+env = batch_environment()  # the numbers are read back in the C locale's form
 
 
 def run(*args, extra=None):
