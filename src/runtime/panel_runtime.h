@@ -246,6 +246,8 @@ const char *GetCommandLineFile(void);
 // One line on standard error, after the program's name: what is wrong with what the command line asked.
 // Control characters in it (a name's terminal escapes) are written as \xNN, letters as they are.
 void ReportCommandLineProblem(const char *problem);
+// The folder the running program's executable is in, without a closing '/'; "" when unknown.
+const char *ProgramDirectory(void);
 
 // Application and event loop.
 // Nonzero when ready; 0 when no display or the command line is not one the program takes (read again

@@ -18,8 +18,10 @@
 // The batch options that draw with Qt: a run naming one is the window library's to make.
 static const char *const drawingOptions[] = {"export-graph"};
 
-// Loads the window's library, found through the executable's RUNPATH, and hands it the whole command
-// line, which it reads again: its exit status, or -1 said on standard error when it cannot be loaded.
+// Loads the window's library and hands it the whole command line, which it reads again: its exit
+// status, or -1 said on standard error when it cannot be loaded. The library is named by its full
+// path, where the RUNPATH says it is (beside the program in the build, in the program's own folder
+// when installed): a sanitizer's dlopen searches its own library's paths, not the program's.
 static int Open_Window(int argc, char *argv[])
 {
     // Calls bound when first made, as at a program's start: RTLD_NOW would bind every call of every
@@ -27,7 +29,15 @@ static int Open_Window(int argc, char *argv[])
     // library it brings finds names in its own libraries first, as a program linked to them does,
     // not after searching this program's (3 M instructions more at every start). The address
     // sanitizer's run-time must come first, so there the usual order is kept.
-    void *window = dlopen(WINDOW_LIBRARY, RTLD_LAZY | RTLD_LOCAL | DEEP_BINDING);
+    const char *const folders[] = {"", "/" INSTALLED_WINDOW_FOLDER};
+    void *window = nullptr;
+    for (const char *folder : folders) {
+        char path[FILE_PATH_SIZE];
+        snprintf(path, sizeof path, "%s%s/%s", ProgramDirectory(), folder, WINDOW_LIBRARY);
+        window = dlopen(path, RTLD_LAZY | RTLD_LOCAL | DEEP_BINDING);
+        if (window)
+            break;
+    }
     int (*entry)(int, char **) = window ? (int (*)(int, char **))dlsym(window, "Ondavel_Window") : nullptr;
     if (!entry) {
         const char *why = dlerror();

@@ -16,6 +16,8 @@
 
 #include "front/catalogue.h"
 
+#include "panel_runtime.h"
+
 namespace runtime {
 
 namespace {
@@ -363,3 +365,9 @@ bool SameConversions(const char *format, const char *other)
 }
 
 } // namespace runtime
+
+const char *ProgramDirectory(void)
+{
+    static const std::string directory = runtime::ExecutableDirectory();
+    return directory.c_str();
+}
