@@ -7,7 +7,9 @@
 
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -318,6 +320,59 @@ TEST_F(Spectrum, TheReadoutTellsFrequencyAndLevelAndTheExportWritesThePicture)
         QImage picture(path("spectrum.png"));
         ASSERT_FALSE(picture.isNull()) << "a PNG was written";
         EXPECT_GT(columnsWithRed(picture), picture.width() / 2) << "the spectrum's line across it";
+        HidePanel(spectrumHandle);
+    });
+}
+
+// The spectrum after each commit is what it shows once everything is drawn again: the peak's label
+// moves with the plots redrawn, and nothing of it stays where it was.
+TEST_F(Spectrum, EachCommitShowsExactlyWhatAFullRedrawShows)
+{
+    const bool loadedBefore = fftwLoaded();
+    run([&] {
+        setParameter(periodControl(), "100");
+        showMeasurements();
+        QTest::keyClick(periodControl(), Qt::Key_Up);
+        if (!loadedBefore)
+            EXPECT_FALSE(fftwLoaded()) << "a commit with the spectrum hidden measures the period by crossings";
+        showSpectrum();
+        runtime::GraphControl *spectrum = spectrumGraph();
+        const auto frame = [spectrum] { return spectrum->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+        const auto click = [](int control) {
+            QTest::mouseClick(panelControl<QCheckBox>(spectrumHandle, control), Qt::LeftButton, {}, QPoint(8, 8));
+        };
+        struct Step {
+            const char *name;
+            std::function<void()> act;
+        };
+        const std::vector<Step> steps = {
+            {"period up", [] { QTest::keyClick(periodControl(), Qt::Key_Up); }},
+            {"period up again", [] { QTest::keyClick(periodControl(), Qt::Key_Up); }},
+            {"period down", [] { QTest::keyClick(periodControl(), Qt::Key_Down); }},
+            {"period 250, the peak far left", [] { setParameter(periodControl(), "250"); }},
+            {"period 3, the peak far right", [] { setParameter(periodControl(), "3"); }},
+            {"period 4", [] { setParameter(periodControl(), "4"); }},
+            {"amplitude 0, no peak", [] { setParameter(amplitudeControl(), "0"); }},
+            {"amplitude 1 again", [] { setParameter(amplitudeControl(), "1"); }},
+            {"in Hz", [&] { click(SPECTRUM_CHKHZ); }},
+            {"period in Hz", [] { QTest::keyClick(periodControl(), Qt::Key_Up); }},
+            {"no window", [&] { click(SPECTRUM_CHKHANN); }},
+            {"period with no window", [] { QTest::keyClick(periodControl(), Qt::Key_Down); }},
+            {"period with no window again", [] { QTest::keyClick(periodControl(), Qt::Key_Down); }},
+        };
+        for (const Step &step : steps) {
+            step.act();
+            QCoreApplication::processEvents(); // the replot the change asked for
+            const QImage shown = frame();
+            spectrum->replotFully(QCustomPlot::rpImmediateRefresh);
+            const QImage full = frame();
+            ASSERT_EQ(shown.size(), full.size()) << step.name;
+            int differing = 0;
+            for (int y = 0; y < shown.height(); y++)
+                for (int x = 0; x < shown.width(); x++)
+                    differing += shown.pixel(x, y) != full.pixel(x, y);
+            EXPECT_EQ(differing, 0) << step.name << ": pixels that differ from a full redraw";
+        }
         HidePanel(spectrumHandle);
     });
 }

@@ -193,11 +193,19 @@ int SetCtrlVal(int panelHandle, int control, const char *text)
     static constexpr char givenName[] = "ondavelGivenAccessibleName";
     if (!label->property(givenName).isValid())
         label->setProperty(givenName, label->accessibleName());
+    // The same text again (most of a panel's values on each refresh): nothing to lay out or repaint.
+    if (label->textFormat() == Qt::PlainText && label->text() == shown && label->isHidden() == shown.isEmpty())
+        return 0;
     const QString name = label->property(givenName).toString();
     label->setTextFormat(Qt::PlainText);
     label->setText(shown);
     label->setAccessibleName(name.isEmpty() ? shown : name + QStringLiteral(": ") + shown);
     label->setHidden(shown.isEmpty());
+    // Docked, a label only widens: a narrower value leaves the dock as wide as it was, and the main
+    // window's graph its size (a graph resized is drawn again in full).
+    const Panel *panel = FindPanel(panelHandle);
+    if (panel && PanelDock(*panel) && !shown.isEmpty() && label->sizeHint().width() > label->minimumWidth())
+        label->setMinimumWidth(label->sizeHint().width());
     return 0;
 }
 

@@ -14,10 +14,12 @@ inline constexpr char fileTypeNames[] = "fileTypeNames";
 // A numeric control: how a refused value is told ("Period must be 1 to 100000 samples").
 inline constexpr char valueName[] = "valueName";
 inline constexpr char unit[] = "unit";
-// A graph control: its axes' titles, and the title its exported pictures carry.
+// A graph control: its axes' titles, the title its exported pictures carry, and the step its value
+// axis's ends are rounded out to when it fits the data (none: to the margin's first digit).
 inline constexpr char xAxisTitle[] = "xAxisTitle";
 inline constexpr char yAxisTitle[] = "yAxisTitle";
 inline constexpr char pictureTitle[] = "pictureTitle";
+inline constexpr char valueAxisStep[] = "valueAxisStep";
 // A menu or an action the run-time works itself, and an action the graph's toolbar shows with this
 // icon.
 inline constexpr char role[] = "role";

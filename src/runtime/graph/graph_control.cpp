@@ -309,7 +309,7 @@ int GraphControl::addPointLabel(double x, double y, const QString &label, int co
     text->setClipToAxisRect(true);
     const int handle = nextPlotHandle++;
     plots[handle] = Plot{graph, {}, false, text};
-    look++;
+    // On the plots' layer, redrawn with them: a label moved by a commit costs no full replot.
     replot(rpQueuedReplot);
     return handle;
 }
@@ -521,6 +521,12 @@ void GraphControl::rescaleToData()
         };
         low = std::min(outward(low - margin, std::floor), low - margin);
         high = std::max(outward(high + margin, std::ceil), high + margin);
+        // Ends on whole steps where the panel file asks for them: a spectrum's floor of rounding noise
+        // moves by a few dB with each signal, its axis then not at all.
+        if (valueStep > 0 && std::isfinite(valueStep)) {
+            low = std::min(std::floor(low / valueStep) * valueStep, low);
+            high = std::max(std::ceil(high / valueStep) * valueStep, high);
+        }
     }
     yAxis->setRange(low, high);
 }

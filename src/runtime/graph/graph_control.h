@@ -33,6 +33,7 @@ class GraphControl : public QCustomPlot
     Q_PROPERTY(QString xAxisTitle READ xAxisTitle WRITE setXAxisTitle)
     Q_PROPERTY(QString yAxisTitle READ yAxisTitle WRITE setYAxisTitle)
     Q_PROPERTY(QString pictureTitle READ pictureTitle WRITE setPictureTitle)
+    Q_PROPERTY(double valueAxisStep READ valueAxisStep WRITE setValueAxisStep)
 public:
     explicit GraphControl(QWidget *parent = nullptr);
     ~GraphControl() override;
@@ -84,6 +85,8 @@ public:
     }
     QString pictureTitle() const { return picture; }
     void setPictureTitle(const QString &title) { picture = title; }
+    double valueAxisStep() const { return valueStep; }
+    void setValueAxisStep(double step) { valueStep = step; }
 
     void showAllData(); // and forget the user's view
 
@@ -188,6 +191,7 @@ private:
     bool couldShowDifference = false;          // as last told with differenceChanged
     QPointer<QCPGraph> differenceTrace;
     std::map<int, QPointer<QCPGraph>> marks; // by the handle of the plot they are on
+    double valueStep = 0;                    // the value axis's ends on multiples of it when above 0
     quint64 look = 0; // counts the changes of what the axes look like beyond their ranges and size
 };
 

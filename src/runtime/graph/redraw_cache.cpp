@@ -118,6 +118,11 @@ void PlotsOnlyRedraw::noteWherePlotsAre(QCustomPlot *graph, const QImage &frame)
         lowY = std::min(lowY, fromY);
         highY = std::max(highY, toY);
     };
+    // An item drawn with the plots (a point's label) may be anywhere in the area it is clipped to.
+    QCPLayer *plots = plotsLayer(graph);
+    for (int i = 0; i < graph->itemCount(); i++)
+        if (graph->item(i)->realVisibility() && (!plots || graph->item(i)->layer() == plots))
+            mark(area.left(), area.right(), area.top(), area.bottom());
     for (int i = 0; i < graph->plottableCount(); i++) {
         auto *plot = qobject_cast<QCPGraph *>(graph->plottable(i));
         if (!plot || !plot->realVisibility())

@@ -47,7 +47,9 @@ const std::vector<WidgetClass> &widgetClasses()
         {"QSpinBox",
          {"minimum", "maximum", "singleStep", "value", "prefix", "suffix", "alignment", "accelerated"},
          make<QSpinBox>},
-        {"GraphControl", {property::xAxisTitle, property::yAxisTitle, property::pictureTitle}, make<GraphControl>},
+        {"GraphControl",
+         {property::xAxisTitle, property::yAxisTitle, property::pictureTitle, property::valueAxisStep},
+         make<GraphControl>},
     };
     return classes;
 }
