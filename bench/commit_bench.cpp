@@ -39,25 +39,12 @@
 #include "core/panel_table.h"
 #include "graph/graph_control.h"
 #include "ondavel_panel.h"
+#include "paint_counter.h"
 #include "table.h"
 
 int program_main(int argc, char *argv[]); // the program's main, renamed for this harness
 
 namespace {
-
-// Counts the paint events a widget has received; seen after the event loop returns, a paint is
-// complete and its frame flushed to the window.
-class PaintCounter : public QObject
-{
-public:
-    int paints = 0;
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            paints++;
-        return false;
-    }
-};
 
 PaintCounter graphPaints;
 PaintCounter floorPaints;

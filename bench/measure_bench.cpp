@@ -13,24 +13,12 @@
 #include "collector.h"
 #include "core/panel_table.h"
 #include "ondavel_panel.h"
+#include "paint_counter.h"
 #include "table.h"
 
 int program_main(int argc, char *argv[]); // the program's main, renamed for this harness
 
 namespace {
-
-// Counts the paint events a widget has received.
-class PaintCounter : public QObject
-{
-public:
-    int paints = 0;
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            paints++;
-        return false;
-    }
-};
 
 PaintCounter graphPaints, spectrumPaints;
 
