@@ -236,7 +236,7 @@ int GraphControl::addPlot(const double *values, int count, int colour, bool dash
         plots.insert(std::move(spare));
         spare = {};
     } else {
-        plots[handle] = Plot{graph, std::vector<double>(values, values + count)};
+        plots[handle] = Plot{graph, std::vector<double>(values, values + count), false, {}};
     }
     // Told against what was told last, not against the plots just before: a new plot in place of
     // one of the same length (every commit) changes nothing.
