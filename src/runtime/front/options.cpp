@@ -30,22 +30,6 @@ const CommandLineOption ownOptions[] = {
     {nullptr, nullptr, nullptr},
 };
 
-// The text in the user's language with %1, %2, ... put in, in one pass, as Qt's arg() does.
-std::string Filled(const char *pattern, std::initializer_list<std::string> values)
-{
-    std::string out;
-    for (const char *p = pattern; *p; p++) {
-        const size_t number = p[0] == '%' && p[1] >= '1' && p[1] <= '9' ? size_t(p[1] - '0') : 0;
-        if (number == 0 || number > values.size()) {
-            out += *p;
-            continue;
-        }
-        out += values.begin()[number - 1];
-        p++;
-    }
-    return out;
-}
-
 std::string Translated(const char *context, const char *text)
 {
     return TranslatedText(context, text);
@@ -205,6 +189,21 @@ bool LooksLikeOption(const char *value)
 }
 
 } // namespace
+
+std::string Filled(const char *pattern, std::initializer_list<std::string> values)
+{
+    std::string out;
+    for (const char *p = pattern; *p; p++) {
+        const size_t number = p[0] == '%' && p[1] >= '1' && p[1] <= '9' ? size_t(p[1] - '0') : 0;
+        if (number == 0 || number > values.size()) {
+            out += *p;
+            continue;
+        }
+        out += values.begin()[number - 1];
+        p++;
+    }
+    return out;
+}
 
 bool ReadOptions(char **argv)
 {

@@ -3,6 +3,8 @@
 // it so before it knows whether a window is wanted; the Qt run-time's command line reads it the same.
 #pragma once
 
+#include <initializer_list>
+#include <string>
 #include <vector>
 
 namespace runtime {
@@ -13,5 +15,7 @@ namespace runtime {
 bool ReadOptions(char **argv);
 // Where Qt's own options stand in argv, as the last ReadOptions found them: Qt is given these alone.
 const std::vector<int> &QtArgumentPlaces();
+// The pattern with %1, %2, ... put in, in one pass, as Qt's arg() does.
+std::string Filled(const char *pattern, std::initializer_list<std::string> values);
 
 } // namespace runtime
