@@ -1,7 +1,8 @@
 // Start to the first red pixel on the screen, one instrument for every program: it starts each one
 // by turns on the display it is given and polls the windows mapped on it (xcb GetImage) until one
 // shows a pixel of the sine's red. Ondavel draws its start-up sine; gnuplot (x11 terminal) and
-// matplotlib (Qt) plot the same 500 values from the data file Ondavel saves for it.
+// matplotlib (Qt) plot the same 500 values from the data file Ondavel saves for it. Each row says the
+// themes its programs ran with: Ondavel's as it reads them back from Qt, the others' as far as known.
 //
 //   bench_first_red RUNS DATA_FILE ONDAVEL MATPLOTLIB_SCRIPT
 #include <errno.h>
@@ -145,6 +146,31 @@ double Launch(const std::vector<std::string> &command)
     return seconds;
 }
 
+// The themes the program runs with, as it reads them back from Qt: one start more, not timed, with
+// ONDAVEL_BENCH_FIRST_FRAME=1, under which it prints them below its first frame's time and exits.
+std::string ThemesOf(const std::string &program)
+{
+    FILE *said = popen(("ONDAVEL_BENCH_FIRST_FRAME=1 '" + program + "'").c_str(), "r");
+    if (!said)
+        Fail(strerror(errno));
+    std::string text;
+    char buffer[256];
+    for (size_t n; (n = fread(buffer, 1, sizeof buffer, said)) > 0;)
+        text.append(buffer, n);
+    if (pclose(said) != 0 || ThemesSaid(text).empty())
+        Fail(program + " did not say its themes at its first frame");
+    return ThemesSaid(text);
+}
+
+// matplotlib's Qt is asked for the platform theme the environment names, and draws its toolbar with
+// its own icons; which plug-in it took it does not say.
+std::string MatplotlibThemes()
+{
+    const char *asked = getenv("QT_QPA_PLATFORMTHEME");
+    return std::string("platform theme ") + (asked && *asked ? std::string(asked) + " asked" : "unset")
+           + ", its plug-in not told, matplotlib's own toolbar icons";
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -188,14 +214,15 @@ int main(int argc, char **argv)
                 times[which].push_back(seconds);
         }
     const std::string measured = "process start to the first red pixel on the screen, " + std::to_string(runs)
-                                 + " runs";
+                                 + " runs; " + ThemesOf(argv[3]);
     const Summary gnuplot = Summarise(Ratios(times[0], times[1]));
     const Summary matplotlib = Summarise(Ratios(times[0], times[2]));
-    PrintRow("first red pixel", measured, Seconds(Summarise(times[0])), "gnuplot, x11: " + Seconds(Summarise(times[1])),
-             Times(gnuplot), "≤ 1.00×", AtMost(gnuplot.median, 1.00));
     PrintRow("first red pixel", measured, Seconds(Summarise(times[0])),
-             "matplotlib, QtAgg: " + Seconds(Summarise(times[2])), Times(matplotlib), "≤ 0.10×",
-             AtMost(matplotlib.median, 0.10));
+             "gnuplot, x11 (no toolkit: no platform or icon theme): " + Seconds(Summarise(times[1])), Times(gnuplot),
+             "≤ 1.00×", AtMost(gnuplot.median, 1.00));
+    PrintRow("first red pixel", measured, Seconds(Summarise(times[0])),
+             "matplotlib, QtAgg (" + MatplotlibThemes() + "): " + Seconds(Summarise(times[2])), Times(matplotlib),
+             "≤ 0.10×", AtMost(matplotlib.median, 0.10));
     xcb_disconnect(connection);
     return 0;
 }

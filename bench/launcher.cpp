@@ -97,8 +97,7 @@ Start Launch(const char *program)
     Start start;
     start.seconds = double(atoll(said.c_str()) - started) * 1e-9;
     start.peakBytes = double(usage.ru_maxrss) * 1024.0;
-    if (const size_t line = said.find('\n'); line != std::string::npos)
-        start.themes = said.substr(line + 1, said.find('\n', line + 1) - line - 1);
+    start.themes = ThemesSaid(said);
     if (underCallgrind) {
         const std::string file = callgrindDirectory + "/callgrind." + std::to_string(pid);
         start.instructions = CallgrindCount(file);

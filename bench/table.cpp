@@ -102,3 +102,9 @@ double CallgrindCount(const std::string &file)
     std::fclose(in);
     return total;
 }
+
+std::string ThemesSaid(const std::string &said)
+{
+    const size_t line = said.find('\n');
+    return line == std::string::npos ? std::string() : said.substr(line + 1, said.find('\n', line + 1) - line - 1);
+}

@@ -30,3 +30,7 @@ double CallgrindCount(const std::string &file);
 
 // The verdict on a goal "at most `goal`", judged on the median.
 std::string AtMost(double median, double goal);
+
+// What a program started with ONDAVEL_BENCH_FIRST_FRAME=1 printed: the themes it ran with, from the
+// line below its first frame's time ("" when it printed none).
+std::string ThemesSaid(const std::string &said);

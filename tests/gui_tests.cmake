@@ -21,7 +21,8 @@ function(add_gui_test name)
   add_executable(${name} ${ARGN} $<TARGET_OBJECTS:ondavel_program_for_tests>)
   target_link_libraries(${name} PRIVATE gui_test_support)
   # A test left waiting (a modal dialog no one answers is failed by the harness after a minute) ends here.
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+  # WithoutFftw.* runs only where FFTW is hidden (spectrum_without_fftw_* below).
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST TEST_FILTER "-WithoutFftw.*"
     PROPERTIES ENVIRONMENT "${OFFSCREEN_PLATFORM}" TIMEOUT 300)
 endfunction()
 
@@ -148,14 +149,34 @@ add_test_on_x(NAME toolbar_icons_from_breeze SCREEN 1280x900 TOOLS xdotool
 # on a small screen at twice the scale.
 add_test(NAME command_line_options COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/ui/command_line.sh $<TARGET_FILE:ondavel> options)
 add_test(NAME command_line_batch COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/ui/command_line.sh $<TARGET_FILE:ondavel> batch)
+# Each file the batch line loads read once, counted by Linux.
+if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
+  add_test_needing(NAME command_line_reads_each_file_once TOOLS python3
+    COMMAND python3 ${CMAKE_CURRENT_SOURCE_DIR}/ui/batch_reads.py $<TARGET_FILE:ondavel>
+      ${CMAKE_CURRENT_BINARY_DIR}/command_line_reads)
+endif()
 # --compare's printed numbers against numpy's for the same references, and its exit codes.
 add_test_needing(NAME command_line_compare TOOLS python3
   COMMAND python3 ${CMAKE_CURRENT_SOURCE_DIR}/ui/compare_batch.py $<TARGET_FILE:ondavel>
     ${CMAKE_CURRENT_SOURCE_DIR}/signal/fixtures/compare ${CMAKE_CURRENT_BINARY_DIR}/command_line_compare)
-# --measure's printed numbers and --export-spectrum's file against numpy's for the same signals.
+# Where FFTW cannot be loaded: a folder searched first (LD_LIBRARY_PATH) holds in its name a file that
+# is no library (the loader stops there, as where none is installed), or a library without its calls.
+set(WITHOUT_FFTW ${CMAKE_CURRENT_BINARY_DIR}/without_fftw)
+file(WRITE ${WITHOUT_FFTW}/missing/libfftw3.so.3 "")
+add_library(fftw_without_its_calls SHARED support/fftw_without_its_calls.cpp)
+set_target_properties(fftw_without_its_calls PROPERTIES PREFIX lib OUTPUT_NAME fftw3 SUFFIX .so.3 NO_SONAME ON
+  LIBRARY_OUTPUT_DIRECTORY ${WITHOUT_FFTW}/incomplete)
+foreach(kind missing incomplete)
+  add_test(NAME spectrum_without_fftw_${kind} COMMAND test_measurements --gtest_filter=WithoutFftw.*)
+  set_tests_properties(spectrum_without_fftw_${kind} PROPERTIES
+    ENVIRONMENT "${OFFSCREEN_PLATFORM};LD_LIBRARY_PATH=${WITHOUT_FFTW}/${kind}" TIMEOUT 300)
+endforeach()
+# --measure's printed numbers and --export-spectrum's file against numpy's for the same signals, also
+# where FFTW cannot be loaded.
 add_test_needing(NAME command_line_measure TOOLS python3
   COMMAND python3 ${CMAKE_CURRENT_SOURCE_DIR}/ui/measure_batch.py $<TARGET_FILE:ondavel>
-    ${CMAKE_CURRENT_SOURCE_DIR}/signal/fixtures/measure ${CMAKE_CURRENT_BINARY_DIR}/command_line_measure)
+    ${CMAKE_CURRENT_SOURCE_DIR}/signal/fixtures/measure ${CMAKE_CURRENT_BINARY_DIR}/command_line_measure
+    ${WITHOUT_FFTW})
 add_test_on_x(NAME command_line_file SCREEN 1280x900 TOOLS xdotool python3
   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/ui/command_line.sh $<TARGET_FILE:ondavel> file)
 add_test_on_x(NAME settings_kept_in_a_sound_place_only SCREEN 1280x900 TOOLS xdotool

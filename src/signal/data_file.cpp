@@ -357,11 +357,13 @@ static int Take_Token(struct Reading *r, const char *filename, long long at)
 // whose first non-blank character is '#' are comments (numpy and gnuplot write them); a '#'
 // anywhere else is part of a token. A NUL byte, which no text holds, ends the reading as soon as it
 // is reached: a file of zeros (a sparse hole behind a '#') is refused at once instead of read whole.
-// 0, or -1 with r->report saying why the file is not read; -2 for text in UTF-16, not read here.
+// 0, or -1 with r->report saying why the file is not read; -2 for text in UTF-16, not read here (the
+// r->bytesRead bytes read of it left in chunk).
+static char chunk[CHUNK_SIZE]; // too large for the stack of every system
+
 static int Read_Values(Platform_File file, const char *filename, struct Reading *r)
 {
-    static char chunk[CHUNK_SIZE]; // too large for the stack of every system
-    int lineBlank = 1;             // nothing but white space yet on this line
+    int lineBlank = 1; // nothing but white space yet on this line
     int inComment = 0;
     r->found.count = 0;
     r->found.beyond = 0;
@@ -375,8 +377,10 @@ static int Read_Values(Platform_File file, const char *filename, struct Reading 
     const char *reason = NULL;
     long long n = Read_At_Least(file, chunk, sizeof chunk, 3, &reason);
     size_t start = (n >= 3 && memcmp(chunk, BYTE_ORDER_MARK, 3) == 0) ? 3 : 0;
-    if (n >= 2 && (memcmp(chunk, "\xFF\xFE", 2) == 0 || memcmp(chunk, "\xFE\xFF", 2) == 0))
+    if (n >= 2 && (memcmp(chunk, "\xFF\xFE", 2) == 0 || memcmp(chunk, "\xFE\xFF", 2) == 0)) {
+        r->bytesRead = n;
         return -2; // UTF-16: for the table reader, which turns it into UTF-8
+    }
     while (n > 0) {
         r->bytesRead += n;
         const long long chunkAt = r->bytesRead - n; // the file offset of chunk[0]
@@ -470,11 +474,13 @@ int Load_Data(const char *filename, double *into, int size, struct Load_Report *
     static struct Reading reading;
     reading.report = report->text;
     int result = Read_Values(file, filename, &reading);
-    Platform_Close_File(file);
+    // What was read goes on to the UTF-16 reader with the open file: each file read once.
+    const struct Begun_Read begun = {chunk, (size_t)reading.bytesRead, file, lookWhole && lookLeft == 0};
     lookLeft = 0;
     lookWhole = 0;
     if (result == -2)
-        return Load_Wide_Data(filename, into, size, report);
+        return Load_Wide_Data(filename, &begun, into, size, report);
+    Platform_Close_File(file);
     if (result < 0)
         return 0;
     report->valuesLoaded = reading.found.count < size ? reading.found.count : size;

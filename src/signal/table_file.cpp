@@ -168,14 +168,20 @@ static int Keep_Look(const char *filename, const char *bytes, size_t length, Pla
 // or the reason it cannot be read. Text read in part ends on a record boundary; a text that ends its
 // lines with CR alone (old Mac files) has them as line feeds.
 // A look (keep) is kept for the load that follows it when handing is on; a load takes a kept look's
-// bytes and reads only what follows them.
-static const char *Read_Text(const char *filename, size_t limit, size_t *length, int *whole, long long *nulAt, int keep)
+// bytes and reads only what follows them, or begun's (not NULL) when another reader began the file.
+static const char *Read_Text(const char *filename, size_t limit, size_t *length, int *whole, long long *nulAt, int keep,
+                             const struct Begun_Read *begun)
 {
     Platform_File file;
     size_t have = 0;
     *whole = 0;
     const char *reason = NULL;
-    if (!Take_Table_Look(filename, wide, limit + 1, &have, &file, whole))
+    if (begun) {
+        have = begun->length < limit + 1 ? begun->length : limit + 1;
+        memcpy(wide, begun->bytes, have);
+        file = begun->file;
+        *whole = begun->whole && have == begun->length;
+    } else if (!Take_Table_Look(filename, wide, limit + 1, &have, &file, whole))
         reason = Platform_Open_File(filename, &file);
     if (reason)
         return reason;
@@ -572,7 +578,7 @@ int Find_Table_Layout(const char *filename)
     size_t length;
     int whole;
     long long nulAt;
-    const char *reason = Read_Text(filename, TABLE_LOOK_MAX, &length, &whole, &nulAt, 1);
+    const char *reason = Read_Text(filename, TABLE_LOOK_MAX, &length, &whole, &nulAt, 1, NULL);
     if (reason) {
         snprintf(dataFileReport, sizeof dataFileReport, Translate_Text("DataFile", "Could not load %s: %s"), filename,
                  reason);
@@ -713,8 +719,9 @@ static int Same_Mark(int j, char mark, long line, const char *described, struct 
     return 0;
 }
 
-int Load_Table_Column(const char *filename, const struct Table_Layout *layout, int column, int skipRows, double *into,
-                      int size, struct Load_Report *report)
+// Load_Table_Column, from the bytes another reader began with when begun is not NULL.
+static int Load_Column(const char *filename, const struct Table_Layout *layout, int column, int skipRows, double *into,
+                       int size, struct Load_Report *report, const struct Begun_Read *begun)
 {
     report->valuesLoaded = 0;
     const int inOrder = column == TABLE_READING_ORDER;
@@ -732,12 +739,14 @@ int Load_Table_Column(const char *filename, const struct Table_Layout *layout, i
     if (!inOrder && (column < 1 || column > layout->columns)) {
         snprintf(report->text, sizeof report->text, Translate_Text("DataFile", "Could not load %s: it has %d columns"),
                  described, layout->columns);
+        if (begun)
+            Platform_Close_File(begun->file);
         return 0;
     }
     size_t length;
     int whole;
     long long nulAt;
-    const char *reason = Read_Text(filename, TABLE_READ_MAX, &length, &whole, &nulAt, 0);
+    const char *reason = Read_Text(filename, TABLE_READ_MAX, &length, &whole, &nulAt, 0, begun);
     if (reason) {
         snprintf(report->text, sizeof report->text, Translate_Text("DataFile", "Could not load %s: %s"), described,
                  reason);
@@ -831,6 +840,12 @@ int Load_Table_Column(const char *filename, const struct Table_Layout *layout, i
     return 1;
 }
 
+int Load_Table_Column(const char *filename, const struct Table_Layout *layout, int column, int skipRows, double *into,
+                      int size, struct Load_Report *report)
+{
+    return Load_Column(filename, layout, column, skipRows, into, size, report, NULL);
+}
+
 int OpenTableColumn(const char *filename, int column, int skipRows)
 {
     dataFileValuesLoaded = 0;
@@ -841,12 +856,13 @@ int OpenTableColumn(const char *filename, int column, int skipRows)
     return loaded;
 }
 
-int Load_Wide_Data(const char *filename, double *into, int size, struct Load_Report *report)
+int Load_Wide_Data(const char *filename, const struct Begun_Read *begun, double *into, int size,
+                   struct Load_Report *report)
 {
     static struct Table_Layout numbers; // one number after another, blanks between
     numbers.delimiter = ' ';
     numbers.decimal = '.';
     numbers.columns = 0;
     numbers.headerLine = 0;
-    return Load_Table_Column(filename, &numbers, TABLE_READING_ORDER, 0, into, size, report);
+    return Load_Column(filename, &numbers, TABLE_READING_ORDER, 0, into, size, report, begun);
 }

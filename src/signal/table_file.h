@@ -76,8 +76,19 @@ int Find_Table_Column(const char *name);
 // characters in the names shown escaped.
 void Describe_Table_Columns(char *text, size_t size, const char *filename);
 
+// What a reader read of a file before it found the file is for another: the bytes at bytes, and the
+// file, open after them; whole when the file ended there.
+struct Begun_Read {
+    const char *bytes;
+    size_t length;
+    Platform_File file;
+    int whole;
+};
+
 // As Load_Data, for a data file in UTF-16 (a byte order mark first): its numbers in reading order.
-int Load_Wide_Data(const char *filename, double *into, int size, struct Load_Report *report);
+// Load_Data began the file: its bytes are taken, not read again, and the file closed.
+int Load_Wide_Data(const char *filename, const struct Begun_Read *begun, double *into, int size,
+                   struct Load_Report *report);
 
 // The delimiter in words: "comma", "semicolon", "tab", "spaces".
 const char *Table_Delimiter_Name(char delimiter);

@@ -471,14 +471,17 @@ TEST_P(HandedLookTest, TheLoadFindsWhatItsOwnReadWould)
     EXPECT_EQ(handed.first, own.first);
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, HandedLookTest,
-                         testing::Values(HandedLook{"a_short_data_file", Lines(20, ".5"), nullptr},
-                                         // Longer than a look: the load goes on where the look stopped.
-                                         HandedLook{"a_data_file_past_the_look", Lines(20000, ".25"), nullptr},
-                                         HandedLook{"a_table", "time,value\n" + Lines(30, ",2.5"), "value"},
-                                         HandedLook{"a_table_past_the_look", "time,value\n" + Lines(12000, ",2.5"),
-                                                    "2"}),
-                         [](const testing::TestParamInfo<HandedLook> &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Files, HandedLookTest,
+    testing::Values(HandedLook{"a_short_data_file", Lines(20, ".5"), nullptr},
+                    // Longer than a look: the load goes on where the look stopped.
+                    HandedLook{"a_data_file_past_the_look", Lines(20000, ".25"), nullptr},
+                    // UTF-16: the data-file reader hands what it read on.
+                    HandedLook{"a_utf16_data_file", Utf16(Lines(20, ".5"), false), nullptr},
+                    HandedLook{"a_utf16_data_file_past_the_look", Utf16(Lines(20000, ".25"), true), nullptr},
+                    HandedLook{"a_table", "time,value\n" + Lines(30, ",2.5"), "value"},
+                    HandedLook{"a_table_past_the_look", "time,value\n" + Lines(12000, ",2.5"), "2"}),
+    [](const testing::TestParamInfo<HandedLook> &info) { return std::string(info.param.name); });
 
 TEST_F(DataFileTest, ALookNotHandedOnIsNotLoadedInPlaceOfTheFile)
 {

@@ -1,7 +1,9 @@
 """ondavel --measure and --export-spectrum with no display: the printed numbers and the spectrum's file
 against those numpy found for the same signals (tests/signal/fixtures/measure), their form in any
 language, all-or-none with the other outputs, and FFTW loaded only for a spectrum.
-Usage: measure_batch.py BINARY FIXTURES WORK"""
+Where FFTW cannot be loaded (WITHOUT_FFTW: folders that each shadow it, in turn): no spectrum, said;
+every measurement but a period only the spectrum finds.
+Usage: measure_batch.py BINARY FIXTURES WORK [WITHOUT_FFTW]"""
 import math
 import os
 import re
@@ -179,6 +181,30 @@ for args, loads in ((["--save", "plain.dat"], False), (["--measure"], False),
     code, out, err = run(*args, extra=dict(LD_DEBUG="files"))
     if code != 0 or ("libfftw3" in err) != loads:
         fail("ondavel %s: exit %d, FFTW %s" % (" ".join(args), code, "loaded" if "libfftw3" in err else "not loaded"))
+
+# Without FFTW: --export-spectrum fails saying why, and the outputs beside it are not written;
+# --measure gives numpy's numbers, and numpy's period or none (one the crossings cannot tell).
+for kind in (os.listdir(sys.argv[4]) if len(sys.argv) > 4 else []):
+    hidden = dict(LD_LIBRARY_PATH=os.path.join(sys.argv[4], kind))
+    code, out, err = run("--export-spectrum", "hidden.csv", "--save", "hidden.dat", extra=hidden)
+    if code != 255 or err != "ondavel: Could not export hidden.csv: FFTW, which computes the spectrum, is not " \
+                              "installed\n" or os.path.exists(os.path.join(work, "hidden.csv")) \
+            or os.path.exists(os.path.join(work, "hidden.dat")):
+        fail("%s FFTW: --export-spectrum --save: exit %d, %r, %s" % (kind, code, err, sorted(os.listdir(work))))
+    periods = {}
+    for row in rows:
+        args = ["--period", row["T"], "--amplitude", row["amplitude"]] if row["file"] == "-" else [row["file"]]
+        code, out, err = run("--measure", *args, extra=hidden)
+        values = measured(out, "%s FFTW, %s" % (kind, row["name"]))
+        periods[row["name"]] = values.get("period")
+        if code != 0 or err:
+            fail("%s FFTW: --measure %s: exit %d, %r" % (kind, " ".join(args), code, err))
+        check(values, "", row if values.get("period") is not None else dict(row, period=0),
+              "%s FFTW, %s" % (kind, row["name"]), False)
+    told = [name for name in ("sine_3_1", "sine_7.5_1000", "sine_125_1", "sine_250_1000", "clipped")
+            if periods.get(name) is None]
+    if told:
+        fail("%s FFTW: no period for %s, which the crossings tell" % (kind, ", ".join(told)))
 
 code, out, err = run("--help")
 for option in ("--measure", "--export-spectrum OUT"):

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "plot_window_support.h"
+#include "spectrum.h"
 #include "waveform.h"
 
 namespace {
@@ -373,6 +374,39 @@ TEST_F(Spectrum, EachCommitShowsExactlyWhatAFullRedrawShows)
                     differing += shown.pixel(x, y) != full.pixel(x, y);
             EXPECT_EQ(differing, 0) << step.name << ": pixels that differ from a full redraw";
         }
+        HidePanel(spectrumHandle);
+    });
+}
+
+// Run only where FFTW cannot be loaded (ctest's spectrum_without_fftw_*: a file that is no library, or
+// a library without FFTW's calls, found first in its place).
+class WithoutFftw : public PlotWindow
+{
+};
+
+TEST_F(WithoutFftw, TheSpectrumSaysSoAndTheMeasurementsShowWhatTheCrossingsTell)
+{
+    run([&] {
+        setParameter(periodControl(), "125");
+        setParameter(amplitudeControl(), "1000");
+        showMeasurements();
+        expectColumn(MEASUREMENTS_SIGNAL, plain(data, 0, SAMPLE_COUNT - 1));
+        EXPECT_NEAR(shownPeriod(), 125, 125 * 0.001) << "the period from the zero crossings";
+        showSpectrum();
+        ASSERT_FALSE(Spectrum_Ready(nullptr)) << "FFTW was found: this test is for a system without it";
+        const QString said = "The spectrum is not available: FFTW, which computes the spectrum, is not installed";
+        EXPECT_EQ(statusText(spectrumHandle), said);
+        EXPECT_EQ(spectrumGraph()->graphCount(), 0) << "no spectrum drawn";
+        EXPECT_EQ(peakMark(), nullptr);
+        // A commit: the measurements follow it, the spectrum's window still says why it is empty.
+        setParameter(periodControl(), "50");
+        expectColumn(MEASUREMENTS_SIGNAL, plain(data, 0, SAMPLE_COUNT - 1));
+        EXPECT_NEAR(shownPeriod(), 50, 50 * 0.001);
+        EXPECT_EQ(statusText(spectrumHandle), said);
+        EXPECT_EQ(spectrumGraph()->graphCount(), 0);
+        // A flat line has no period, with the spectrum or without it.
+        setParameter(amplitudeControl(), "0");
+        EXPECT_EQ(shown(MEASUREMENTS_SIGNAL, PERIOD), "no period");
         HidePanel(spectrumHandle);
     });
 }
