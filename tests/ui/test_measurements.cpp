@@ -98,6 +98,30 @@ double shownPeriod()
     return QLocale().toDouble(text);
 }
 
+// The pixels in which two frames of the same size differ.
+int differingPixels(const QImage &shown, const QImage &full)
+{
+    int differing = 0;
+    for (int y = 0; y < shown.height(); y++)
+        for (int x = 0; x < shown.width(); x++)
+            differing += shown.pixel(x, y) != full.pixel(x, y);
+    return differing;
+}
+
+// Every layout asked for done, from the labels' panel up through the dock to the main window.
+void laidOut()
+{
+    for (int level = 0; level < 3; level++) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
+    }
+}
+
+QImage frameOf(QWidget *graph)
+{
+    return graph->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
 class Measurements : public PlotWindow
 {
 };
@@ -158,6 +182,41 @@ TEST_F(Measurements, FollowEveryCommitAndUndo)
         ASSERT_EQ(periodControl()->value(), 125);
         EXPECT_NEAR(shownPeriod(), 125, 0.125) << "after Undo";
         expectColumn(MEASUREMENTS_SIGNAL, plain(data, 0, SAMPLE_COUNT - 1));
+    });
+}
+
+// Docked beside the graph, new values do not move it: once a value of each form has been shown, the
+// commits that follow leave the graph where it was and drawn as a full redraw draws it, each value
+// whole in its cell and the signal's column aligned on the right.
+TEST_F(Measurements, DockedTheyLeaveTheGraphWhereItWasAndEachValueWhole)
+{
+    run([&] {
+        setParameter(periodControl(), "125");
+        setParameter(amplitudeControl(), "1000");
+        showMeasurements();
+        // The values of 125 and 126 samples each shown once: the cells are as wide as they need.
+        QTest::keyClick(periodControl(), Qt::Key_Up);
+        QTest::keyClick(periodControl(), Qt::Key_Down);
+        laidOut();
+        const QRect where = graph()->geometry();
+        for (int i = 0; i < 6; i++) {
+            const std::string step = "commit " + std::to_string(i + 1);
+            QTest::keyClick(periodControl(), i % 2 ? Qt::Key_Down : Qt::Key_Up);
+            laidOut(); // and the replot the commit asked for
+            ASSERT_EQ(periodControl()->value(), i % 2 ? 125 : 126) << step;
+            EXPECT_EQ(graph()->geometry(), where) << step;
+            const QImage shown = frameOf(graph());
+            graph()->replotFully(QCustomPlot::rpImmediateRefresh);
+            EXPECT_EQ(differingPixels(shown, frameOf(graph())), 0) << step << ": pixels unlike a full redraw";
+            expectColumn(MEASUREMENTS_SIGNAL, plain(data, 0, SAMPLE_COUNT - 1));
+            EXPECT_NEAR(shownPeriod(), periodControl()->value(), periodControl()->value() * 0.001) << step;
+            for (int row = MEAN; row <= FREQUENCY; row++) {
+                QLabel *cell = value(MEASUREMENTS_SIGNAL, row);
+                EXPECT_GE(cell->width(), cell->sizeHint().width()) << step << ", row " << row << ": cut off";
+                EXPECT_EQ(cell->geometry().right(), value(MEASUREMENTS_SIGNAL, MEAN)->geometry().right())
+                    << step << ", row " << row;
+            }
+        }
     });
 }
 
@@ -337,7 +396,6 @@ TEST_F(Spectrum, EachCommitShowsExactlyWhatAFullRedrawShows)
             EXPECT_FALSE(fftwLoaded()) << "a commit with the spectrum hidden measures the period by crossings";
         showSpectrum();
         runtime::GraphControl *spectrum = spectrumGraph();
-        const auto frame = [spectrum] { return spectrum->grab().toImage().convertToFormat(QImage::Format_RGB32); };
         const auto click = [](int control) {
             QTest::mouseClick(panelControl<QCheckBox>(spectrumHandle, control), Qt::LeftButton, {}, QPoint(8, 8));
         };
@@ -363,15 +421,11 @@ TEST_F(Spectrum, EachCommitShowsExactlyWhatAFullRedrawShows)
         for (const Step &step : steps) {
             step.act();
             QCoreApplication::processEvents(); // the replot the change asked for
-            const QImage shown = frame();
+            const QImage shown = frameOf(spectrum);
             spectrum->replotFully(QCustomPlot::rpImmediateRefresh);
-            const QImage full = frame();
+            const QImage full = frameOf(spectrum);
             ASSERT_EQ(shown.size(), full.size()) << step.name;
-            int differing = 0;
-            for (int y = 0; y < shown.height(); y++)
-                for (int x = 0; x < shown.width(); x++)
-                    differing += shown.pixel(x, y) != full.pixel(x, y);
-            EXPECT_EQ(differing, 0) << step.name << ": pixels that differ from a full redraw";
+            EXPECT_EQ(differingPixels(shown, full), 0) << step.name << ": pixels that differ from a full redraw";
         }
         HidePanel(spectrumHandle);
     });
