@@ -330,6 +330,8 @@ TEST_F(Spectrum, OpensWithItsPeakMarkedAt1OverTAndFftwLoadedOnlyThen)
                                     + number(mark->position->coords().y()) + " dB");
         EXPECT_EQ(spectrumGraph()->xAxisTitle(), "Frequency (cycles per sample)");
         EXPECT_TRUE(statusText(spectrumHandle).startsWith("Magnitude, Hann window. Peak: "));
+        // Whole, the level too: the window opens wide enough for its readout and the peak beside it.
+        EXPECT_EQ(shownStatusLine(spectrumHandle), statusText(spectrumHandle));
 
         // Frequency in Hz at the export's rate: the peak at 48000 / 125.
         QTest::mouseClick(panelControl<QCheckBox>(spectrumHandle, SPECTRUM_CHKHZ), Qt::LeftButton, {}, QPoint(8, 8));
