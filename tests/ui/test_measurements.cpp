@@ -255,6 +255,10 @@ TEST_F(Measurements, AReferenceAddsItsColumnAndTheDifferences)
     for (int i = 0; i < 300; i++)
         text += "0.25\n";
     writeFile(path("ref.dat"), text);
+    std::string other;
+    for (int i = 0; i < 300; i++)
+        other += std::to_string(i % 7) + "\n";
+    writeFile(path("other.dat"), other);
     run([&] {
         showMeasurements();
         answerFileDialog(path("ref.dat"));
@@ -269,6 +273,18 @@ TEST_F(Measurements, AReferenceAddsItsColumnAndTheDifferences)
         expectColumn(MEASUREMENTS_DIFFERENCE, plain(difference, 0, 299));
         EXPECT_EQ(value(MEASUREMENTS_DIFFERENCE, MEAN)->accessibleName(),
                   "Mean of the difference: " + shown(MEASUREMENTS_DIFFERENCE, MEAN));
+        // A commit: the difference follows the signal, the reference stays as it is.
+        setParameter(periodControl(), "50");
+        for (int i = 0; i < 300; i++)
+            difference[i] = data[i] - 0.25;
+        expectColumn(MEASUREMENTS_DIFFERENCE, plain(difference, 0, 299));
+        EXPECT_EQ(shown(MEASUREMENTS_REFERENCE, MEAN), number(0.25));
+        // Another reference of the same length: its own values, not those of the one before.
+        answerFileDialog(path("other.dat"));
+        chooseMenuItem("fileMenu", "compareAction");
+        QCoreApplication::processEvents();
+        ASSERT_EQ(reference.count, 300);
+        expectColumn(MEASUREMENTS_REFERENCE, plain(reference.values, 0, 299));
         chooseMenuItem("fileMenu", "clearReferenceAction");
         QCoreApplication::processEvents();
         EXPECT_EQ(shown(MEASUREMENTS_REFERENCE, MEAN), "");
