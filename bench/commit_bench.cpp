@@ -21,7 +21,6 @@
 #include <QTest>
 #include <QTimer>
 
-#include <sys/wait.h>
 #include <unistd.h>
 #include <valgrind/callgrind.h>
 
@@ -378,36 +377,9 @@ struct Counted {
 Counted CountInstructions(const char *self, int count)
 {
     Counted counted;
-    char directory[] = "/tmp/ondavel-callgrind.XXXXXX";
-    if (!mkdtemp(directory)) {
-        counted.error = "no directory for callgrind's files";
-        return counted;
-    }
-    const std::string out = std::string(directory) + "/out";
-    const std::string outFlag = "--callgrind-out-file=" + out;
-    const std::string countText = std::to_string(count);
-    pid_t pid = fork();
-    if (pid == 0) {
-        execlp("valgrind", "valgrind", "--tool=callgrind", "--collect-atstart=no", outFlag.c_str(), "-q", self,
-               "--count", countText.c_str(), (char *)nullptr);
-        _exit(127);
-    }
-    int status = 0;
-    if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        counted.error = WIFEXITED(status) && WEXITSTATUS(status) == 127 ? "valgrind is not installed"
-                                                                        : "the run under callgrind failed";
-    } else {
-        for (int dump = 0; dump < Dumps; dump++) {
-            const double instructions = CallgrindCount(out + "." + std::to_string(dump + 1));
-            if (instructions < 0)
-                counted.error = "callgrind wrote no counts";
-            counted.per[dump] = instructions / count;
-        }
-    }
-    unlink(out.c_str());
-    for (int dump = 0; dump < Dumps; dump++)
-        unlink((out + "." + std::to_string(dump + 1)).c_str());
-    rmdir(directory);
+    const std::vector<double> per = CountUnderCallgrind(self, count, Dumps, &counted.error);
+    for (size_t dump = 0; dump < per.size(); dump++)
+        counted.per[dump] = per[dump];
     return counted;
 }
 

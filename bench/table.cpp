@@ -5,6 +5,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 Summary Summarise(std::vector<double> values)
 {
     Summary s;
@@ -87,6 +90,45 @@ void PrintRow(const std::string &row, const std::string &measured, const std::st
     std::printf("row\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n", row.c_str(), measured.c_str(), ours.c_str(), baseline.c_str(),
                 ratio.c_str(), goal.c_str(), verdict.c_str());
     std::fflush(stdout);
+}
+
+std::vector<double> CountUnderCallgrind(const char *self, int count, int dumps, std::string *error)
+{
+    std::vector<double> per;
+    char directory[] = "/tmp/ondavel-callgrind.XXXXXX";
+    if (!mkdtemp(directory)) {
+        *error = "no directory for callgrind's files";
+        return per;
+    }
+    const std::string out = std::string(directory) + "/out";
+    const std::string outFlag = "--callgrind-out-file=" + out;
+    const std::string countText = std::to_string(count);
+    pid_t pid = fork();
+    if (pid == 0) {
+        execlp("valgrind", "valgrind", "--tool=callgrind", "--collect-atstart=no", outFlag.c_str(), "-q", self,
+               "--count", countText.c_str(), (char *)nullptr);
+        _exit(127);
+    }
+    int status = 0;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        *error = WIFEXITED(status) && WEXITSTATUS(status) == 127 ? "valgrind is not installed"
+                                                                 : "the run under callgrind failed";
+    } else {
+        for (int dump = 0; dump < dumps; dump++) {
+            const double instructions = CallgrindCount(out + "." + std::to_string(dump + 1));
+            if (instructions < 0) {
+                *error = "callgrind wrote no counts";
+                per.clear();
+                break;
+            }
+            per.push_back(instructions / count);
+        }
+    }
+    unlink(out.c_str());
+    for (int dump = 0; dump < dumps; dump++)
+        unlink((out + "." + std::to_string(dump + 1)).c_str());
+    rmdir(directory);
+    return per;
 }
 
 double CallgrindCount(const std::string &file)

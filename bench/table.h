@@ -28,6 +28,11 @@ void PrintRow(const std::string &row, const std::string &measured, const std::st
 // The instructions in one of callgrind's output files (its "summary:" or "totals:" line); -1 if none.
 double CallgrindCount(const std::string &file);
 
+// Runs `self --count N` under callgrind, collecting only where the program turns it on, and gives each
+// of the `dumps` dumps it takes as instructions per one of the N, in the order taken; empty, with
+// `error` said, when it could not.
+std::vector<double> CountUnderCallgrind(const char *self, int count, int dumps, std::string *error);
+
 // The verdict on a goal "at most `goal`", judged on the median.
 std::string AtMost(double median, double goal);
 

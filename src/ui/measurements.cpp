@@ -80,6 +80,23 @@ static int Clean_Sine_Under_Noise(double *clean, int first, int last)
     return 1;
 }
 
+// The reference's measurements over values[first .. first + count - 1]: measured again only when
+// those samples differ from the ones measured last, not on each commit of the signal beside it.
+static void Measure_Reference(const double *values, int first, int count, struct Measurements *m)
+{
+    static double measured[SAMPLE_COUNT];
+    static int measuredFirst = -1, measuredCount;
+    static struct Measurements last;
+    if (first != measuredFirst || count != measuredCount
+        || memcmp(measured + first, values + first, sizeof(double) * count) != 0) {
+        Measure_Buffer(values, first, count, NULL, &last);
+        memcpy(measured + first, values + first, sizeof(double) * count);
+        measuredFirst = first;
+        measuredCount = count;
+    }
+    *m = last;
+}
+
 void Refresh_Measurements(void)
 {
     static double clean[SAMPLE_COUNT], difference[SAMPLE_COUNT];
@@ -122,7 +139,7 @@ void Refresh_Measurements(void)
     }
     SetCtrlVal(measurementsHandle, MEASUREMENTS_REFERENCE, TranslatedText("Program", "Reference"));
     SetCtrlVal(measurementsHandle, MEASUREMENTS_DIFFERENCE, TranslatedText("Program", "Difference"));
-    Measure_Buffer(reference.values, first, end - first + 1, NULL, &m);
+    Measure_Reference(reference.values, first, end - first + 1, &m);
     Show_Measurements(MEASUREMENTS_REFERENCE, &m);
     for (int i = first; i <= end; i++)
         difference[i] = data[i] - reference.values[i];

@@ -99,6 +99,30 @@ double shownPeriod()
     return QLocale().toDouble(text);
 }
 
+// The pixels in which two frames of the same size differ.
+int differingPixels(const QImage &shown, const QImage &full)
+{
+    int differing = 0;
+    for (int y = 0; y < shown.height(); y++)
+        for (int x = 0; x < shown.width(); x++)
+            differing += shown.pixel(x, y) != full.pixel(x, y);
+    return differing;
+}
+
+// Every layout asked for done, from the labels' panel up through the dock to the main window.
+void laidOut()
+{
+    for (int level = 0; level < 3; level++) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
+    }
+}
+
+QImage frameOf(QWidget *graph)
+{
+    return graph->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
 class Measurements : public PlotWindow
 {
 };
@@ -162,6 +186,41 @@ TEST_F(Measurements, FollowEveryCommitAndUndo)
     });
 }
 
+// Docked beside the graph, new values do not move it: once a value of each form has been shown, the
+// commits that follow leave the graph where it was and drawn as a full redraw draws it, each value
+// whole in its cell and the signal's column aligned on the right.
+TEST_F(Measurements, DockedTheyLeaveTheGraphWhereItWasAndEachValueWhole)
+{
+    run([&] {
+        setParameter(periodControl(), "125");
+        setParameter(amplitudeControl(), "1000");
+        showMeasurements();
+        // The values of 125 and 126 samples each shown once: the cells are as wide as they need.
+        QTest::keyClick(periodControl(), Qt::Key_Up);
+        QTest::keyClick(periodControl(), Qt::Key_Down);
+        laidOut();
+        const QRect where = graph()->geometry();
+        for (int i = 0; i < 6; i++) {
+            const std::string step = "commit " + std::to_string(i + 1);
+            QTest::keyClick(periodControl(), i % 2 ? Qt::Key_Down : Qt::Key_Up);
+            laidOut(); // and the replot the commit asked for
+            ASSERT_EQ(periodControl()->value(), i % 2 ? 125 : 126) << step;
+            EXPECT_EQ(graph()->geometry(), where) << step;
+            const QImage shown = frameOf(graph());
+            graph()->replotFully(QCustomPlot::rpImmediateRefresh);
+            EXPECT_EQ(differingPixels(shown, frameOf(graph())), 0) << step << ": pixels unlike a full redraw";
+            expectColumn(MEASUREMENTS_SIGNAL, plain(data, 0, SAMPLE_COUNT - 1));
+            EXPECT_NEAR(shownPeriod(), periodControl()->value(), periodControl()->value() * 0.001) << step;
+            for (int row = MEAN; row <= FREQUENCY; row++) {
+                QLabel *cell = value(MEASUREMENTS_SIGNAL, row);
+                EXPECT_GE(cell->width(), cell->sizeHint().width()) << step << ", row " << row << ": cut off";
+                EXPECT_EQ(cell->geometry().right(), value(MEASUREMENTS_SIGNAL, MEAN)->geometry().right())
+                    << step << ", row " << row;
+            }
+        }
+    });
+}
+
 TEST_F(Measurements, OverAZoomedViewTheChoiceLimitsThemToTheSamplesShown)
 {
     run([&] {
@@ -197,6 +256,10 @@ TEST_F(Measurements, AReferenceAddsItsColumnAndTheDifferences)
     for (int i = 0; i < 300; i++)
         text += "0.25\n";
     writeFile(path("ref.dat"), text);
+    std::string other;
+    for (int i = 0; i < 300; i++)
+        other += std::to_string(i % 7) + "\n";
+    writeFile(path("other.dat"), other);
     run([&] {
         showMeasurements();
         answerFileDialog(path("ref.dat"));
@@ -211,6 +274,18 @@ TEST_F(Measurements, AReferenceAddsItsColumnAndTheDifferences)
         expectColumn(MEASUREMENTS_DIFFERENCE, plain(difference, 0, 299));
         EXPECT_EQ(value(MEASUREMENTS_DIFFERENCE, MEAN)->accessibleName(),
                   "Mean of the difference: " + shown(MEASUREMENTS_DIFFERENCE, MEAN));
+        // A commit: the difference follows the signal, the reference stays as it is.
+        setParameter(periodControl(), "50");
+        for (int i = 0; i < 300; i++)
+            difference[i] = data[i] - 0.25;
+        expectColumn(MEASUREMENTS_DIFFERENCE, plain(difference, 0, 299));
+        EXPECT_EQ(shown(MEASUREMENTS_REFERENCE, MEAN), number(0.25));
+        // Another reference of the same length: its own values, not those of the one before.
+        answerFileDialog(path("other.dat"));
+        chooseMenuItem("fileMenu", "compareAction");
+        QCoreApplication::processEvents();
+        ASSERT_EQ(reference.count, 300);
+        expectColumn(MEASUREMENTS_REFERENCE, plain(reference.values, 0, 299));
         chooseMenuItem("fileMenu", "clearReferenceAction");
         QCoreApplication::processEvents();
         EXPECT_EQ(shown(MEASUREMENTS_REFERENCE, MEAN), "");
@@ -272,6 +347,8 @@ TEST_F(Spectrum, OpensWithItsPeakMarkedAt1OverTAndFftwLoadedOnlyThen)
                                     + number(mark->position->coords().y()) + " dB");
         EXPECT_EQ(spectrumGraph()->xAxisTitle(), "Frequency (cycles per sample)");
         EXPECT_TRUE(statusText(spectrumHandle).startsWith("Magnitude, Hann window. Peak: "));
+        // Whole, the level too: the window opens wide enough for its readout and the peak beside it.
+        EXPECT_EQ(shownStatusLine(spectrumHandle), statusText(spectrumHandle));
 
         // Frequency in Hz at the export's rate: the peak at 48000 / 125.
         QTest::mouseClick(panelControl<QCheckBox>(spectrumHandle, SPECTRUM_CHKHZ), Qt::LeftButton, {}, QPoint(8, 8));
@@ -338,7 +415,6 @@ TEST_F(Spectrum, EachCommitShowsExactlyWhatAFullRedrawShows)
             EXPECT_FALSE(fftwLoaded()) << "a commit with the spectrum hidden measures the period by crossings";
         showSpectrum();
         runtime::GraphControl *spectrum = spectrumGraph();
-        const auto frame = [spectrum] { return spectrum->grab().toImage().convertToFormat(QImage::Format_RGB32); };
         const auto click = [](int control) {
             QTest::mouseClick(panelControl<QCheckBox>(spectrumHandle, control), Qt::LeftButton, {}, QPoint(8, 8));
         };
@@ -364,15 +440,11 @@ TEST_F(Spectrum, EachCommitShowsExactlyWhatAFullRedrawShows)
         for (const Step &step : steps) {
             step.act();
             QCoreApplication::processEvents(); // the replot the change asked for
-            const QImage shown = frame();
+            const QImage shown = frameOf(spectrum);
             spectrum->replotFully(QCustomPlot::rpImmediateRefresh);
-            const QImage full = frame();
+            const QImage full = frameOf(spectrum);
             ASSERT_EQ(shown.size(), full.size()) << step.name;
-            int differing = 0;
-            for (int y = 0; y < shown.height(); y++)
-                for (int x = 0; x < shown.width(); x++)
-                    differing += shown.pixel(x, y) != full.pixel(x, y);
-            EXPECT_EQ(differing, 0) << step.name << ": pixels that differ from a full redraw";
+            EXPECT_EQ(differingPixels(shown, full), 0) << step.name << ": pixels that differ from a full redraw";
         }
         HidePanel(spectrumHandle);
     });

@@ -198,14 +198,13 @@ int SetCtrlVal(int panelHandle, int control, const char *text)
         return 0;
     const QString name = label->property(givenName).toString();
     label->setTextFormat(Qt::PlainText);
-    label->setText(shown);
+    const Panel *panel = FindPanel(panelHandle);
+    if (panel && PanelDock(*panel))
+        ShowInDockedLabel(label, shown);
+    else
+        label->setText(shown);
     label->setAccessibleName(name.isEmpty() ? shown : name + QStringLiteral(": ") + shown);
     label->setHidden(shown.isEmpty());
-    // Docked, a label only widens: a narrower value leaves the dock as wide as it was, and the main
-    // window's graph its size (a graph resized is drawn again in full).
-    const Panel *panel = FindPanel(panelHandle);
-    if (panel && PanelDock(*panel) && !shown.isEmpty() && label->sizeHint().width() > label->minimumWidth())
-        label->setMinimumWidth(label->sizeHint().width());
     return 0;
 }
 
