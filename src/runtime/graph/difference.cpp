@@ -192,8 +192,7 @@ bool GraphControl::markSamples(int plotHandle, const std::vector<int> &samples, 
     ring->setName(name);
     if (name.isEmpty())
         ring->removeFromLegend();
-    marks[plotHandle] = ring;
-    look++; // the legend
+    marks[plotHandle] = ring; // in the legend's key of the plots-only redraw: no change of look
     replot(rpQueuedReplot);
     return true;
 }
@@ -209,10 +208,8 @@ void GraphControl::forgetMarks(int plotHandle)
     auto found = marks.find(plotHandle);
     if (found == marks.end())
         return;
-    if (found->second) {
-        removeGraph(found->second.data());
-        look++;
-    }
+    if (found->second)
+        removeGraph(found->second.data()); // out of the legend, which the plots-only redraw's key holds
     marks.erase(found);
 }
 
