@@ -34,6 +34,11 @@ void putBeneath(QCPLayerable *layerable)
     (layerable->*(&LayerMove::moveToLayer))(layerable->layer(), true);
 }
 
+void putOnTop(QCPLayerable *layerable)
+{
+    (layerable->*(&LayerMove::moveToLayer))(layerable->layer(), false);
+}
+
 // The range of a linear difference axis: 0 in the middle, so that the sign of a difference is seen.
 QCPRange linearRange(const QVector<double> &differences)
 {
@@ -82,6 +87,12 @@ void GraphControl::showDifference(Difference shown)
 
 void GraphControl::updateDifference()
 {
+    // The reference over the other plots, though the signal comes anew after it at every commit: a
+    // reference equal to the signal still shows.
+    if (const Plot *reference = referencePlot();
+        reference && reference->graph->layer()
+        && reference->graph->layer()->children().constLast() != reference->graph.data())
+        putOnTop(reference->graph.data());
     const bool can = canShowDifference();
     if (can != couldShowDifference) {
         couldShowDifference = can;
