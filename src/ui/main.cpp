@@ -14,7 +14,9 @@ int panelHandle;
 int plotHandle;
 struct Reference reference;
 double compareAtol = COMPARE_ATOL_DEFAULT, compareRtol = COMPARE_RTOL_DEFAULT;
-static int referencePlotHandle; // the reference's plot; 0 while none is drawn
+static int referencePlotHandle;  // the reference's plot; 0 while none is drawn
+static struct Reference plotted; // what that plot shows
+static int plottedPanel;         // and the panel it is on: a handle of another panel is no plot
 
 int main(int argc, char *argv[])
 {
@@ -80,11 +82,22 @@ void Write_Number(char *text, size_t size, double value)
              e ? e + 2 : "");
 }
 
+// Whether the reference's plot shows the reference as it is now.
+static int Reference_Plotted(void)
+{
+    return referencePlotHandle != 0 && plottedPanel == panelHandle && reference.count == plotted.count
+           && memcmp(reference.values, plotted.values, sizeof(double) * (size_t)reference.count) == 0
+           && strcmp(reference.name, plotted.name) == 0;
+}
+
 void Refresh_Comparison(void)
 {
-    if (referencePlotHandle != 0)
-        DeleteGraphPlot(panelHandle, PANEL_GRAPH, referencePlotHandle, 1);
-    referencePlotHandle = 0;
+    // Kept while the reference is the same: a commit draws the signal anew, not the reference.
+    if (referencePlotHandle != 0 && !Reference_Plotted()) {
+        if (plottedPanel == panelHandle)
+            DeleteGraphPlot(panelHandle, PANEL_GRAPH, referencePlotHandle, 1);
+        referencePlotHandle = 0;
+    }
     Refresh_Measurements();
     Refresh_Spectrum();
     if (reference.count == 0) {
@@ -92,12 +105,16 @@ void Refresh_Comparison(void)
         MarkPlotSamples(panelHandle, PANEL_GRAPH, plotHandle, NULL, 0, COLOUR_AMBER, "");
         return;
     }
-    referencePlotHandle = PlotY(panelHandle, PANEL_GRAPH, reference.values, reference.count, DATA_DOUBLE,
-                                PLOT_THIN_LINE, POINT_EMPTY_SQUARE, LINE_DASH, 1, COLOUR_TEAL);
-    SetReferencePlot(panelHandle, PANEL_GRAPH, referencePlotHandle);
-    char name[FILE_PATH_SIZE + 64];
-    snprintf(name, sizeof name, TranslatedText("Program", "Reference: %s"), reference.name);
-    SetPlotName(panelHandle, PANEL_GRAPH, referencePlotHandle, name);
+    if (referencePlotHandle == 0) {
+        referencePlotHandle = PlotY(panelHandle, PANEL_GRAPH, reference.values, reference.count, DATA_DOUBLE,
+                                    PLOT_THIN_LINE, POINT_EMPTY_SQUARE, LINE_DASH, 1, COLOUR_TEAL);
+        SetReferencePlot(panelHandle, PANEL_GRAPH, referencePlotHandle);
+        char name[FILE_PATH_SIZE + 64];
+        snprintf(name, sizeof name, TranslatedText("Program", "Reference: %s"), reference.name);
+        SetPlotName(panelHandle, PANEL_GRAPH, referencePlotHandle, name);
+        plotted = reference;
+        plottedPanel = panelHandle;
+    }
     SetPlotName(panelHandle, PANEL_GRAPH, plotHandle, TranslatedText("Program", "Signal"));
 
     static int beyond[SAMPLE_COUNT];

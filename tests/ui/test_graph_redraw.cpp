@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <vector>
 
@@ -50,6 +51,17 @@ void typeInto(QDoubleSpinBox *field, const char *text)
     field->selectAll();
     QTest::keyClicks(field, QString::fromLatin1(text));
     QTest::keyClick(field, Qt::Key_Return);
+}
+
+// A reference as Compare With leaves one, of `count` samples near the signal's, and the comparison
+// drawn; none for 0.
+void compareWith(int count, const char *name)
+{
+    for (int i = 0; i < count; i++)
+        reference.values[i] = 0.9 * std::sin(i / 17.0);
+    reference.count = count;
+    snprintf(reference.name, sizeof reference.name, "%s", name);
+    Refresh_Comparison();
 }
 
 TEST_F(PlotWindow, EveryChangeShowsExactlyWhatAFullRedrawShows)
@@ -132,6 +144,19 @@ TEST_F(PlotWindow, EveryChangeShowsExactlyWhatAFullRedrawShows)
             {"undo beside it", [=] { trigger("undoAction"); }},
             {"the plot beside taken away", [&] { DeleteGraphPlot(panelHandle, PANEL_GRAPH, beside, 1); }},
             {"period alone again", [=] { key(period, Qt::Key_Up); }},
+            // A reference compared, as the window shows it: the legend over the plots, the marks
+            // beyond tolerance moved to each new plot's samples.
+            {"a reference compared", [] { compareWith(400, "steps.dat"); }},
+            {"period with the reference", [=] { key(period, Qt::Key_Up); }},
+            {"period with the reference again", [=] { key(period, Qt::Key_Down); }},
+            {"period typed with the reference", [=] { typeInto(period, "40"); }},
+            {"zoom in with the reference", [=] { wheel(centre(), 3); }},
+            {"period in the zoomed view with the reference", [=] { key(period, Qt::Key_Up); }},
+            {"all the data with the reference", [=] { key(graph(), Qt::Key_Home); }},
+            {"another reference", [] { compareWith(250, "other.dat"); }},
+            {"period with the other reference", [=] { key(period, Qt::Key_Up); }},
+            {"the reference cleared", [] { compareWith(0, ""); }},
+            {"period without the reference", [=] { key(period, Qt::Key_Down); }},
         };
         for (const Step &step : steps) {
             const std::vector<double> before = buffer();

@@ -2,6 +2,7 @@
 #include <QCoreApplication>
 #include <QFontMetrics>
 #include <QFileInfo>
+#include <QHash>
 #include <QLabel>
 #include <QMainWindow>
 #include <QResizeEvent>
@@ -9,6 +10,7 @@
 #include <QVariant>
 
 #include <algorithm>
+#include <optional>
 
 #include "core/window_texts.h"
 
@@ -52,15 +54,91 @@ bool shortenPath(QString &word)
     return true;
 }
 
+// Whether the text may be laid out right to left anywhere: then a word's end is no edge of what
+// comes before it.
+bool mayRunRightToLeft(const QString &text)
+{
+    for (QChar c : text)
+        switch (c.direction()) {
+        case QChar::DirR:
+        case QChar::DirAL:
+        case QChar::DirAN:
+        case QChar::DirRLE:
+        case QChar::DirRLO:
+        case QChar::DirRLI:
+            return true;
+        default:
+            break;
+        }
+    return false;
+}
+
+// The widths of words in the status line's font, kept from message to message: a message after
+// another says mostly the same words, and a word is measured alone in a fraction of what shaping a
+// line costs.
+class WordWidths
+{
+public:
+    void useFont(const QFont &font)
+    {
+        if (measured && font == *measured && font.resolveMask() == measured->resolveMask())
+            return;
+        measured.emplace(font);
+        metrics.emplace(font);
+        widths.clear();
+    }
+    qreal of(const QString &word)
+    {
+        if (auto found = widths.constFind(word); found != widths.constEnd())
+            return *found;
+        if (widths.size() >= kept)
+            widths.clear();
+        return *widths.insert(word, metrics->horizontalAdvance(word));
+    }
+
+private:
+    static constexpr qsizetype kept = 512;
+    std::optional<QFont> measured;
+    std::optional<QFontMetricsF> metrics;
+    QHash<QString, qreal> widths;
+};
+
 // A line of a message as it fits `width` pixels, losing least of what it says: first the middle of
 // its paths, the longest first (their file names stay), then whole words from its end. No word is cut,
 // unless the first alone is wider than the line.
-QString fitLine(const QString &line, const QFontMetrics &metrics, int width)
+QString fitLine(const QString &line, const QFont &font, int width, WordWidths &known)
 {
+    const QFontMetrics metrics(font);
     const auto fits = [&](const QString &text) { return metrics.horizontalAdvance(text) <= width; };
-    if (fits(line))
-        return line;
     QStringList words = line.split(QLatin1Char(' '));
+    const QString more = QStringLiteral(" \u2026");
+    // How wide the first words are, from the widths of each word and a space: the line measured as
+    // a whole differs by its rounding and the shaping across its spaces, so only a width that near
+    // the line's is measured as a whole. Text that may run right to left is always measured whole:
+    // there a word's end is no edge of what comes before it.
+    const bool estimated = !mayRunRightToLeft(line);
+    if (estimated)
+        known.useFont(font);
+    const auto wide = [&](qsizetype kept, bool cut) {
+        qreal sum = cut ? known.of(more) : 0;
+        for (qsizetype i = 0; i < kept; i++)
+            sum += known.of(words[i]) + (i > 0 ? known.of(QStringLiteral(" ")) : 0);
+        return sum;
+    };
+    constexpr qreal unsure = 3; // pixels either side of the line's width
+    const auto fitsWith = [&](qsizetype kept, bool cut, const auto &text) {
+        if (estimated) {
+            const qreal estimate = wide(kept, cut);
+            if (estimate <= width - unsure)
+                return true;
+            if (estimate > width + unsure)
+                return false;
+        }
+        return fits(text());
+    };
+    const auto whole = [&words] { return words.join(QLatin1Char(' ')); };
+    if (fitsWith(words.size(), false, [&line] { return line; }))
+        return line;
     for (;;) {
         QList<qsizetype> longestFirst;
         for (qsizetype i = 0; i < words.size(); i++)
@@ -71,17 +149,16 @@ QString fitLine(const QString &line, const QFontMetrics &metrics, int width)
                                            [&words](qsizetype i) { return shortenPath(words[i]); });
         if (!shortened)
             break;
-        if (fits(words.join(QLatin1Char(' '))))
-            return words.join(QLatin1Char(' '));
+        if (fitsWith(words.size(), false, whole))
+            return whole();
     }
     // The most words that fit with " …" after them, found by halves: fewer words are never wider,
     // and a long report is measured a few times, not once for each word it loses.
-    const QString more = QStringLiteral(" \u2026");
     const auto shown = [&words, &more](qsizetype kept) { return words.mid(0, kept).join(QLatin1Char(' ')) + more; };
     qsizetype fitting = 0, tooMany = words.size(); // words.size() does not fit: the whole line did not
     while (tooMany - fitting > 1) {
         const qsizetype middle = fitting + (tooMany - fitting) / 2;
-        if (fits(shown(middle)))
+        if (fitsWith(middle, true, [&] { return shown(middle); }))
             fitting = middle;
         else
             tooMany = middle;
@@ -160,7 +237,7 @@ protected:
         QStringList lines = whole.split(QLatin1Char('\n'));
         if (width > 1)
             for (QString &line : lines)
-                line = fitLine(line, label->fontMetrics(), width);
+                line = fitLine(line, label->font(), width, wordWidths);
         const QString shown = lines.join(QLatin1Char('\n'));
         if (shown != label->text())
             label->setText(shown);
@@ -185,6 +262,7 @@ protected:
 private:
     bool reshaped = true;
     QString whole; // the message; the label shows what fits of it
+    WordWidths wordWidths;
 };
 
 MessageHolder *messageHolder(QWidget *window, bool make)

@@ -2,6 +2,7 @@
 // from the reference against an axis of its own, and the marks of samples the program names.
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "graph/drawing.h"
 #include "graph/graph_control.h"
@@ -34,6 +35,11 @@ void putBeneath(QCPLayerable *layerable)
     (layerable->*(&LayerMove::moveToLayer))(layerable->layer(), true);
 }
 
+void putOnTop(QCPLayerable *layerable)
+{
+    (layerable->*(&LayerMove::moveToLayer))(layerable->layer(), false);
+}
+
 // The range of a linear difference axis: 0 in the middle, so that the sign of a difference is seen.
 QCPRange linearRange(const QVector<double> &differences)
 {
@@ -63,6 +69,195 @@ QCPRange logarithmicRange(const QVector<double> &magnitudes)
     return QCPRange(std::min(low, high / 10), high);
 }
 
+// A mark's ring drawn once for each of a few places within a device pixel, at the scale of the frames
+// it goes into: the stroke of an antialiased ellipse costs as much as some hundred blends of its
+// pixels, and a commit that changes every sample marks every sample.
+constexpr int ringPhases = 4; // a ring is at most an eighth of a pixel from where it is drawn
+
+// A shape's pixels that are not transparent, premultiplied, as runs along its rows; from the top left
+// of its box.
+struct Sprite {
+    struct Run {
+        int y, x, length;
+    };
+    std::vector<Run> runs;
+    std::vector<QRgb> pixels; // run after run
+    bool made = false;
+};
+
+class RingSprites
+{
+public:
+    // For the shape of `style` as `painter` draws it: the sprites made for another are forgotten.
+    void use(const QCPScatterStyle &style, const QPen &plotPen, const QCPPainter &painter)
+    {
+        const double scale = painter.deviceTransform().m11();
+        const bool antialiased = painter.antialiasing();
+        if (style.pen() != pen || style.brush() != brush || style.size() != size || style.shape() != shape
+            || scale != drawnScale || antialiased != drawnAntialiased || plotPen != drawnPlotPen
+            || painter.modes() != modes) {
+            pen = style.pen();
+            brush = style.brush();
+            size = style.size();
+            shape = style.shape();
+            drawnScale = scale;
+            drawnAntialiased = antialiased;
+            drawnPlotPen = plotPen;
+            modes = painter.modes();
+            margin = int(std::ceil((size + std::max(pen.widthF(), 1.0)) * scale / 2)) + 2;
+            sprites.assign(ringPhases * ringPhases, Sprite());
+        }
+    }
+    // The shape with its centre at (reach + x / ringPhases, reach + y / ringPhases) of the sprite.
+    const Sprite &sprite(const QCPScatterStyle &style, const QPen &plotPen, int x, int y)
+    {
+        Sprite &made = sprites[size_t(y * ringPhases + x)];
+        if (!made.made) {
+            QImage image(2 * margin + 1, 2 * margin + 1, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            {
+                QCPPainter drawing(&image);
+                drawing.setModes(modes);
+                drawing.setRenderHint(QPainter::Antialiasing, drawnAntialiased);
+                drawing.setTransform(QTransform(drawnScale, 0, 0, drawnScale, margin + double(x) / ringPhases,
+                                                margin + double(y) / ringPhases));
+                style.applyTo(&drawing, plotPen);
+                style.drawShape(&drawing, 0, 0);
+            }
+            for (int row = 0; row < image.height(); row++) {
+                const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(row));
+                for (int at = 0; at < image.width();) {
+                    if (qAlpha(line[at]) == 0) {
+                        at++;
+                        continue;
+                    }
+                    const int start = at;
+                    while (at < image.width() && qAlpha(line[at]) != 0)
+                        at++;
+                    made.runs.push_back(Sprite::Run{row, start, at - start});
+                    made.pixels.insert(made.pixels.end(), line + start, line + at);
+                }
+            }
+            made.made = true;
+        }
+        return made;
+    }
+    int reach() const { return margin; } // from a sprite's top left to its centre, in device pixels
+
+private:
+    QPen pen, drawnPlotPen;
+    QBrush brush;
+    double size = -1, drawnScale = 0;
+    QCPScatterStyle::ScatterShape shape = QCPScatterStyle::ssNone;
+    bool drawnAntialiased = false;
+    QCPPainter::PainterModes modes;
+    int margin = 0;
+    std::vector<Sprite> sprites;
+};
+
+// Each channel of a premultiplied pixel times alpha / 255, two at a time, rounded as the raster
+// engine rounds.
+inline QRgb timesAlpha(QRgb pixel, uint alpha)
+{
+    uint redBlue = (pixel & 0xff00ff) * alpha;
+    redBlue = ((redBlue + ((redBlue >> 8) & 0xff00ff) + 0x800080) >> 8) & 0xff00ff;
+    uint alphaGreen = ((pixel >> 8) & 0xff00ff) * alpha;
+    alphaGreen = (alphaGreen + ((alphaGreen >> 8) & 0xff00ff) + 0x800080) & 0xff00ff00;
+    return alphaGreen | redBlue;
+}
+
+// The sprite blended over a frame's pixels (opaque or premultiplied, `rowBytes` to a row) with its top
+// left at (left, top), where it falls inside `clip`.
+void blendOver(uchar *bits, qsizetype rowBytes, const Sprite &sprite, int left, int top, const QRect &clip)
+{
+    const QRgb *from = sprite.pixels.data();
+    for (const Sprite::Run &run : sprite.runs) {
+        const int y = top + run.y, x = left + run.x;
+        if (y >= clip.top() && y <= clip.bottom()) {
+            auto *to = reinterpret_cast<QRgb *>(bits + y * rowBytes);
+            const int end = std::min(x + run.length, clip.right() + 1);
+            for (int at = std::max(x, clip.left()); at < end; at++) {
+                const QRgb source = from[at - x];
+                to[at] = source + timesAlpha(to[at], 255 - qAlpha(source));
+            }
+        }
+        from += run.length;
+    }
+}
+
+// Whether all of a rectangle's edges are on whole device pixels.
+bool onWholePixels(const QRectF &rect)
+{
+    for (double edge : {rect.left(), rect.top(), rect.right(), rect.bottom()})
+        if (std::fabs(edge - std::round(edge)) > 1e-6)
+            return false;
+    return true;
+}
+
+// The marks of a plot: each a ring as the scatter style draws it, blended from a picture of it into a
+// raster frame. A vector picture (PDF, SVG) and a painter this cannot follow get the shape itself, as
+// does a ring the plotting area cuts where its edge is not on whole pixels.
+class MarkRings : public QCPGraph
+{
+public:
+    using QCPGraph::QCPGraph;
+
+protected:
+    void drawScatterPlot(QCPPainter *painter, const QVector<QPointF> &scatters,
+                         const QCPScatterStyle &style) const override
+    {
+        QPaintDevice *device = painter->device();
+        QImage *frame = device && device->devType() == QInternal::Image ? static_cast<QImage *>(device) : nullptr;
+        if (!frame
+            || (frame->format() != QImage::Format_RGB32 && frame->format() != QImage::Format_ARGB32_Premultiplied)
+            || painter->modes().testFlag(QCPPainter::pmVectorized) || painter->opacity() != 1
+            || painter->compositionMode() != QPainter::CompositionMode_SourceOver
+            || style.shape() == QCPScatterStyle::ssNone || style.shape() == QCPScatterStyle::ssPixmap
+            || style.shape() == QCPScatterStyle::ssCustom) {
+            QCPGraph::drawScatterPlot(painter, scatters, style);
+            return;
+        }
+        applyScattersAntialiasingHint(painter); // which may move the painter by half a pixel
+        style.applyTo(painter, mPen);
+        const QTransform toDevice = painter->deviceTransform();
+        if (toDevice.type() > QTransform::TxScale || toDevice.m11() != toDevice.m22() || !(toDevice.m11() > 0)) {
+            for (const QPointF &scatter : scatters)
+                style.drawShape(painter, scatter);
+            return;
+        }
+        // The clip on whole pixels is the engine's own; else, a pixel inside it, so that the engine's
+        // rounding of its edges does not matter, and a ring that crosses it is drawn as a shape.
+        QRect clip = frame->rect();
+        bool exact = true;
+        if (painter->hasClipping()) {
+            const QRectF mapped = toDevice.mapRect(painter->clipBoundingRect());
+            exact = onWholePixels(mapped);
+            clip &= exact ? mapped.toRect() : mapped.toAlignedRect().adjusted(1, 1, -1, -1);
+        }
+        static RingSprites sprites;
+        sprites.use(style, mPen, *painter);
+        uchar *const bits = frame->bits(); // the engine's own buffer: the painter has it already
+        const qsizetype rowBytes = frame->bytesPerLine();
+        for (const QPointF &scatter : scatters) {
+            const QPointF at = toDevice.map(scatter);
+            const double phasedX = std::round(at.x() * ringPhases), phasedY = std::round(at.y() * ringPhases);
+            if (!(std::fabs(phasedX) < 1e9 && std::fabs(phasedY) < 1e9)) {
+                style.drawShape(painter, scatter);
+                continue;
+            }
+            const int x = int(std::floor(phasedX / ringPhases)), y = int(std::floor(phasedY / ringPhases));
+            const Sprite &ring = sprites.sprite(style, mPen, int(phasedX) - x * ringPhases,
+                                                int(phasedY) - y * ringPhases);
+            const int reach = sprites.reach();
+            const QRect box(x - reach, y - reach, 2 * reach + 1, 2 * reach + 1);
+            if (exact || clip.contains(box))
+                blendOver(bits, rowBytes, ring, box.left(), box.top(), clip);
+            else if (box.intersects(clip.adjusted(-2, -2, 2, 2))) // else wholly outside the clip
+                style.drawShape(painter, scatter);
+        }
+    }
+};
+
 } // namespace
 
 bool GraphControl::canShowDifference() const
@@ -82,6 +277,12 @@ void GraphControl::showDifference(Difference shown)
 
 void GraphControl::updateDifference()
 {
+    // The reference over the other plots, though the signal comes anew after it at every commit: a
+    // reference equal to the signal still shows.
+    if (const Plot *reference = referencePlot();
+        reference && reference->graph->layer()
+        && reference->graph->layer()->children().constLast() != reference->graph.data())
+        putOnTop(reference->graph.data());
     const bool can = canShowDifference();
     if (can != couldShowDifference) {
         couldShowDifference = can;
@@ -180,7 +381,7 @@ bool GraphControl::markSamples(int plotHandle, const std::vector<int> &samples, 
         keys << sample;
         at << value;
     }
-    QCPGraph *ring = addGraph(xAxis, yAxis);
+    QCPGraph *ring = new MarkRings(xAxis, yAxis);
     ring->setLineStyle(QCPGraph::lsNone);
     ring->setScatterStyle(
         QCPScatterStyle(QCPScatterStyle::ssCircle, QPen(QColor(QRgb(colour)), markPenWidth), Qt::NoBrush, markSize));
@@ -192,8 +393,7 @@ bool GraphControl::markSamples(int plotHandle, const std::vector<int> &samples, 
     ring->setName(name);
     if (name.isEmpty())
         ring->removeFromLegend();
-    marks[plotHandle] = ring;
-    look++; // the legend
+    marks[plotHandle] = ring; // in the legend's key of the plots-only redraw: no change of look
     replot(rpQueuedReplot);
     return true;
 }
@@ -209,10 +409,8 @@ void GraphControl::forgetMarks(int plotHandle)
     auto found = marks.find(plotHandle);
     if (found == marks.end())
         return;
-    if (found->second) {
-        removeGraph(found->second.data());
-        look++;
-    }
+    if (found->second)
+        removeGraph(found->second.data()); // out of the legend, which the plots-only redraw's key holds
     marks.erase(found);
 }
 

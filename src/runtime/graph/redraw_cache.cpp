@@ -33,6 +33,12 @@ QCPLayer *plotsLayer(QCustomPlot *graph)
     return shared;
 }
 
+QString penKey(const QPen &pen)
+{
+    return pen.color().name(QColor::HexArgb) + QString::number(int(pen.style())) + QLatin1Char(',')
+           + QString::number(pen.widthF());
+}
+
 } // namespace
 
 void PlotsOnlyRedraw::forget()
@@ -54,8 +60,8 @@ PlotsOnlyRedraw::Key PlotsOnlyRedraw::keyOf(QCustomPlot *graph, const QImage &fr
     key.plotArea = graph->axisRect()->rect();
     for (QCPAxis *axis : graph->axisRect()->axes())
         key.ranges.insert(key.ranges.end(), {axis->range().lower, axis->range().upper});
-    // The legend is drawn over the plots and kept with the axes: a new name or a plot's new pen
-    // shows only in a full replot.
+    // The legend is drawn over the plots and kept with the axes: a new name, a plot's new pen or
+    // point shows only in a full replot.
     if (graph->legend && graph->legend->realVisibility())
         for (int i = 0; i < graph->legend->itemCount(); i++) {
             auto *item = qobject_cast<QCPPlottableLegendItem *>(graph->legend->item(i));
@@ -64,9 +70,16 @@ PlotsOnlyRedraw::Key PlotsOnlyRedraw::keyOf(QCustomPlot *graph, const QImage &fr
                 key.legend += QStringLiteral("\x1f?");
                 continue;
             }
-            key.legend += QLatin1Char('\x1f') + plot->name() + QLatin1Char('\x1e')
-                          + plot->pen().color().name(QColor::HexArgb) + QString::number(int(plot->pen().style()))
-                          + QLatin1Char(',') + QString::number(plot->pen().widthF());
+            key.legend += QLatin1Char('\x1f') + plot->name() + QLatin1Char('\x1e') + penKey(plot->pen());
+            // A graph's icon is its line and its point's shape (the marks' ring).
+            if (auto *line = qobject_cast<const QCPGraph *>(plot)) {
+                const QCPScatterStyle point = line->scatterStyle();
+                key.legend += QLatin1Char('\x1e') + QString::number(int(line->lineStyle())) + QLatin1Char(',')
+                              + QString::number(int(point.shape())) + QLatin1Char(',') + QString::number(point.size())
+                              + QLatin1Char(',') + penKey(point.pen()) + QLatin1Char(',')
+                              + point.brush().color().name(QColor::HexArgb)
+                              + QString::number(int(point.brush().style()));
+            }
         }
     key.look = look;
     return key;
