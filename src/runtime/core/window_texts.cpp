@@ -9,6 +9,8 @@
 #include <QVariant>
 
 #include <algorithm>
+#include <array>
+#include <climits>
 
 #include "core/window_texts.h"
 
@@ -49,6 +51,35 @@ bool shortenPath(QString &word)
     else
         return false;
     word = parts.join(separator);
+    return true;
+}
+
+// The advances of the characters up to the combining marks in the label's font, each asked once
+// (-1 while not yet asked).
+using Advances = std::array<short, 0x300>;
+
+// Whether a line surely fits `width` pixels, found without shaping it: its characters are of the
+// scripts that shape one glyph to a character or fewer (Latin, Greek and the like, before the combining
+// marks), and their own advances, each with room for a kerning of an eighth of the font's height and
+// a pixel of rounding, add up to no more. Measuring shapes the whole line, which costs more than the
+// label's drawing of it; a status line far shorter than the window needs no measure.
+bool surelyFits(const QString &line, const QFont &font, const QFontMetrics &metrics, int width, Advances &advances)
+{
+    if (font.letterSpacing() != 0 || font.wordSpacing() != 0)
+        return false;
+    const int slack = metrics.height() / 8 + 1;
+    int sum = 0;
+    for (const QChar c : line) {
+        const char16_t code = c.unicode();
+        if (!((code >= 0x20 && code < 0x7F) || (code >= 0xA0 && code < 0x300)))
+            return false;
+        short &advance = advances[code];
+        if (advance < 0)
+            advance = short(std::min(metrics.horizontalAdvance(c), int(SHRT_MAX)));
+        sum += advance + slack;
+        if (sum > width)
+            return false;
+    }
     return true;
 }
 
@@ -113,6 +144,7 @@ public:
         }
         label->setTextFormat(Qt::PlainText);
         label->installEventFilter(this);
+        advances.fill(-1);
     }
 
     void setText(const QString &text)
@@ -158,9 +190,16 @@ protected:
     {
         const int width = label->contentsRect().width() - 2 * (label->margin() + qMax(0, label->indent()));
         QStringList lines = whole.split(QLatin1Char('\n'));
-        if (width > 1)
+        if (width > 1) {
+            const QFontMetrics metrics = label->fontMetrics();
+            if (label->font() != advancesFont) {
+                advancesFont = label->font();
+                advances.fill(-1);
+            }
             for (QString &line : lines)
-                line = fitLine(line, label->fontMetrics(), width);
+                if (!surelyFits(line, advancesFont, metrics, width, advances))
+                    line = fitLine(line, metrics, width);
+        }
         const QString shown = lines.join(QLatin1Char('\n'));
         if (shown != label->text())
             label->setText(shown);
@@ -184,6 +223,8 @@ protected:
 
 private:
     bool reshaped = true;
+    QFont advancesFont; // the font `advances` are of
+    Advances advances;
     QString whole; // the message; the label shows what fits of it
 };
 
