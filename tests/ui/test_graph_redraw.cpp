@@ -81,14 +81,18 @@ TEST_F(PlotWindow, EveryChangeShowsExactlyWhatAFullRedrawShows)
             const char *name;
             std::function<void()> act;
         };
-        // A plot beside the waveform that the commits keep, as a reference is: named in the legend.
+        // A plot beside the waveform that the commits keep, as a reference is: named in the legend. Drawn
+        // again over itself where it was not restored first, its antialiased edge darkens. With gaps, a
+        // steep zigzag broken by values that are not numbers.
         int beside = 0;
-        const auto plotBeside = [&beside](int count, int colour, const char *name) {
+        const auto plotBeside = [&beside](int count, int colour, const char *name, bool gaps = false) {
             if (beside > 0)
                 DeleteGraphPlot(panelHandle, PANEL_GRAPH, beside, 1);
             std::vector<double> values(static_cast<size_t>(count), 0.0);
             for (int i = 0; i < count; i++)
-                values[size_t(i)] = 0.8 * std::cos(i / 23.0);
+                values[size_t(i)] = !gaps                             ? 0.8 * std::cos(i / 23.0)
+                                    : i % 7 == 3 || (i / 40) % 3 == 1 ? std::nan("")
+                                                                      : (i % 2 ? 0.9 : -0.9);
             beside = PlotY(panelHandle, PANEL_GRAPH, values.data(), count, DATA_DOUBLE, PLOT_THIN_LINE,
                            POINT_EMPTY_SQUARE, LINE_DASH, 1, colour);
             ASSERT_GT(beside, 0);
@@ -142,6 +146,9 @@ TEST_F(PlotWindow, EveryChangeShowsExactlyWhatAFullRedrawShows)
             {"the plot beside, another length and colour", [&] { plotBeside(450, 0x00AA00, "Reference: two"); }},
             {"period beside the new one", [=] { key(period, Qt::Key_Down); }},
             {"undo beside it", [=] { trigger("undoAction"); }},
+            {"a steep plot with gaps beside it", [&] { plotBeside(400, COLOUR_TEAL, "Reference: gaps", true); }},
+            {"period beside the gaps", [=] { key(period, Qt::Key_Up); }},
+            {"period beside the gaps again", [=] { key(period, Qt::Key_Down); }},
             {"the plot beside taken away", [&] { DeleteGraphPlot(panelHandle, PANEL_GRAPH, beside, 1); }},
             {"period alone again", [=] { key(period, Qt::Key_Up); }},
             // A reference compared, as the window shows it: the legend over the plots, the marks

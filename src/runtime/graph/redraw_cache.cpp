@@ -44,7 +44,9 @@ QString penKey(const QPen &pen)
 void PlotsOnlyRedraw::forget()
 {
     haveLastFull = haveKept = false;
-    drawnBox = QRect();
+    drawnRows.clear();
+    drawnFrom = 0;
+    drawnTo = -1;
     picture = QImage();
     axesSpans.clear();
     axesPixels.clear();
@@ -117,25 +119,57 @@ void PlotsOnlyRedraw::fullReplotDone(QCustomPlot *graph, const QImage &frame, co
     }
 }
 
-// A line plot is drawn inside its points' box, widened by the pen and its antialiased edge; any other
-// kind of plot may have drawn anywhere in the plotting area. One box for all: a line over a view
-// spans most of it anyway, and a box is restored a row at a time.
+// Where a line plot draws: in each band of columns, between the lowest and highest rows its segments
+// there reach, widened by the pen and its antialiased edge; a gap (a value that is not a number) draws
+// nothing. Any other kind of plot may have drawn anywhere in the plotting area. A line over a view
+// spans most of the area, but each band of it only a few rows; a band is wide enough to be restored a
+// row at a time in a few moves, and few enough that a segment marks one or two.
 void PlotsOnlyRedraw::noteWherePlotsAre(QCustomPlot *graph, const QImage &frame)
 {
     const QRect area = plotAreaPixels(graph, frame);
     const double scale = frame.devicePixelRatio();
-    double lowX = HUGE_VAL, highX = -HUGE_VAL, lowY = HUGE_VAL, highY = -HUGE_VAL;
-    const auto mark = [&](double fromX, double toX, double fromY, double toY) {
-        lowX = std::min(lowX, fromX);
-        highX = std::max(highX, toX);
-        lowY = std::min(lowY, fromY);
-        highY = std::max(highY, toY);
+    drawnRows.assign(size_t(std::max(frame.width(), 0) + bandWidth - 1) / bandWidth, Rows{});
+    drawnFrom = int(drawnRows.size());
+    drawnTo = -1;
+    // Columns fromX to toX drawn on from row fromY to toY, in the frame's pixels (any order of the
+    // ends, anywhere; the rows are kept to the area when they are restored). The marks of a line's
+    // neighbouring segments mostly fall in the same bands: they are gathered and written once.
+    int first = 0, last = -1;
+    double top = HUGE_VAL, bottom = -HUGE_VAL;
+    const auto write = [&] {
+        if (first > last)
+            return;
+        drawnFrom = std::min(drawnFrom, first);
+        drawnTo = std::max(drawnTo, last);
+        for (Rows *rows = drawnRows.data() + first, *end = drawnRows.data() + last; rows <= end; rows++) {
+            rows->top = std::min(rows->top, top);
+            rows->bottom = std::max(rows->bottom, bottom);
+        }
     };
+    const auto mark = [&](double fromX, double toX, double fromY, double toY) {
+        fromX = std::max(fromX, double(area.left()));
+        toX = std::min(toX, double(area.right()));
+        if (!(fromX <= toX && fromY <= toY))
+            return; // outside the area, or not a number
+        // Not below zero here: a truncation is the floor.
+        const int from = int(unsigned(fromX) / bandWidth), to = int(unsigned(toX) / bandWidth);
+        if (from != first || to != last) {
+            write();
+            first = from;
+            last = to;
+            top = fromY;
+            bottom = toY;
+        } else {
+            top = std::min(top, fromY);
+            bottom = std::max(bottom, toY);
+        }
+    };
+    const auto everywhere = [&] { mark(area.left(), area.right(), area.top(), area.bottom()); };
     // An item drawn with the plots (a point's label) may be anywhere in the area it is clipped to.
     QCPLayer *plots = plotsLayer(graph);
     for (int i = 0; i < graph->itemCount(); i++)
         if (graph->item(i)->realVisibility() && (!plots || graph->item(i)->layer() == plots))
-            mark(area.left(), area.right(), area.top(), area.bottom());
+            everywhere();
     for (int i = 0; i < graph->plottableCount(); i++) {
         auto *plot = qobject_cast<QCPGraph *>(graph->plottable(i));
         if (!plot || !plot->realVisibility())
@@ -144,34 +178,50 @@ void PlotsOnlyRedraw::noteWherePlotsAre(QCustomPlot *graph, const QImage &frame)
         if (plot->lineStyle() != QCPGraph::lsLine || !plot->scatterStyle().isNone() || plot->channelFillGraph()
             || plot->brush().style() != Qt::NoBrush || keys->orientation() != Qt::Horizontal
             || keys->scaleType() != QCPAxis::stLinear || values->scaleType() != QCPAxis::stLinear) {
-            mark(area.left(), area.right(), area.top(), area.bottom());
+            everywhere();
             continue;
         }
-        // Linear axes: the box of the points is the box of the keys and values, mapped.
-        double lowKey = HUGE_VAL, highKey = -HUGE_VAL, lowValue = HUGE_VAL, highValue = -HUGE_VAL;
+        // Linear axes: a segment stays inside the box of its two points, mapped, and the map is the
+        // line through two of its points (cheaper than asking the axis for each). A segment to a key
+        // or value that is infinite, however it is drawn, may reach anywhere.
+        const auto linear = [scale](const QCPAxis *axis) {
+            const QCPRange range = axis->range();
+            const double from = axis->coordToPixel(range.lower), to = axis->coordToPixel(range.upper);
+            const double slope = range.size() > 0 ? (to - from) / range.size() * scale : 0;
+            return std::pair(slope, from * scale - range.lower * slope);
+        };
+        const auto [keySlope, keyOffset] = linear(keys);
+        const auto [valueSlope, valueOffset] = linear(values);
+        // The pen's reach past its line: half its width (a square cap's corner, or a miter's tip, a
+        // little more), and the antialiased edge and rounding.
+        const QPen pen = plot->pen();
+        const bool miter = pen.joinStyle() == Qt::MiterJoin || pen.joinStyle() == Qt::SvgMiterJoin;
+        const double reach = std::max(pen.widthF(), 1.0) * scale / 2 * (miter ? std::max(pen.miterLimit(), 1.5) : 1.5)
+                             + 2;
+        bool afterGap = true;
+        double lastX = 0, lastY = 0;
         for (const QCPGraphData &point : *plot->data()) {
-            if (!std::isfinite(point.value))
+            if (!std::isfinite(point.key) || !std::isfinite(point.value)) [[unlikely]] {
+                if (std::isinf(point.key) || std::isinf(point.value)) {
+                    everywhere();
+                    break;
+                }
+                afterGap = true;
                 continue;
-            lowKey = std::min(lowKey, point.key);
-            highKey = std::max(highKey, point.key);
-            lowValue = std::min(lowValue, point.value);
-            highValue = std::max(highValue, point.value);
+            }
+            const double x = point.key * keySlope + keyOffset, y = point.value * valueSlope + valueOffset;
+            if (afterGap) {
+                lastX = x;
+                lastY = y;
+                afterGap = false;
+            }
+            mark(std::min(x, lastX) - reach, std::max(x, lastX) + reach, std::min(y, lastY) - reach,
+                 std::max(y, lastY) + reach);
+            lastX = x;
+            lastY = y;
         }
-        if (!(lowKey <= highKey))
-            continue; // no point drawn
-        const double reach = (std::max(plot->pen().widthF(), 1.0) + 2) * scale + 1;
-        const double x0 = keys->coordToPixel(lowKey) * scale, x1 = keys->coordToPixel(highKey) * scale;
-        const double y0 = values->coordToPixel(lowValue) * scale, y1 = values->coordToPixel(highValue) * scale;
-        mark(std::min(x0, x1) - reach, std::max(x0, x1) + reach, std::min(y0, y1) - reach, std::max(y0, y1) + reach);
     }
-    drawnBox = QRect();
-    if (!(highX >= area.left() && lowX <= area.right() + 1 && highY >= area.top() && lowY <= area.bottom() + 1))
-        return; // nothing drawn, outside the area, or not a number
-    const int fromX = int(std::max(std::floor(lowX), double(area.left())));
-    const int toX = int(std::min(std::ceil(highX), double(area.right())));
-    const int fromY = int(std::max(std::floor(lowY), double(area.top())));
-    const int toY = int(std::min(std::ceil(highY), double(area.bottom())));
-    drawnBox = QRect(QPoint(fromX, fromY), QPoint(toX, toY));
+    write();
 }
 
 // The picture of `frame` without its plots, and the axes' pixels inside the plotting area. False
@@ -237,9 +287,21 @@ bool PlotsOnlyRedraw::redrawPlots(QCustomPlot *graph, QImage &frame, quint64 loo
     auto *pixels = reinterpret_cast<QRgb *>(frame.bits());
     const auto *under = reinterpret_cast<const QRgb *>(picture.constBits());
     const qsizetype rowPixels = frame.bytesPerLine() / 4;
-    for (int y = drawnBox.top(); y <= drawnBox.bottom(); y++) {
-        const qsizetype at = y * rowPixels + drawnBox.left();
-        std::memcpy(pixels + at, under + at, size_t(drawnBox.width()) * sizeof(QRgb));
+    const QRect area = plotAreaPixels(graph, frame);
+    const int frameWidth = frame.width();
+    for (int band = drawnFrom; band <= drawnTo; band++) {
+        const Rows rows = drawnRows[size_t(band)];
+        if (!(rows.top <= rows.bottom && rows.bottom >= area.top() && rows.top <= area.bottom() + 1))
+            continue;
+        // A band's columns outside the area are restored too, to what they already are.
+        const int left = band * bandWidth, width = std::min(bandWidth, frameWidth - left);
+        const int top = int(std::max(std::floor(rows.top), double(area.top())));
+        const int bottom = int(std::min(std::ceil(rows.bottom), double(area.bottom())));
+        for (qsizetype at = top * rowPixels + left, end = bottom * rowPixels + left; at <= end; at += rowPixels)
+            if (width == bandWidth)
+                std::memcpy(pixels + at, under + at, bandWidth * sizeof(QRgb));
+            else
+                std::memcpy(pixels + at, under + at, size_t(width) * sizeof(QRgb));
     }
     drawLayer(frame, plots);
     noteWherePlotsAre(graph, frame);

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QRect>
 
+#include <cmath>
 #include <vector>
 
 #include <qcustomplot.h>
@@ -50,8 +51,14 @@ private:
     QImage picture;               // the frame with the plotting area as the grid left it
     std::vector<Span> axesSpans;  // the axes' pixels inside the plotting area
     std::vector<QRgb> axesPixels; // their colours, span after span
-    // Where the plots in the frame may have drawn, in the frame's pixels; empty where they did not.
-    QRect drawnBox;
+    // Where the plots in the frame may have drawn, in the frame's pixels: per band of columns the rows,
+    // in bands drawnFrom to drawnTo (none where it is empty), kept from one redraw to the next.
+    static constexpr int bandWidth = 16;
+    struct Rows {
+        double top = HUGE_VAL, bottom = -HUGE_VAL; // none while top > bottom
+    };
+    std::vector<Rows> drawnRows;
+    int drawnFrom = 0, drawnTo = -1;
 };
 
 } // namespace runtime

@@ -8,6 +8,7 @@
 #include <QScopedValueRollback>
 
 #include <algorithm>
+#include <cmath>
 
 #include "typed_number.h"
 
@@ -84,9 +85,13 @@ void NumericControl::stepBy(int steps)
         const QScopedValueRollback<int> acting(userActions, userActions + 1);
         QDoubleSpinBox::stepBy(steps);
         // A step adds in binary, unrounded: 0.3 less three steps of 0.1 is a hair below zero, shown as
-        // "-0.000". The value is the one the field shows, and zero is never negative.
-        const double shown = QString::number(value(), 'f', decimals()).toDouble();
-        if (shown != value() || std::signbit(value()))
+        // "-0.000". The value is the one the field shows, and zero is never negative. A value that is
+        // already a whole number of the last decimal shown (251 after 250) is as the field shows it
+        // (the power of ten exact, the quotient the double nearest that decimal).
+        const double unit = std::pow(10.0, decimals()), value = this->value();
+        const bool asShown = decimals() <= 15 && std::round(value * unit) / unit == value && !std::signbit(value);
+        const double shown = asShown ? value : QString::number(value, 'f', decimals()).toDouble();
+        if (shown != value || std::signbit(value))
             setValue(shown == 0 ? 0.0 : shown);
     }
     emit committed();
@@ -149,8 +154,16 @@ bool NumericControl::event(QEvent *event)
         const bool undoKey = key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo)
                              || key->keyCombination()
                                     == QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z);
-        if (undoKey ? lineEdit()->text() == textFromValue(value()) : windowShortcut(window(), key, locale()))
+        if (undoKey && lineEdit()->text() == textFromValue(value()))
             return QWidget::event(event); // not taken: the shortcut goes to the window
+        if (!undoKey) {
+            // A key the field does not take for itself (Up, Enter) is the window's shortcut anyway:
+            // the window's actions are looked through only for one it would take.
+            const bool done = QDoubleSpinBox::event(event);
+            if (event->isAccepted() && windowShortcut(window(), key, locale()))
+                event->ignore();
+            return done;
+        }
     }
     return QDoubleSpinBox::event(event);
 }
