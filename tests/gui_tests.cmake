@@ -149,8 +149,9 @@ add_test_on_x(NAME toolbar_icons_from_breeze SCREEN 1280x900 TOOLS xdotool
 # on a small screen at twice the scale.
 add_test(NAME command_line_options COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/ui/command_line.sh $<TARGET_FILE:ondavel> options)
 add_test(NAME command_line_batch COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/ui/command_line.sh $<TARGET_FILE:ondavel> batch)
-# Each file the batch line loads read once, counted by Linux.
-if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
+# Each file the batch line loads read once, counted by Linux. Not under the sanitizers: their runtime
+# reads files of its own (the process's maps), more or fewer bytes as a run maps more or less.
+if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT CMAKE_CXX_FLAGS MATCHES "-fsanitize")
   add_test_needing(NAME command_line_reads_each_file_once TOOLS python3
     COMMAND python3 ${CMAKE_CURRENT_SOURCE_DIR}/ui/batch_reads.py $<TARGET_FILE:ondavel>
       ${CMAKE_CURRENT_BINARY_DIR}/command_line_reads)
