@@ -20,30 +20,42 @@ const double FLAT_SWING = 1e-8, FLAT_RELATIVE = 1e-12;
 // best sine over 500 samples explains some 3 %.
 const double LEAST_EXPLAINED = 0.1;
 
+// Two doubles operated on together (SSE2's, NEON's registers).
+typedef double Pair __attribute__((vector_size(2 * sizeof(double))));
+
+// The samples a fit is made of, with what every frequency's sums share: how many are numbers and
+// their sum, counted once. gaps: whether some are not numbers (left out of every sum).
+struct Samples {
+    const double *x;
+    int count, gaps;
+    double n, sx;
+};
+
 // The energy of values - mean that a cos(omega t) + b sin(omega t) + c explains, a, b and c fitted by
 // least squares (into fit[], c first, when fit is not null), t counted from the middle sample so that
 // the sums stay well conditioned.
-double Explained(const double *x, int count, double omega, double *fit = nullptr)
+double Explained(const Samples &samples, double omega, double *fit = nullptr)
 {
-    double centre = 0.5 * (count - 1);
-    double c = cos(omega * centre), s = -sin(omega * centre), dc = cos(omega), ds = sin(omega);
-    double n = 0, sc = 0, ss = 0, scc = 0, scs = 0, sss = 0, sx = 0, sxc = 0, sxs = 0;
-    for (int i = 0; i < count; i++) {
-        if (isfinite(x[i])) {
-            n += 1.0;
-            sc += c;
-            ss += s;
-            scc += c * c;
-            scs += c * s;
-            sss += s * s;
-            sx += x[i];
-            sxc += x[i] * c;
-            sxs += x[i] * s;
+    const double *x = samples.x;
+    double centre = 0.5 * (samples.count - 1);
+    // cos and sin side by side, each sum of the two beside the other's: the search's time goes in this
+    // loop, and a pair takes one instruction where each would take its own. Every lane does what the
+    // plain sums of each would do, operation for operation, so the sums are the same to the last bit.
+    // The sums that do not depend on omega are not in it; without gaps it tests no sample.
+    const Pair turnCos = {cos(omega), cos(omega)}, turnSin = {-sin(omega), sin(omega)};
+    Pair cs = {cos(omega * centre), -sin(omega * centre)}, sums = {}, squares = {}, cross = {}, products = {};
+    for (int i = 0; i < samples.count; i++) {
+        const Pair swapped = {cs[1], cs[0]};
+        if (!samples.gaps || isfinite(x[i])) {
+            sums += cs;            // sum cos, sum sin
+            squares += cs * cs;    // sum cos^2, sum sin^2
+            cross += cs * swapped; // sum cos sin (twice)
+            products += x[i] * cs; // sum x cos, sum x sin
         }
-        double turned = c * dc - s * ds;
-        s = s * dc + c * ds;
-        c = turned;
+        cs = cs * turnCos + swapped * turnSin; // the next sample's: cos dc - sin ds, sin dc + cos ds
     }
+    double n = samples.n, sc = sums[0], ss = sums[1], scc = squares[0], scs = cross[0], sss = squares[1],
+           sx = samples.sx, sxc = products[0], sxs = products[1];
     // Cholesky's factors of the normal equations, the columns 1, cos, sin in turn; one that the others
     // almost make (cos near frequency 0, one of the two at half a cycle per sample) adds nothing.
     const double g[3][3] = {{n, sc, ss}, {sc, scc, scs}, {ss, scs, sss}}, b[3] = {sx, sxc, sxs};
@@ -77,16 +89,17 @@ double Explained(const double *x, int count, double omega, double *fit = nullptr
 
 // Gauss-Newton steps on omega from the fit's maximum: the residuals themselves tell the last digits,
 // which the explained energy, flat at its top, cannot. A step that explains clearly less is not taken.
-double Polish_Frequency(const double *x, int count, double omega, double *explained)
+double Polish_Frequency(const Samples &samples, double omega, double *explained)
 {
-    const double centre = 0.5 * (count - 1);
+    const double *x = samples.x;
+    const double centre = 0.5 * (samples.count - 1);
+    double fit[3];
+    Explained(samples, omega, fit);
     for (int step = 0; step < 3; step++) {
-        double fit[3];
-        Explained(x, count, omega, fit);
         double along = 0.0, slope = 0.0;
         double c = cos(omega * centre), s = -sin(omega * centre), dc = cos(omega), ds = sin(omega);
-        for (int i = 0; i < count; i++) {
-            if (isfinite(x[i])) {
+        for (int i = 0; i < samples.count; i++) {
+            if (!samples.gaps || isfinite(x[i])) {
                 double residual = x[i] - fit[0] - fit[1] * c - fit[2] * s;
                 double derivative = (i - centre) * (fit[2] * c - fit[1] * s);
                 along += residual * derivative;
@@ -98,12 +111,15 @@ double Polish_Frequency(const double *x, int count, double omega, double *explai
         }
         if (!(slope > 0.0))
             break;
-        double next = omega + along / slope, energy = Explained(x, count, next);
+        // The next step's fit made with the test of this one.
+        double next = omega + along / slope, nextFit[3], energy = Explained(samples, next, nextFit);
         // Within rounding of the top, a better frequency may explain a hair less; beyond it, none is.
         if (!(next > 0.0 && next <= PI && energy >= *explained * (1.0 - 1e-9)))
             break;
         omega = next;
         *explained = fmax(energy, *explained);
+        for (int j = 0; j < 3; j++)
+            fit[j] = nextFit[j];
     }
     return omega;
 }
@@ -112,22 +128,33 @@ double Polish_Frequency(const double *x, int count, double omega, double *explai
 // within a bin (2 pi / count) of it: the best of a grid over a bin and a half each side, then the
 // vertices of parabolas through the best three, with a golden section where one would not shrink the
 // bracket enough.
-double Fit_Frequency(const double *x, int count, double omega, double *explained)
+double Fit_Frequency(const Samples &samples, double omega, double *explained)
 {
-    const double step = 0.25 * 2.0 * PI / count, lowest = 1e-3 * step, golden = 0.3819660112501051;
-    double best = omega, bestEnergy = -1.0;
+    const double step = 0.25 * 2.0 * PI / samples.count, lowest = 1e-3 * step, golden = 0.3819660112501051;
+    double grid[13], gridEnergy[13], best = omega, bestEnergy = -1.0;
+    int measured = 0;
     for (int k = -6; k <= 6; k++) {
         double w = fmin(PI, omega + k * step);
         if (w < lowest)
             continue;
-        double e = Explained(x, count, w);
+        double e = Explained(samples, w);
+        grid[measured] = w;
+        gridEnergy[measured++] = e;
         if (e > bestEnergy) {
             best = w;
             bestEnergy = e;
         }
     }
-    double a = fmax(lowest, best - step), c = fmin(PI, best + step), b = best;
-    double fa = Explained(x, count, a), fc = Explained(x, count, c), fb = bestEnergy;
+    // The bracket's ends, where the grid has them to the last bit, as the grid measured them.
+    const auto energyAt = [&](double w) {
+        for (int k = 0; k < measured; k++)
+            if (grid[k] == w)
+                return gridEnergy[k];
+        return Explained(samples, w);
+    };
+    double b = best;
+    double a = fmax(lowest, b - step), c = fmin(PI, b + step);
+    double fa = energyAt(a), fc = energyAt(c), fb = bestEnergy;
     const double tolerance = 1e-10 * b;
     double width = c - a, before = 2 * width;
     for (int i = 0; i < 100 && c - a > tolerance; i++) {
@@ -143,7 +170,7 @@ double Fit_Frequency(const double *x, int count, double omega, double *explained
             v = b - a > c - b ? b - 0.25 * tolerance : b + 0.25 * tolerance;
         before = width;
         width = c - a;
-        double fv = Explained(x, count, v);
+        double fv = Explained(samples, v);
         if (fv > fb) {
             if (v < b) {
                 c = b;
@@ -172,7 +199,7 @@ double Fit_Frequency(const double *x, int count, double omega, double *explained
         fb = fc;
     }
     *explained = fb;
-    return Polish_Frequency(x, count, b, explained);
+    return Polish_Frequency(samples, b, explained);
 }
 
 // The period from the crossings of the middle of the range, with hysteresis of a quarter of the
@@ -266,13 +293,15 @@ void Measure_Buffer(const double *values, int first, int count, const double *cl
     double energy = squares - sum * sum / numbers, explained = 0.0, omega = 0.0;
     double middle = m->minimum + 0.5 * m->peakToPeak;
     double period = Crossings_Period(x, count, middle, 0.25 * m->peakToPeak);
+    // No sample is infinite here (the swing is finite): those that are not NaN are the numbers summed.
+    const Samples samples = {x, count, numbers < count, (double)numbers, sum};
     if (period > 0.0)
-        omega = Fit_Frequency(x, count, 2.0 * PI / period, &explained);
+        omega = Fit_Frequency(samples, 2.0 * PI / period, &explained);
     if (explained < 0.5 * energy) {
         double *levels = (double *)malloc(sizeof(double) * (count / 2 + 1));
         struct SpectrumPeak peak;
         if (levels && Magnitude_Spectrum(x, count, SPECTRUM_HANN, levels) && Spectrum_Peak(levels, count, &peak)) {
-            double fromPeak = 0.0, w = Fit_Frequency(x, count, 2.0 * PI * peak.frequency, &fromPeak);
+            double fromPeak = 0.0, w = Fit_Frequency(samples, 2.0 * PI * peak.frequency, &fromPeak);
             if (fromPeak > explained) {
                 omega = w;
                 explained = fromPeak;
