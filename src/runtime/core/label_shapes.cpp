@@ -54,13 +54,16 @@ struct Shape {
     // Glyphs of that font placed at (x, y), after those already held.
     void addRun(const QRawFont &font, const QList<quint32> &glyphs, const QList<QPointF> &positions, qreal x, qreal y)
     {
-        if (runs.isEmpty() || !(runs.last().font == font))
+        if (runs.isEmpty() || !(runs.constLast().font == font))
             runs.append(Run{font, {}, {}});
         Run &run = runs.last();
         run.glyphs.append(glyphs);
+        const qsizetype at = run.positions.size();
+        run.positions.resize(at + positions.size());
+        QPointF *placed = run.positions.data() + at;
         const QPointF offset(x, y);
         for (const QPointF &position : positions)
-            run.positions.append(position + offset);
+            *placed++ = position + offset;
     }
     // Another shape after this one, on the same baseline.
     void append(const Shape &next)
@@ -131,7 +134,8 @@ public:
                 end = text.size();
             const QStringView token = QStringView(text).mid(start, end - start);
             if (std::all_of(token.begin(), token.end(), [](QChar c) { return NumberCharacters().contains(c); }))
-                line.append(characters(token));
+                for (QChar c : token)
+                    line.append(character(c));
             else if (const Shape *shape = word(token.toString()))
                 line.append(*shape);
             else
