@@ -190,7 +190,9 @@ private:
 
 FontShapes &ShapesOf(const QFont &font, int dpi)
 {
-    static std::list<FontShapes> fonts; // the most recently used first
+    // The most recently used first. Never destroyed: its raw fonts would outlive the application's
+    // fonts at exit.
+    static auto &fonts = *new std::list<FontShapes>;
     for (auto it = fonts.begin(); it != fonts.end(); ++it)
         if (it->of(font, dpi)) {
             fonts.splice(fonts.begin(), fonts, it);
