@@ -27,6 +27,7 @@ function(add_gui_test name)
 endfunction()
 
 add_gui_test(test_runtime runtime/panel_file/test_panels.cpp
+  runtime/core/test_label_shapes.cpp
   runtime/window/test_controls.cpp runtime/window/test_file_dialog.cpp runtime/window/test_settings.cpp
   runtime/graph/test_graph.cpp runtime/graph/test_graph_export.cpp runtime/graph/test_icon_theme_misses.cpp)
 

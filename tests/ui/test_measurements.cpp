@@ -4,6 +4,7 @@
 #include <QDockWidget>
 #include <QFile>
 #include <QLabel>
+#include <QStatusBar>
 
 #include <cmath>
 #include <fstream>
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/label_shapes.h"
 #include "plot_window_support.h"
 #include "spectrum.h"
 #include "waveform.h"
@@ -216,6 +218,65 @@ TEST_F(Measurements, DockedTheyLeaveTheGraphWhereItWasAndEachValueWhole)
                 EXPECT_GE(cell->width(), cell->sizeHint().width()) << step << ", row " << row << ": cut off";
                 EXPECT_EQ(cell->geometry().right(), value(MEASUREMENTS_SIGNAL, MEAN)->geometry().right())
                     << step << ", row " << row;
+            }
+        }
+    });
+}
+
+// The label as drawn on its own, its parent's ground left out.
+QImage drawnText(QLabel *label)
+{
+    QImage picture(label->size() * label->devicePixelRatioF(), QImage::Format_ARGB32_Premultiplied);
+    picture.setDevicePixelRatio(label->devicePixelRatioF());
+    picture.fill(Qt::transparent);
+    label->render(&picture, QPoint(), QRegion(), QWidget::RenderFlags());
+    return picture;
+}
+
+// What Qt's own painting of a label like this one shows for its text.
+QImage drawnByQt(QLabel *label)
+{
+    QLabel twin;
+    twin.setStyle(label->style());
+    twin.setFont(label->font());
+    twin.setPalette(label->palette());
+    twin.setTextFormat(label->textFormat());
+    twin.setAlignment(label->alignment());
+    twin.setMargin(label->margin());
+    twin.setText(label->text());
+    twin.resize(label->size());
+    return drawnText(&twin);
+}
+
+// With a reference and the values docked, each commit's new numbers and the comparison's summary are
+// drawn from the shapes kept of their words and characters, and show what Qt draws of the same text.
+TEST_F(Measurements, NewValuesAndTheSummaryShowWhatQtDrawsOfTheirText)
+{
+    std::string text;
+    for (int i = 0; i < SAMPLE_COUNT; i++)
+        text += QString::number(std::sin(i / 40.0), 'g', 9).toStdString() + "\n"; // a point in any locale
+    writeFile(path("ref.dat"), text);
+    run([&] {
+        showMeasurements();
+        answerFileDialog(path("ref.dat"));
+        chooseMenuItem("fileMenu", "compareAction");
+        QCoreApplication::processEvents();
+        ASSERT_EQ(reference.count, SAMPLE_COUNT);
+        auto *summary = panelWindow(panelHandle)->statusBar()->findChild<QLabel *>("statusMessage");
+        ASSERT_NE(summary, nullptr);
+        for (int i = 0; i < 3; i++) {
+            const std::string step = "commit " + std::to_string(i + 1);
+            QTest::keyClick(periodControl(), Qt::Key_Up);
+            laidOut();
+            std::vector<QLabel *> labels = {summary};
+            for (int column : {MEASUREMENTS_SIGNAL, MEASUREMENTS_REFERENCE, MEASUREMENTS_DIFFERENCE})
+                for (int row = MEAN; row <= FREQUENCY; row++)
+                    labels.push_back(value(column, row));
+            for (QLabel *label : labels) {
+                SCOPED_TRACE(step + ": " + label->objectName().toStdString() + " \"" + label->text().toStdString()
+                             + "\"");
+                EXPECT_TRUE(runtime::PaintsFromKeptShapes(label));
+                EXPECT_TRUE(drawnText(label) == drawnByQt(label));
             }
         }
     });

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "core/label_shapes.h"
 #include "core/window_texts.h"
 
 namespace runtime {
@@ -190,6 +191,8 @@ public:
         }
         label->setTextFormat(Qt::PlainText);
         label->installEventFilter(this);
+        // A new report says mostly the words of the last: painted without shaping them again.
+        KeepLabelShapes(label);
     }
 
     void setText(const QString &text)

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "core/label_shapes.h"
 #include "window/dock.h"
 
 namespace runtime {
@@ -109,6 +110,8 @@ void ShowInDockedLabel(QLabel *label, const QString &text)
         shapes.append(shape);
         label->setProperty(shapesMeasured, shapes);
     }
+    // A new value is mostly new digits: painted without shaping the label's words again.
+    KeepLabelShapes(label);
     label->setText(text);
 }
 
