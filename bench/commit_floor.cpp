@@ -33,11 +33,14 @@ public:
         const QRectF area = plotArea();
         for (int i = 0; i < samples; i++) {
             const double value = std::sin(2 * M_PI * i / period);
+            values[i] = value;
             points[i] = QPointF(area.left() + area.width() * i / (samples - 1),
                                 area.bottom() - area.height() * (value - low) / (high - low));
         }
         update();
     }
+
+    double values[samples]; // the sine, as the last setPeriod computed it
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -130,5 +133,5 @@ CommitFloor MakeCommitFloor(QSize plotSize)
         status->setText(QStringLiteral("Sine: period %1, amplitude 1, noise off").arg(value));
     });
     status->setText(QStringLiteral("Sine: period 250, amplitude 1, noise off"));
-    return CommitFloor{window, plot, period};
+    return CommitFloor{window, plot, period, plot->values};
 }

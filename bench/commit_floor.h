@@ -13,6 +13,8 @@ struct CommitFloor {
     QMainWindow *window = nullptr;
     QWidget *plot = nullptr;   // paints the frame
     QWidget *period = nullptr; // the spin box the keys go to
+    // The sine's samples as the last commit computed them, for what else shows them.
+    const double *sine = nullptr;
 };
 
 // Shown at `plotSize` (the program's graph's), beside the program's window.
