@@ -380,11 +380,23 @@ bool GraphControl::markSamples(int plotHandle, const std::vector<int> &samples, 
         keys << sample;
         at << value;
     }
-    QCPGraph *ring = new MarkRings(xAxis, yAxis);
-    ring->setLineStyle(QCPGraph::lsNone);
+    // The marks the plot's predecessor had, back in the graph as a new one would come: on top of the
+    // others, in the legend if plots go there.
+    QCPGraph *ring = spareMarks.data();
+    spareMarks = nullptr;
+    if (ring) {
+        mPlottables.append(ring);
+        mGraphs.append(ring);
+        ring->setLayer(currentLayer());
+        if (mAutoAddPlottableToLegend)
+            ring->addToLegend();
+    } else {
+        ring = new MarkRings(xAxis, yAxis);
+        ring->setLineStyle(QCPGraph::lsNone);
+    }
     ring->setScatterStyle(
         QCPScatterStyle(QCPScatterStyle::ssCircle, QPen(QColor(QRgb(colour)), markPenWidth), Qt::NoBrush, markSize));
-    ring->setData(keys, at);
+    ring->setData(keys, at, std::is_sorted(keys.cbegin(), keys.cend()));
     // Beneath the lines, so that marks at every sample still let the line show; the difference lowest.
     putBeneath(ring);
     if (differenceTrace)
@@ -408,8 +420,17 @@ void GraphControl::forgetMarks(int plotHandle)
     auto found = marks.find(plotHandle);
     if (found == marks.end())
         return;
-    if (found->second)
-        removeGraph(found->second.data()); // out of the legend, which the plots-only redraw's key holds
+    // Out of the graph at once (its lists, its legend, which the plots-only redraw's key holds, what is
+    // drawn), kept for the next marks: a commit forgets the marks of the plot it removes and marks
+    // the plot it adds.
+    if (QCPGraph *ring = found->second.data()) {
+        delete spareMarks.data();
+        ring->removeFromLegend();
+        ring->setLayer(static_cast<QCPLayer *>(nullptr));
+        mGraphs.removeOne(ring);
+        mPlottables.removeOne(ring);
+        spareMarks = ring;
+    }
     marks.erase(found);
 }
 
