@@ -82,6 +82,11 @@ inline void BlendPremultiplied(QRgb *to, const QRgb *from, int count)
         to[at] = from[at] + TimesAlpha(to[at], 255 - qAlpha(from[at]));
 }
 
+// A plot's line as QCPGraph draws it; a dashed one (a reference kept over many commits) into a
+// raster frame is blended from a picture of its pixels, made again only when it would be drawn
+// otherwise: in a full replot and a redraw of the plots alike, so that both show the same.
+QCPGraph *MakePlotLine(QCPAxis *keys, QCPAxis *values);
+
 // The marker of the sample read out, centred there: where it is drawn, and drawing it.
 QRect MarkerRect(QPointF centre);
 void PaintMarker(QPainter &painter, QPointF centre, const QPalette &colours);
