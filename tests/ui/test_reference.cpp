@@ -1,10 +1,14 @@
 // A reference over the signal, as a user compares them: its dashed trace beside the red one, the
 // legend, the readout of both values, the summary on the status line and Undo of each reference step.
+#include <QDoubleSpinBox>
 #include <QLabel>
 
 #include <cmath>
+#include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include <fcntl.h>
 #include <stdlib.h>
@@ -17,11 +21,11 @@
 namespace {
 
 // -0.5 for every sample: where the sine is near 1 (around sample 62) the two traces lie far apart.
-void writeConstantReference(const QString &file, int count)
+void writeConstantReference(const QString &file, int count, const char *value = "-0.5")
 {
     std::string text;
     for (int i = 0; i < count; i++)
-        text += "-0.5\n";
+        text += std::string(value) + "\n";
     writeFile(file, text);
 }
 
@@ -107,6 +111,47 @@ TEST_F(Reference, TheReferenceIsADashedTraceOfItsOwnBesideTheRedSignalAndTheLege
             names << qobject_cast<QCPPlottableLegendItem *>(graph()->legend->item(i))->plottable()->name();
         names.sort();
         EXPECT_EQ(names, (QStringList{"Beyond tolerance", "Reference: captured.dat", "Signal"}));
+    });
+}
+
+// The reference is drawn from a picture of it kept over the commits: after each change that moves it
+// on the screen, or gives a reference of the same length other values, it shows where it is now
+// and nowhere else.
+TEST_F(Reference, TheKeptReferenceFollowsEveryChangeThatMovesIt)
+{
+    writeConstantReference(path("low.dat"), 500);
+    writeConstantReference(path("high.dat"), 500, "0.5");
+    run([&] {
+        auto *period = panelControl<QDoubleSpinBox>(panelHandle, PANEL_NUMT);
+        QWidget *window = graph()->window();
+        const auto commit = [period](Qt::Key key) {
+            period->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(period, key);
+        };
+        struct Step {
+            const char *name;
+            std::function<void()> act;
+            double at, notAt; // where the reference is, and where it was
+        };
+        const std::vector<Step> steps = {
+            {"a reference", [&] { compareWith(path("low.dat")); }, -0.5, 0.5},
+            {"a commit", [=] { commit(Qt::Key_Up); }, -0.5, 0.5},
+            {"another of the same length", [&] { compareWith(path("high.dat")); }, 0.5, -0.5},
+            {"the window taller", [=] { window->resize(window->width(), window->height() + 120); }, 0.5, -0.5},
+            {"a zoom", [=] { wheel(graph()->axisRect()->rect().center(), 2); }, 0.5, -0.5},
+            {"a commit in the zoomed view", [=] { commit(Qt::Key_Down); }, 0.5, -0.5},
+        };
+        for (const Step &step : steps) {
+            step.act();
+            settle();
+            const QImage shown = shownGraph();
+            int first = 0, last = 0;
+            ASSERT_TRUE(graph()->shownSamples(&first, &last)) << step.name;
+            // Sample 62 and on: the sine is near 1 there, away from both places of the reference.
+            const int from = std::max(first, 50), to = std::min(last, from + 30);
+            EXPECT_TRUE(seenNear(shown, from, to, step.at, teal)) << step.name;
+            EXPECT_FALSE(seenNear(shown, from, to, step.notAt, teal)) << step.name;
+        }
     });
 }
 

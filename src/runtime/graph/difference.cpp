@@ -74,8 +74,9 @@ QCPRange logarithmicRange(const QVector<double> &magnitudes)
 // pixels, and a commit that changes every sample marks every sample.
 constexpr int ringPhases = 4; // a ring is at most an eighth of a pixel from where it is drawn
 
-// A shape's pixels that are not transparent, premultiplied, as runs along its rows; from the top left
-// of its box.
+// A shape's pixels, premultiplied, as one run a row from its first pixel that is not transparent to
+// its last (a transparent pixel blended over another leaves it as it was); from the top left of its
+// box. A run is as long as a multiple of the blend's step where the box has room.
 struct Sprite {
     struct Run {
         int y, x, length;
@@ -112,39 +113,46 @@ public:
     const Sprite &sprite(const QCPScatterStyle &style, const QPen &plotPen, int x, int y)
     {
         Sprite &made = sprites[size_t(y * ringPhases + x)];
-        if (!made.made) {
-            QImage image(2 * margin + 1, 2 * margin + 1, QImage::Format_ARGB32_Premultiplied);
-            image.fill(Qt::transparent);
-            {
-                QCPPainter drawing(&image);
-                drawing.setModes(modes);
-                drawing.setRenderHint(QPainter::Antialiasing, drawnAntialiased);
-                drawing.setTransform(QTransform(drawnScale, 0, 0, drawnScale, margin + double(x) / ringPhases,
-                                                margin + double(y) / ringPhases));
-                style.applyTo(&drawing, plotPen);
-                style.drawShape(&drawing, 0, 0);
-            }
-            for (int row = 0; row < image.height(); row++) {
-                const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(row));
-                for (int at = 0; at < image.width();) {
-                    if (qAlpha(line[at]) == 0) {
-                        at++;
-                        continue;
-                    }
-                    const int start = at;
-                    while (at < image.width() && qAlpha(line[at]) != 0)
-                        at++;
-                    made.runs.push_back(Sprite::Run{row, start, at - start});
-                    made.pixels.insert(made.pixels.end(), line + start, line + at);
-                }
-            }
-            made.made = true;
-        }
+        if (!made.made) [[unlikely]]
+            make(made, style, plotPen, x, y);
         return made;
     }
     int reach() const { return margin; } // from a sprite's top left to its centre, in device pixels
 
 private:
+    void make(Sprite &made, const QCPScatterStyle &style, const QPen &plotPen, int x, int y) const
+    {
+        const int side = 2 * margin + 1;
+        QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        {
+            QCPPainter drawing(&image);
+            drawing.setModes(modes);
+            drawing.setRenderHint(QPainter::Antialiasing, drawnAntialiased);
+            drawing.setTransform(QTransform(drawnScale, 0, 0, drawnScale, margin + double(x) / ringPhases,
+                                            margin + double(y) / ringPhases));
+            style.applyTo(&drawing, plotPen);
+            style.drawShape(&drawing, 0, 0);
+        }
+        for (int row = 0; row < side; row++) {
+            const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(row));
+            int first = 0, end = side;
+            while (first < end && qAlpha(line[first]) == 0)
+                first++;
+            while (end > first && qAlpha(line[end - 1]) == 0)
+                end--;
+            if (first == end)
+                continue;
+            const int length = std::min((end - first + premultipliedBlendStep - 1) / premultipliedBlendStep
+                                            * premultipliedBlendStep,
+                                        side);
+            first = std::min(first, side - length);
+            made.runs.push_back(Sprite::Run{row, first, length});
+            made.pixels.insert(made.pixels.end(), line + first, line + first + length);
+        }
+        made.made = true;
+    }
+
     QPen pen, drawnPlotPen;
     QBrush brush;
     double size = -1, drawnScale = 0;
@@ -155,17 +163,6 @@ private:
     std::vector<Sprite> sprites;
 };
 
-// Each channel of a premultiplied pixel times alpha / 255, two at a time, rounded as the raster
-// engine rounds.
-inline QRgb timesAlpha(QRgb pixel, uint alpha)
-{
-    uint redBlue = (pixel & 0xff00ff) * alpha;
-    redBlue = ((redBlue + ((redBlue >> 8) & 0xff00ff) + 0x800080) >> 8) & 0xff00ff;
-    uint alphaGreen = ((pixel >> 8) & 0xff00ff) * alpha;
-    alphaGreen = (alphaGreen + ((alphaGreen >> 8) & 0xff00ff) + 0x800080) & 0xff00ff00;
-    return alphaGreen | redBlue;
-}
-
 // The sprite blended over a frame's pixels (opaque or premultiplied, `rowBytes` to a row) with its top
 // left at (left, top), where it falls inside `clip`.
 void blendOver(uchar *bits, qsizetype rowBytes, const Sprite &sprite, int left, int top, const QRect &clip)
@@ -174,12 +171,10 @@ void blendOver(uchar *bits, qsizetype rowBytes, const Sprite &sprite, int left, 
     for (const Sprite::Run &run : sprite.runs) {
         const int y = top + run.y, x = left + run.x;
         if (y >= clip.top() && y <= clip.bottom()) {
-            auto *to = reinterpret_cast<QRgb *>(bits + y * rowBytes);
-            const int end = std::min(x + run.length, clip.right() + 1);
-            for (int at = std::max(x, clip.left()); at < end; at++) {
-                const QRgb source = from[at - x];
-                to[at] = source + timesAlpha(to[at], 255 - qAlpha(source));
-            }
+            const int start = std::max(x, clip.left()), end = std::min(x + run.length, clip.right() + 1);
+            if (start < end)
+                BlendPremultiplied(reinterpret_cast<QRgb *>(bits + y * rowBytes) + start, from + (start - x),
+                                   end - start);
         }
         from += run.length;
     }
@@ -238,17 +233,21 @@ protected:
         sprites.use(style, mPen, *painter);
         uchar *const bits = frame->bits(); // the engine's own buffer: the painter has it already
         const qsizetype rowBytes = frame->bytesPerLine();
+        // A scale and a move: as the transform maps a point, without asking it for each.
+        const double scale = toDevice.m11(), moveX = toDevice.dx(), moveY = toDevice.dy();
+        const int reach = sprites.reach();
         for (const QPointF &scatter : scatters) {
-            const QPointF at = toDevice.map(scatter);
-            const double phasedX = std::round(at.x() * ringPhases), phasedY = std::round(at.y() * ringPhases);
-            if (!(std::fabs(phasedX) < 1e9 && std::fabs(phasedY) < 1e9)) {
+            const double phasedX = std::round((scale * scatter.x() + moveX) * ringPhases),
+                         phasedY = std::round((scale * scatter.y() + moveY) * ringPhases);
+            if (!(std::fabs(phasedX) < 1e9 && std::fabs(phasedY) < 1e9)) [[unlikely]] {
                 style.drawShape(painter, scatter);
                 continue;
             }
-            const int x = int(std::floor(phasedX / ringPhases)), y = int(std::floor(phasedY / ringPhases));
-            const Sprite &ring = sprites.sprite(style, mPen, int(phasedX) - x * ringPhases,
-                                                int(phasedY) - y * ringPhases);
-            const int reach = sprites.reach();
+            // Floor division by ringPhases (a power of two) of a whole number that may be negative.
+            const int wholeX = int(phasedX), wholeY = int(phasedY);
+            const int x = wholeX >> 2, y = wholeY >> 2;
+            static_assert(ringPhases == 4);
+            const Sprite &ring = sprites.sprite(style, mPen, wholeX & 3, wholeY & 3);
             const QRect box(x - reach, y - reach, 2 * reach + 1, 2 * reach + 1);
             if (exact || clip.contains(box))
                 blendOver(bits, rowBytes, ring, box.left(), box.top(), clip);
@@ -381,11 +380,23 @@ bool GraphControl::markSamples(int plotHandle, const std::vector<int> &samples, 
         keys << sample;
         at << value;
     }
-    QCPGraph *ring = new MarkRings(xAxis, yAxis);
-    ring->setLineStyle(QCPGraph::lsNone);
+    // The marks the plot's predecessor had, back in the graph as a new one would come: on top of the
+    // others, in the legend if plots go there.
+    QCPGraph *ring = spareMarks.data();
+    spareMarks = nullptr;
+    if (ring) {
+        mPlottables.append(ring);
+        mGraphs.append(ring);
+        ring->setLayer(currentLayer());
+        if (mAutoAddPlottableToLegend)
+            ring->addToLegend();
+    } else {
+        ring = new MarkRings(xAxis, yAxis);
+        ring->setLineStyle(QCPGraph::lsNone);
+    }
     ring->setScatterStyle(
         QCPScatterStyle(QCPScatterStyle::ssCircle, QPen(QColor(QRgb(colour)), markPenWidth), Qt::NoBrush, markSize));
-    ring->setData(keys, at);
+    ring->setData(keys, at, std::is_sorted(keys.cbegin(), keys.cend()));
     // Beneath the lines, so that marks at every sample still let the line show; the difference lowest.
     putBeneath(ring);
     if (differenceTrace)
@@ -409,8 +420,17 @@ void GraphControl::forgetMarks(int plotHandle)
     auto found = marks.find(plotHandle);
     if (found == marks.end())
         return;
-    if (found->second)
-        removeGraph(found->second.data()); // out of the legend, which the plots-only redraw's key holds
+    // Out of the graph at once (its lists, its legend, which the plots-only redraw's key holds, what is
+    // drawn), kept for the next marks: a commit forgets the marks of the plot it removes and marks
+    // the plot it adds.
+    if (QCPGraph *ring = found->second.data()) {
+        delete spareMarks.data();
+        ring->removeFromLegend();
+        ring->setLayer(static_cast<QCPLayer *>(nullptr));
+        mGraphs.removeOne(ring);
+        mPlottables.removeOne(ring);
+        spareMarks = ring;
+    }
     marks.erase(found);
 }
 

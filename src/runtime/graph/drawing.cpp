@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <vector>
 
 #include "graph/drawing.h"
 
@@ -107,6 +109,133 @@ private:
     QColor background = Qt::white;
 };
 
+// A dashed line costs its dasher and its stroke each time it is drawn; a reference is drawn the same
+// at every commit. Its pixels over a transparent picture are kept as runs along the rows (a
+// transparent pixel blended leaves the frame as it was, so short gaps join a run) and blended over
+// the frame while the line would be drawn the same into a frame of that shape.
+class PlotLine : public QCPGraph
+{
+public:
+    using QCPGraph::QCPGraph;
+
+protected:
+    void drawLinePlot(QCPPainter *painter, const QVector<QPointF> &lines) const override
+    {
+        const QPen pen = painter->pen();
+        QPaintDevice *device = painter->device();
+        QImage *frame = device && device->devType() == QInternal::Image ? static_cast<QImage *>(device) : nullptr;
+        if (pen.style() == Qt::SolidLine || pen.style() == Qt::NoPen || pen.color().alpha() == 0 || !frame
+            || (frame->format() != QImage::Format_RGB32 && frame->format() != QImage::Format_ARGB32_Premultiplied)
+            || painter->modes().testFlag(QCPPainter::pmVectorized) || painter->opacity() != 1
+            || painter->compositionMode() != QPainter::CompositionMode_SourceOver
+            || painter->brush().style() != Qt::NoBrush) {
+            QCPGraph::drawLinePlot(painter, lines);
+            return;
+        }
+        applyDefaultAntialiasingHint(painter);
+        Key key{pen,
+                painter->transform(),
+                painter->hasClipping() ? painter->clipBoundingRect() : QRectF(),
+                painter->hasClipping(),
+                painter->antialiasing(),
+                int(painter->modes()),
+                frame->size(),
+                frame->bytesPerLine(),
+                frame->devicePixelRatio(),
+                {}};
+        key.lines.resize(2 * size_t(lines.size()));
+        if (!lines.isEmpty()) // as bytes: a gap's point is not a number, never equal to itself
+            std::memcpy(key.lines.data(), lines.constData(), size_t(lines.size()) * sizeof(QPointF));
+        if (!(key == kept)) {
+            kept = std::move(key);
+            keep(lines, *frame);
+        }
+        auto *const bits = reinterpret_cast<QRgb *>(frame->bits()); // the engine's own: the painter has it
+        const QRgb *from = pixels.data();
+        for (const Run &run : runs) {
+            BlendPremultiplied(bits + run.offset, from, run.length);
+            from += run.length;
+        }
+    }
+
+private:
+    struct Key {
+        QPen pen;
+        QTransform transform;
+        QRectF clip;
+        bool clipped = false, antialiased = false;
+        int modes = 0;
+        QSize frameSize;
+        qsizetype rowBytes = 0;
+        double scale = 0;
+        std::vector<double> lines; // each point's x and y, as bytes
+        bool operator==(const Key &other) const
+        {
+            return pen == other.pen && transform == other.transform && clip == other.clip && clipped == other.clipped
+                   && antialiased == other.antialiased && modes == other.modes && frameSize == other.frameSize
+                   && rowBytes == other.rowBytes && scale == other.scale && lines.size() == other.lines.size()
+                   && std::memcmp(lines.data(), other.lines.data(), lines.size() * sizeof(double)) == 0;
+        }
+    };
+    struct Run {
+        qsizetype offset; // in pixels from the frame's start
+        int length;
+    };
+    static constexpr int joinedGap = 3; // transparent pixels a run goes on over
+
+    // The line drawn as the frame's painter would draw it, over a transparent picture of the frame's
+    // shape, and its pixels kept.
+    void keep(const QVector<QPointF> &lines, const QImage &frame) const
+    {
+        runs.clear();
+        pixels.clear();
+        QImage over(frame.size(), QImage::Format_ARGB32_Premultiplied);
+        over.setDevicePixelRatio(frame.devicePixelRatio());
+        over.fill(Qt::transparent);
+        QRect area = over.rect(); // where the line may have drawn
+        {
+            QCPPainter drawing(&over);
+            drawing.setModes(QCPPainter::PainterModes(kept.modes));
+            drawing.setRenderHint(QPainter::Antialiasing, kept.antialiased);
+            drawing.setTransform(kept.transform);
+            if (kept.clipped) {
+                // QCustomPlot clips to a rectangle of whole logical pixels: given so again.
+                if (QRectF(kept.clip.toRect()) == kept.clip)
+                    drawing.setClipRect(kept.clip.toRect());
+                else
+                    drawing.setClipRect(kept.clip);
+                area &= drawing.deviceTransform().mapRect(kept.clip).toAlignedRect().adjusted(-1, -1, 1, 1);
+            }
+            drawing.setPen(kept.pen);
+            drawing.setBrush(Qt::NoBrush);
+            drawPolyline(&drawing, lines);
+        }
+        const qsizetype rowPixels = frame.bytesPerLine() / 4;
+        for (int y = area.top(); y <= area.bottom(); y++) {
+            const auto *line = reinterpret_cast<const QRgb *>(over.constScanLine(y));
+            for (int x = area.left(), width = area.right() + 1; x < width;) {
+                if (line[x] == 0) {
+                    x++;
+                    continue;
+                }
+                int end = x + 1, last = x;
+                while (end < width && end - last <= joinedGap) {
+                    if (line[end] != 0)
+                        last = end;
+                    end++;
+                }
+                runs.push_back(Run{y * rowPixels + x, last + 1 - x});
+                pixels.insert(pixels.end(), line + x, line + last + 1);
+                x = last + 1;
+            }
+        }
+    }
+
+    mutable Key kept;
+    mutable std::vector<Run> runs;
+    mutable std::vector<QRgb> pixels; // run after run
+};
+
 QColor blend(const QColor &from, const QColor &to, double part)
 {
     return QColor::fromRgbF(float(from.redF() + (to.redF() - from.redF()) * part),
@@ -115,6 +244,11 @@ QColor blend(const QColor &from, const QColor &to, double part)
 }
 
 } // namespace
+
+QCPGraph *MakePlotLine(QCPAxis *keys, QCPAxis *values)
+{
+    return new PlotLine(keys, values);
+}
 
 QSharedPointer<QCPAbstractPaintBuffer> MakeOpaquePaintBuffer(double devicePixelRatio)
 {

@@ -218,8 +218,10 @@ int GraphControl::addPlot(const double *values, int count, int colour, bool dash
             keys[i] = i * xGain;
             samples[i] = sample(i);
         }
-        if (!graph)
-            graph = addGraph();
+        if (!graph) { // as addGraph makes one
+            graph = MakePlotLine(xAxis, yAxis);
+            graph->setName(QLatin1String("Graph ") + QString::number(graphCount()));
+        }
         graph->setData(keys, samples, true);
     }
     // A thin line is one pixel wide: the raster engine's fast path draws it in a fraction of the time

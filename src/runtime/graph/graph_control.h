@@ -191,6 +191,7 @@ private:
     bool couldShowDifference = false;          // as last told with differenceChanged
     QPointer<QCPGraph> differenceTrace;
     std::map<int, QPointer<QCPGraph>> marks; // by the handle of the plot they are on
+    QPointer<QCPGraph> spareMarks;           // the last marks forgotten, out of the graph, to reuse
     double valueStep = 0;                    // the value axis's ends on multiples of it when above 0
     quint64 look = 0; // counts the changes of what the axes look like beyond their ranges and size
 };

@@ -121,7 +121,8 @@ void PlotsOnlyRedraw::fullReplotDone(QCustomPlot *graph, const QImage &frame, co
 
 // Where a line plot draws: in each band of columns, between the lowest and highest rows its segments
 // there reach, widened by the pen and its antialiased edge; a gap (a value that is not a number) draws
-// nothing. Any other kind of plot may have drawn anywhere in the plotting area. A line over a view
+// nothing. A plot of points alone (the marks' rings) draws about each point, as far as its shape
+// reaches. Any other kind of plot may have drawn anywhere in the plotting area. A line over a view
 // spans most of the area, but each band of it only a few rows; a band is wide enough to be restored a
 // row at a time in a few moves, and few enough that a segment marks one or two.
 void PlotsOnlyRedraw::noteWherePlotsAre(QCustomPlot *graph, const QImage &frame)
@@ -175,7 +176,10 @@ void PlotsOnlyRedraw::noteWherePlotsAre(QCustomPlot *graph, const QImage &frame)
         if (!plot || !plot->realVisibility())
             continue;
         QCPAxis *keys = plot->keyAxis(), *values = plot->valueAxis();
-        if (plot->lineStyle() != QCPGraph::lsLine || !plot->scatterStyle().isNone() || plot->channelFillGraph()
+        const QCPScatterStyle point = plot->scatterStyle();
+        const bool line = plot->lineStyle() == QCPGraph::lsLine, points = !point.isNone();
+        if ((!line && (plot->lineStyle() != QCPGraph::lsNone || !points)) || point.shape() == QCPScatterStyle::ssPixmap
+            || point.shape() == QCPScatterStyle::ssCustom || plot->channelFillGraph()
             || plot->brush().style() != Qt::NoBrush || keys->orientation() != Qt::Horizontal
             || keys->scaleType() != QCPAxis::stLinear || values->scaleType() != QCPAxis::stLinear) {
             everywhere();
@@ -196,8 +200,24 @@ void PlotsOnlyRedraw::noteWherePlotsAre(QCustomPlot *graph, const QImage &frame)
         // little more), and the antialiased edge and rounding.
         const QPen pen = plot->pen();
         const bool miter = pen.joinStyle() == Qt::MiterJoin || pen.joinStyle() == Qt::SvgMiterJoin;
-        const double reach = std::max(pen.widthF(), 1.0) * scale / 2 * (miter ? std::max(pen.miterLimit(), 1.5) : 1.5)
-                             + 2;
+        // A point's shape: its size and its pen's half width about the point (a half pixel's move
+        // for its antialiasing and the rounding of a mark's place included).
+        const double pointReach = (point.size() + std::max(point.pen().widthF(), 1.0)) * scale / 2 + 3;
+        const double reach = std::max(std::max(pen.widthF(), 1.0) * scale / 2
+                                              * (miter ? std::max(pen.miterLimit(), 1.5) : 1.5)
+                                          + 2,
+                                      points ? pointReach : 0.0);
+        if (!line) {
+            for (const QCPGraphData &at : *plot->data()) {
+                if (std::isinf(at.key) || std::isinf(at.value)) [[unlikely]] {
+                    everywhere();
+                    break;
+                }
+                const double x = at.key * keySlope + keyOffset, y = at.value * valueSlope + valueOffset;
+                mark(x - pointReach, x + pointReach, y - pointReach, y + pointReach); // not a number: none
+            }
+            continue;
+        }
         bool afterGap = true;
         double lastX = 0, lastY = 0;
         for (const QCPGraphData &point : *plot->data()) {
