@@ -100,6 +100,9 @@ public:
     void setDragMode(DragMode mode);
     DragMode dragMode() const { return currentDragMode; }
 
+    // The description assistive tools read, made if a change since it was last made has not made it.
+    void describeIfStale();
+
     // The widest readout the plots can give.
     QString widestReadout() const;
 
@@ -192,6 +195,7 @@ private:
     QPointer<QCPGraph> differenceTrace;
     std::map<int, QPointer<QCPGraph>> marks; // by the handle of the plot they are on
     double valueStep = 0;                    // the value axis's ends on multiples of it when above 0
+    bool descriptionStale = true;            // what the graph holds changed since its description was made
     quint64 look = 0; // counts the changes of what the axes look like beyond their ranges and size
 };
 
