@@ -291,10 +291,17 @@ int GraphControl::addPlot(const double *values, int count, int colour, bool dash
         plots[handle] = Plot{graph, std::vector<double>(values, values + count), false, {}};
     }
     // Told against what was told last, not against the plots just before: a new plot in place of
-    // one of the same length (every commit) changes nothing.
-    if (QString widest = widestReadout(); widest != widestTold) {
-        widestTold = widest;
-        emit widestReadoutChanged(widestTold);
+    // one of the same length (every commit) changes nothing, and is not written out to tell.
+    size_t samples = 0;
+    for (const auto &[plotHandle, plot] : plots)
+        samples = std::max(samples, plot.values.size());
+    if (samples != widestSamples || locale() != widestLocale) {
+        widestSamples = samples;
+        widestLocale = locale();
+        if (QString widest = widestReadout(); widest != widestTold) {
+            widestTold = widest;
+            emit widestReadoutChanged(widestTold);
+        }
     }
     if (!userView)
         rescaleToData();
@@ -380,6 +387,7 @@ void GraphControl::setXAxis(double gain, const QString &title, const QString &re
         widestTold = widest;
         emit widestReadoutChanged(widestTold);
     }
+    widestSamples = size_t(-1); // told for the plots there now, which the next may outgrow
 }
 
 bool GraphControl::shownSamples(int *first, int *last) const

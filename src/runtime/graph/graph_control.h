@@ -188,6 +188,9 @@ private:
     int sampleCursor = -1; // the sample the keys read out, -1 before they do
     QString givenName;     // the accessible name the panel gave, before any readout
     QString widestTold;    // the widest readout last told with widestReadoutChanged
+    // The plots' length and the locale a new plot last told it for.
+    size_t widestSamples = size_t(-1);
+    QLocale widestLocale;
     PlotsOnlyRedraw plotsOnly;
     Difference askedDifference = Difference::Hidden;
     Difference axisShows = Difference::Hidden; // what the right-hand axis is set up for
