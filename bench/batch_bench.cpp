@@ -1,8 +1,8 @@
 // The batch command line against its floor (batch_floor.cpp, the signal's code alone doing the same
 // work): `--period 125 --save o.dat`, `--period 125 --export o.wav` and `--compare REF`, each run by
-// turns with its floor and timed from just before fork to the end of wait4, the peak resident memory
-// from wait4; then each counted under callgrind, which counts from the first instruction, the dynamic
-// linker's included.
+// turns with its floor; and `--compare REF` by turns with `--save` of the same signal. Each timed from
+// just before fork to the end of wait4, the peak resident memory from wait4; then each counted under
+// callgrind, which counts from the first instruction, the dynamic linker's included.
 //
 //   bench_batch ONDAVEL FLOOR [RUNS]     RUNS: runs of each program (default 21)
 #include <fcntl.h>
@@ -101,8 +101,9 @@ std::string Millions(const Summary &s)
 
 const char *const FLOOR = "the signal's code alone";
 
+// Runs ours and floor by turns, then under callgrind; `against` names floor in the rows.
 void Job(const std::string &name, const std::vector<std::string> &ours, const std::vector<std::string> &floor,
-         int expected, int runs)
+         int expected, int runs, const std::string &against = FLOOR)
 {
     std::vector<Run> mine, theirs;
     Once(ours, expected, ""); // the files and the libraries in the page cache for both
@@ -115,13 +116,12 @@ void Job(const std::string &name, const std::vector<std::string> &ours, const st
     const std::vector<double> ratio = Ratios(Field(mine, &Run::seconds), Field(theirs, &Run::seconds));
     PrintRow("batch " + name, what + ", by turns, " + std::to_string(runs) + " runs",
              Seconds(Summarise(Field(mine, &Run::seconds))),
-             std::string(FLOOR) + ": " + Seconds(Summarise(Field(theirs, &Run::seconds))), Times(Summarise(ratio)),
-             "≤ 1.2×", AtMost(Summarise(ratio).median, 1.2));
+             against + ": " + Seconds(Summarise(Field(theirs, &Run::seconds))), Times(Summarise(ratio)), "≤ 1.2×",
+             AtMost(Summarise(ratio).median, 1.2));
     const std::vector<double> peaks = Ratios(Field(mine, &Run::peakBytes), Field(theirs, &Run::peakBytes));
     PrintRow("batch " + name + ", memory", "peak resident memory of the same runs",
              Mebibytes(Summarise(Field(mine, &Run::peakBytes))),
-             std::string(FLOOR) + ": " + Mebibytes(Summarise(Field(theirs, &Run::peakBytes))), Times(Summarise(peaks)),
-             "—", "—");
+             against + ": " + Mebibytes(Summarise(Field(theirs, &Run::peakBytes))), Times(Summarise(peaks)), "—", "—");
     mine.clear();
     theirs.clear();
     char directory[] = "/tmp/ondavel-batch-callgrind.XXXXXX";
@@ -136,8 +136,8 @@ void Job(const std::string &name, const std::vector<std::string> &ours, const st
     const std::vector<double> counted = Ratios(Field(mine, &Run::instructions), Field(theirs, &Run::instructions));
     PrintRow("batch " + name + ", instructions", what + ", callgrind, 3 runs",
              Millions(Summarise(Field(mine, &Run::instructions))),
-             std::string(FLOOR) + ": " + Millions(Summarise(Field(theirs, &Run::instructions))),
-             Times(Summarise(counted)), "≤ 1.2×", AtMost(Summarise(counted).median, 1.2));
+             against + ": " + Millions(Summarise(Field(theirs, &Run::instructions))), Times(Summarise(counted)),
+             "≤ 1.2×", AtMost(Summarise(counted).median, 1.2));
 }
 
 } // namespace
@@ -156,5 +156,9 @@ int main(int argc, char **argv)
     Job("--export .wav", {ondavel, "--period", "125", "--export", "o.wav"}, {floor, "export", "floor.wav", "125"}, 0,
         runs);
     Job("--compare", {ondavel, "--compare", "reference.dat"}, {floor, "compare", "reference.dat"}, 0, runs);
+    // Reading the reference and comparing against writing the same signal: the comparison costs no more
+    // than the save.
+    Job("--compare against --save", {ondavel, "--compare", "reference.dat"}, {ondavel, "--save", "o.dat"}, 0, runs,
+        "ondavel --save o.dat");
     return 0;
 }

@@ -15,6 +15,9 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <charconv>
+#include <system_error>
+
 // Hops followed through symbolic links before giving up, as the system does.
 #define LINK_HOPS_MAX 40
 // Tries at a name for the new file before giving up.
@@ -516,6 +519,17 @@ void Platform_Close_File(Platform_File file)
 // Numbers are read with '.', whatever locale the user's environment set for the process.
 int Platform_Parse_Number(const char *token, size_t length, double *value)
 {
+    // A plain decimal number, as data files hold them, read by from_chars: rounded as strtod rounds
+    // it, in a fraction of the time. Any other form, or a number out of range, is strtod's.
+    const char *first = token + (length > 0 && token[0] == '-');
+    if (first < token + length && ((*first >= '0' && *first <= '9') || *first == '.')) {
+        double number;
+        const auto [end, error] = std::from_chars(token, token + length, number);
+        if (error == std::errc() && end == token + length) {
+            *value = number;
+            return 1;
+        }
+    }
     static locale_t c;
     if (!c)
         c = newlocale(LC_ALL_MASK, "C", (locale_t)0);

@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
+#include <locale.h>
 #include <grp.h>
 #include <poll.h>
 #include <signal.h>
@@ -14,7 +15,11 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <cmath>
+#include <random>
+
 #include "data_file_test_support.h"
+#include "file_platform.h"
 #include "needed_tool.h"
 
 namespace data_file_test {
@@ -689,6 +694,96 @@ INSTANTIATE_TEST_SUITE_P(
                     NotRegular{"dev_zero", [](const std::string &, int *) { return std::string("/dev/zero"); }},
                     NotRegular{"dev_null", [](const std::string &, int *) { return std::string("/dev/null"); }}),
     [](const testing::TestParamInfo<NotRegular> &p) { return p.param.name; });
+
+// ---------------------------------------------------------------------------------------------------
+// Numbers
+
+// Every token reads as strtod reads it in the "C" locale, to the bit, or is refused as strtod refuses
+// it: the forms a file may hold, the hard cases of rounding, and random numbers of every length.
+TEST(ParseNumber, ReadsEveryTokenAsStrtodDoes)
+{
+    const locale_t c = newlocale(LC_ALL_MASK, "C", (locale_t)0);
+    ASSERT_NE(c, (locale_t)0);
+    std::vector<std::string> tokens = {"0",
+                                       "-0",
+                                       "+1",
+                                       "1.",
+                                       ".5",
+                                       "-.5",
+                                       "5e",
+                                       "1e+",
+                                       "e5",
+                                       ".",
+                                       "-",
+                                       "",
+                                       "--1",
+                                       "1e5x",
+                                       "0x1p3",
+                                       "0X1.8P1",
+                                       "-0x10",
+                                       "inf",
+                                       "-Infinity",
+                                       "nan",
+                                       "NAN(123)",
+                                       "1e400",
+                                       "-1e400",
+                                       "1e-400",
+                                       "4.9e-324",
+                                       "2.4703282292062327e-324",
+                                       "2.4703282292062328e-324",
+                                       "2.2250738585072011e-308",
+                                       "2.2250738585072014e-308",
+                                       "1.7976931348623157e308",
+                                       "1.7976931348623158e308",
+                                       "1.7976931348623159e308",
+                                       "9007199254740993",
+                                       "9007199254740992.5",
+                                       "0.1000000000000000055511151231257827",
+                                       "0.1000000000000000055511151231257828",
+                                       "123456789012345678901234567890",
+                                       "1_0",
+                                       "1,5",
+                                       " 1",
+                                       "1 ",
+                                       std::string("1\0"
+                                                   "2",
+                                                   3),
+                                       "0.99992104420381611",
+                                       "-0.025130095443337813"};
+    const unsigned seed = std::random_device()();
+    std::mt19937_64 random(seed);
+    char text[64];
+    for (int i = 0; i < 20000; i++) {
+        double v;
+        do {
+            const uint64_t bits = random();
+            memcpy(&v, &bits, sizeof v);
+        } while (!std::isfinite(v));
+        snprintf(text, sizeof text, "%.*g", int(random() % 20) + 1, v);
+        tokens.push_back(text);
+        // Digits of any length and an exponent, halfway cases among them.
+        std::string digits = random() % 2 ? "-" : "";
+        for (int n = int(random() % 40) + 1; n > 0; n--)
+            digits += char('0' + random() % 10);
+        if (random() % 2)
+            digits.insert(digits.size() / 2 + (digits[0] == '-'), ".");
+        tokens.push_back(digits + "e" + std::to_string(int(random() % 700) - 350));
+    }
+    for (const std::string &token : tokens) {
+        char *end;
+        const double expected = strtod_l(token.c_str(), &end, c);
+        const bool accepted = end == token.c_str() + token.size();
+        double read = 12345;
+        ASSERT_EQ(Platform_Parse_Number(token.c_str(), token.size(), &read) == 1, accepted)
+            << "\"" << token << "\", seed " << seed;
+        if (accepted && !std::isnan(expected))
+            ASSERT_EQ(memcmp(&read, &expected, sizeof read), 0)
+                << "\"" << token << "\": " << read << ", strtod " << expected << ", seed " << seed;
+        else if (accepted)
+            ASSERT_TRUE(std::isnan(read)) << "\"" << token << "\"";
+    }
+    freelocale(c);
+}
 
 } // namespace
 } // namespace data_file_test

@@ -1,5 +1,6 @@
 // The plotting window as a user works it: reading values off the graph, zooming and panning, exporting
 // pictures, dropping files, the keyboard, the title and the About box.
+#include <QAccessible>
 #include <QDir>
 #include <QFile>
 #include <QIcon>
@@ -66,6 +67,20 @@ TEST_F(PlotWindow, HoveringReadsOutTheNearestSample)
     });
 }
 
+// What an assistive tool reads as the graph's description.
+QString graphDescription()
+{
+    QAccessibleInterface *graphInterface = QAccessible::queryAccessibleInterface(graph());
+    return graphInterface ? graphInterface->text(QAccessible::Description) : QString();
+}
+
+// Whether a description tells the 500 samples of a sine of that peak, written as the locale writes it.
+bool describedAs(const QString &description, const char *peak)
+{
+    const QString high = QString::fromUtf8(peak).replace('.', QLocale().decimalPoint());
+    return description.startsWith(QString::fromUtf8("500 samples, values from \u2212%1 to %1.").arg(high));
+}
+
 // Without a mouse: with the graph focused, Shift+Left and Shift+Right read the samples one by one, on
 // the status line and in the graph's accessible name, which a screen reader speaks; the readout's own
 // accessible name is what it shows; the graph's description says what it holds.
@@ -75,10 +90,7 @@ TEST_F(PlotWindow, TheKeysReadTheSamplesAndAssistiveToolsHearThem)
         auto *label = panelWindow(panelHandle)->findChild<QLabel *>("graphReadout");
         ASSERT_NE(label, nullptr);
         const QString name = graph()->accessibleName();
-        EXPECT_TRUE(graph()->accessibleDescription().startsWith(
-            QString::fromUtf8("500 samples, values from \u22120.999921 to 0.999921.")
-                .replace(".9", QLocale().decimalPoint() + "9")))
-            << graph()->accessibleDescription().toStdString();
+        EXPECT_TRUE(describedAs(graphDescription(), "0.999921")) << graphDescription().toStdString();
 
         graph()->setFocus(Qt::TabFocusReason);
         const auto readoutOf = [](int i) {
@@ -104,8 +116,9 @@ TEST_F(PlotWindow, TheKeysReadTheSamplesAndAssistiveToolsHearThem)
         QTest::keyClick(graph(), Qt::Key_Right);
         EXPECT_GT(view().x.lower, before.x.lower) << "Right pans";
 
-        // A new waveform under the keys' cursor is read out at once.
+        // A new waveform under the keys' cursor is read out at once, and the description tells it.
         typeInto(amplitudeControl(), "2");
+        EXPECT_TRUE(describedAs(graphDescription(), "1.99984")) << graphDescription().toStdString();
         graph()->setFocus(Qt::TabFocusReason);
         QTest::keyClick(graph(), Qt::Key_Home, Qt::ShiftModifier);
         const int first = int(std::ceil(graph()->xAxis->range().lower));
@@ -116,6 +129,21 @@ TEST_F(PlotWindow, TheKeysReadTheSamplesAndAssistiveToolsHearThem)
         EXPECT_EQ(readout(), "");
         EXPECT_EQ(graph()->accessibleName(), name);
         EXPECT_EQ(label->accessibleName(), "No sample read out");
+    });
+}
+
+// With a tool listening, the description is made at the commit, so that the tool is told of it then;
+// with none, at the first question.
+TEST_F(PlotWindow, TheDescriptionIsMadeAtTheCommitWhileAToolListens)
+{
+    run([] {
+        QAccessible::setActive(true);
+        typeInto(amplitudeControl(), "3");
+        QAccessible::setActive(false);
+        EXPECT_TRUE(describedAs(graph()->accessibleDescription(), "2.99976"))
+            << graph()->accessibleDescription().toStdString();
+        typeInto(amplitudeControl(), "4");
+        EXPECT_TRUE(describedAs(graphDescription(), "3.99968")) << graphDescription().toStdString();
     });
 }
 

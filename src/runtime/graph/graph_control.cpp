@@ -1,4 +1,6 @@
 // The graph control: its plots, the view the user zooms and pans, and the readout under the cursor.
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QMainWindow>
@@ -31,6 +33,43 @@ constexpr double flatSpread = 1e-12;
 // A rectangle narrower or lower than this is taken for a slip of the mouse, not a zoom.
 constexpr int smallestZoomRectangle = 4;
 
+// The graph as assistive tools read it: its description made first if a change has left it to be
+// made.
+class AccessibleGraph : public QAccessibleWidget
+{
+public:
+    explicit AccessibleGraph(GraphControl *graph) : QAccessibleWidget(graph) {}
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Description)
+            static_cast<GraphControl *>(widget())->describeIfStale();
+        return QAccessibleWidget::text(t);
+    }
+};
+
+QAccessibleInterface *accessibleGraph(const QString &, QObject *object)
+{
+    auto *graph = qobject_cast<GraphControl *>(object);
+    return graph ? new AccessibleGraph(graph) : nullptr;
+}
+
+// Whether an assistive tool listens, as the platform says now or as it was last told. Asked first
+// by the first graph made, before any tool asks for a graph's interface, which is then the graphs' own.
+bool toolsListening()
+{
+    struct Listening : QAccessible::ActivationObserver {
+        Listening() : active(QAccessible::isActive())
+        {
+            QAccessible::installFactory(accessibleGraph);
+            QAccessible::installActivationObserver(this);
+        }
+        void accessibilityActiveChanged(bool now) override { active = now; }
+        bool active;
+    };
+    static Listening *listening = new Listening; // told until the end, by Qt's list of observers
+    return listening->active || QAccessible::isActive();
+}
+
 } // namespace
 
 GraphControl *FindGraph(int panelHandle, int control, int *status)
@@ -46,6 +85,7 @@ GraphControl *FindGraph(int panelHandle, int control, int *status)
 
 GraphControl::GraphControl(QWidget *parent) : QCustomPlot(parent)
 {
+    toolsListening();
     xAxis->setTicker(MakeSampleTicker());
     clock.start();
     // A frame on all four sides, ticks but no numbers on the top and right.
@@ -88,9 +128,21 @@ GraphControl::~GraphControl()
     dropSpare();
 }
 
-// What the graph holds and how to move about it, for a screen reader to speak.
+// What the graph holds changed. Described at once while a tool listens, so that it hears of the
+// change; else only when one reads it (a commit with no one listening makes no description).
 void GraphControl::describeForAssistiveTools()
 {
+    descriptionStale = true;
+    if (toolsListening())
+        describeIfStale();
+}
+
+// What the graph holds and how to move about it, for a screen reader to speak.
+void GraphControl::describeIfStale()
+{
+    if (!descriptionStale)
+        return;
+    descriptionStale = false;
     QString holds = tr("No data.");
     if (const Plot *newest = newestPlot()) {
         double low = qInf(), high = -qInf();
@@ -241,10 +293,17 @@ int GraphControl::addPlot(const double *values, int count, int colour, bool dash
         plots[handle] = Plot{graph, std::vector<double>(values, values + count), false, {}};
     }
     // Told against what was told last, not against the plots just before: a new plot in place of
-    // one of the same length (every commit) changes nothing.
-    if (QString widest = widestReadout(); widest != widestTold) {
-        widestTold = widest;
-        emit widestReadoutChanged(widestTold);
+    // one of the same length (every commit) changes nothing, and is not written out to tell.
+    size_t samples = 0;
+    for (const auto &[plotHandle, plot] : plots)
+        samples = std::max(samples, plot.values.size());
+    if (samples != widestSamples || locale() != widestLocale) {
+        widestSamples = samples;
+        widestLocale = locale();
+        if (QString widest = widestReadout(); widest != widestTold) {
+            widestTold = widest;
+            emit widestReadoutChanged(widestTold);
+        }
     }
     if (!userView)
         rescaleToData();
@@ -330,6 +389,7 @@ void GraphControl::setXAxis(double gain, const QString &title, const QString &re
         widestTold = widest;
         emit widestReadoutChanged(widestTold);
     }
+    widestSamples = size_t(-1); // told for the plots there now, which the next may outgrow
 }
 
 bool GraphControl::shownSamples(int *first, int *last) const

@@ -100,6 +100,9 @@ public:
     void setDragMode(DragMode mode);
     DragMode dragMode() const { return currentDragMode; }
 
+    // The description assistive tools read, made if a change since it was last made has not made it.
+    void describeIfStale();
+
     // The widest readout the plots can give.
     QString widestReadout() const;
 
@@ -185,6 +188,9 @@ private:
     int sampleCursor = -1; // the sample the keys read out, -1 before they do
     QString givenName;     // the accessible name the panel gave, before any readout
     QString widestTold;    // the widest readout last told with widestReadoutChanged
+    // The plots' length and the locale a new plot last told it for.
+    size_t widestSamples = size_t(-1);
+    QLocale widestLocale;
     PlotsOnlyRedraw plotsOnly;
     Difference askedDifference = Difference::Hidden;
     Difference axisShows = Difference::Hidden; // what the right-hand axis is set up for
@@ -193,6 +199,7 @@ private:
     std::map<int, QPointer<QCPGraph>> marks; // by the handle of the plot they are on
     QPointer<QCPGraph> spareMarks;           // the last marks forgotten, out of the graph, to reuse
     double valueStep = 0;                    // the value axis's ends on multiples of it when above 0
+    bool descriptionStale = true;            // what the graph holds changed since its description was made
     quint64 look = 0; // counts the changes of what the axes look like beyond their ranges and size
 };
 

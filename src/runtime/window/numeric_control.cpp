@@ -26,19 +26,44 @@ namespace {
 // can be no part of a number.
 QByteArray plainNumber(const QString &text, const QLocale &locale)
 {
-    const QString minus = locale.negativeSign(), plus = locale.positiveSign();
-    const QString point = locale.decimalPoint(), exponent = locale.exponential();
+    // The locale's own signs, asked for only at a character that is none of the plain ones (each
+    // question makes a string, and the field reads its text several times a commit).
+    QString minus, plus, point, exponent;
     QByteArray plain;
     for (const QChar c : text.trimmed()) {
-        if (c.isDigit())
+        if (c.isDigit()) {
             plain += char('0' + c.digitValue());
-        else if (c == QLatin1Char('-') || c == QChar(0x2212) || minus == c)
+            continue;
+        }
+        if (c == QLatin1Char('-') || c == QChar(0x2212)) {
             plain += '-';
-        else if (c == QLatin1Char('+') || plus == c)
+            continue;
+        }
+        if (c == QLatin1Char('+')) {
             plain += '+';
-        else if (c == QLatin1Char('.') || c == QLatin1Char(',') || point == c)
+            continue;
+        }
+        if (c == QLatin1Char('.') || c == QLatin1Char(',')) {
             plain += '.';
-        else if (c == QLatin1Char('e') || c == QLatin1Char('E') || exponent.compare(c, Qt::CaseInsensitive) == 0)
+            continue;
+        }
+        if (c == QLatin1Char('e') || c == QLatin1Char('E')) {
+            plain += 'e';
+            continue;
+        }
+        if (minus.isEmpty()) {
+            minus = locale.negativeSign();
+            plus = locale.positiveSign();
+            point = locale.decimalPoint();
+            exponent = locale.exponential();
+        }
+        if (minus == c)
+            plain += '-';
+        else if (plus == c)
+            plain += '+';
+        else if (point == c)
+            plain += '.';
+        else if (exponent.compare(c, Qt::CaseInsensitive) == 0)
             plain += 'e';
         else
             return QByteArray();
