@@ -4,6 +4,7 @@
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QLabel>
 #include <QLocale>
 #include <QMainWindow>
@@ -42,6 +43,7 @@ public:
             points[i] = at(area, i, reference[i]);
         }
         makeLegend(name);
+        reach = int(std::ceil((ringSize + ringPen) * devicePixelRatioF() / 2)) + 2;
     }
 
     // The comparison of the signal with the reference in one pass, and where its rings go.
@@ -75,15 +77,39 @@ protected:
         painter.setClipRect(plotArea());
         painter.setPen(QPen(teal, 1, Qt::DashLine));
         painter.drawPolyline(points, samples);
-        painter.setPen(QPen(amber, ringPen));
-        painter.setBrush(Qt::NoBrush);
-        for (int i = 0; i < marked; i++)
-            painter.drawEllipse(rings[i], ringSize / 2, ringSize / 2);
+        // Each ring is the picture drawn for its place within the pixel: drawn where it falls, an
+        // antialiased ellipse's stroke costs some 45,000 instructions, some hundred times its blend.
+        const double scale = devicePixelRatioF();
+        for (int i = 0; i < marked; i++) {
+            const QPointF centre = rings[i] * scale;
+            const double x = std::floor(centre.x()), y = std::floor(centre.y());
+            const QImage &ring = sprite(int((centre.x() - x) * phases), int((centre.y() - y) * phases), scale);
+            painter.drawImage(QPointF(x - reach, y - reach) / scale, ring);
+        }
         painter.setClipping(false);
         painter.drawPixmap(legendAt, legend);
     }
 
 private:
+    static constexpr int phases = 8; // a ring is at most a sixteenth of a pixel from where it falls
+    int reach = 0;                   // from a ring's picture's top left to its centre, in device pixels
+
+    // The ring centred at (reach + x / phases, reach + y / phases) of its picture, drawn at the first use.
+    const QImage &sprite(int x, int y, double scale)
+    {
+        QImage &ring = sprites[y * phases + x];
+        if (ring.isNull()) {
+            ring = QImage(2 * reach + 1, 2 * reach + 1, QImage::Format_ARGB32_Premultiplied);
+            ring.fill(Qt::transparent);
+            QPainter painter(&ring);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(QPen(amber, ringPen * scale));
+            painter.drawEllipse(QPointF(reach + double(x) / phases, reach + double(y) / phases), ringSize * scale / 2,
+                                ringSize * scale / 2);
+        }
+        return ring;
+    }
+
     QRectF plotArea() const { return QRectF(60, 10, width() - 75, height() - 55); }
     static QPointF at(const QRectF &area, int i, double value)
     {
@@ -132,6 +158,7 @@ private:
     int marked = 0;
     QPixmap legend;
     QPointF legendAt;
+    QImage sprites[phases * phases];
 };
 
 } // namespace
