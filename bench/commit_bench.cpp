@@ -39,6 +39,7 @@
 #include "graph/graph_control.h"
 #include "ondavel_panel.h"
 #include "paint_counter.h"
+#include "reference_floor.h"
 #include "table.h"
 
 int program_main(int argc, char *argv[]); // the program's main, renamed for this harness
@@ -193,6 +194,52 @@ void ReferenceCommitToRepaint(benchmark::State &state)
             break;
         }
     }
+}
+
+// ---------------------------------------------------------------------------------------------------
+// The floor of the commit with a reference: the hand-written commit with the same reference drawn by
+// hand (reference_floor.h), in a window of its own.
+
+ReferenceFloor referenceFloor;
+
+// The hand-written commit on that window. Its plot's paints are counted with the other's: one window
+// commits at a time.
+bool ReferenceFloorCommit(bool collect = false)
+{
+    const CommitFloor plain = handWritten;
+    handWritten = referenceFloor.commit;
+    const bool painted = FloorCommit(collect);
+    handWritten = plain;
+    return painted;
+}
+
+void ReferenceFloorCommitToRepaint(benchmark::State &state)
+{
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        if (!ReferenceFloorCommit()) {
+            state.SkipWithError("the hand-written commit with a reference did not repaint its plot");
+            break;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+}
+
+// Made and shown below the program's window, its plot as large as the program's graph; false if it
+// was not shown.
+bool ShowReferenceFloor(QWidget *window, QSize plotSize)
+{
+    referenceFloor = MakeReferenceFloor(plotSize, referencePath);
+    if (referenceFloor.error) {
+        fprintf(stderr, "  %s\n", referenceFloor.error);
+        return false;
+    }
+    referenceFloor.commit.window->resize(window->size());
+    referenceFloor.commit.window->move(window->geometry().bottomLeft());
+    referenceFloor.commit.window->show();
+    referenceFloor.commit.plot->installEventFilter(&floorPaints);
+    referenceFloor.commit.period->setFocus();
+    return QTest::qWaitForWindowExposed(referenceFloor.commit.window);
 }
 
 // The graph's own share: QCustomPlot replotting everything and painting it, the plot already there,
@@ -367,7 +414,18 @@ std::string Growth(double base, double end)
 // Instructions, counted by callgrind in a run of this program of its own
 
 // The dumps callgrind writes, in the order taken: what each counted.
-enum Dump { Commits, FullCommits, Replots, FloorCommits, ReferenceCommits, TypedCommits, FloorTypedCommits, Dumps };
+enum Dump {
+    Commits,
+    FullCommits,
+    Replots,
+    FloorCommits,
+    ReferenceCommits,
+    TypedCommits,
+    FloorTypedCommits,
+    ReferenceFloorCommits, // the hand-written commit with a reference
+    FloorCommitsAgain,     // and without, beside it
+    Dumps
+};
 
 struct Counted {
     double per[Dumps] = {}; // instructions per commit (or replot) of each dump
@@ -419,6 +477,14 @@ bool CountEachKind(int count)
     for (int i = 0; i < count; i++)
         counted &= TypedCommit(floorPeriod, floorPaints, true);
     CALLGRIND_DUMP_STATS_AT("typed hand-written commits");
+    for (int i = 0; i < 20; i++)
+        counted &= ReferenceFloorCommit() && FloorCommit();
+    for (int i = 0; i < count; i++)
+        counted &= ReferenceFloorCommit(true);
+    CALLGRIND_DUMP_STATS_AT("hand-written commits with a reference");
+    for (int i = 0; i < count; i++)
+        counted &= FloorCommit(true);
+    CALLGRIND_DUMP_STATS_AT("hand-written commits, again");
     return counted;
 }
 
@@ -441,13 +507,15 @@ int main(int argc, char **argv)
     const int commits = 200;
     if (!counting) {
         InitializeBenchmarks(&argc, argv, 1, "0");
-        for (auto *b : {benchmark::RegisterBenchmark("commit to repaint", CommitToRepaint, false),
-                        benchmark::RegisterBenchmark("commit replotting everything", CommitToRepaint, true),
-                        benchmark::RegisterBenchmark("hand-written commit", FloorCommitToRepaint),
-                        benchmark::RegisterBenchmark("commit with a reference", ReferenceCommitToRepaint),
-                        benchmark::RegisterBenchmark("replot alone", ReplotAlone, 0.0),
-                        benchmark::RegisterBenchmark("replot alone, 1.5 px line", ReplotAlone, 1.5),
-                        benchmark::RegisterBenchmark("fill and copy", FillAndCopy)})
+        for (auto *b :
+             {benchmark::RegisterBenchmark("commit to repaint", CommitToRepaint, false),
+              benchmark::RegisterBenchmark("commit replotting everything", CommitToRepaint, true),
+              benchmark::RegisterBenchmark("hand-written commit", FloorCommitToRepaint),
+              benchmark::RegisterBenchmark("commit with a reference", ReferenceCommitToRepaint),
+              benchmark::RegisterBenchmark("hand-written commit with a reference", ReferenceFloorCommitToRepaint),
+              benchmark::RegisterBenchmark("replot alone", ReplotAlone, 0.0),
+              benchmark::RegisterBenchmark("replot alone, 1.5 px line", ReplotAlone, 1.5),
+              benchmark::RegisterBenchmark("fill and copy", FillAndCopy)})
             b->Iterations(1)->Repetitions(commits)->UseManualTime();
     }
 
@@ -474,7 +542,8 @@ int main(int argc, char **argv)
             handWritten.plot->installEventFilter(&floorPaints);
             handWritten.period->setFocus();
             runtime::FindControl(panelHandle, PANEL_NUMT)->setFocus();
-            if (QTest::qWaitForWindowExposed(handWritten.window)) {
+            if (QTest::qWaitForWindowExposed(handWritten.window)
+                && ShowReferenceFloor(panel->window.get(), graph->size())) {
                 QTest::qWait(200); // the first frames settle
                 themes = runtime::ThemesInEffect();
                 if (counting) {
@@ -487,6 +556,7 @@ int main(int argc, char **argv)
                 }
             }
             delete handWritten.window;
+            delete referenceFloor.commit.window;
         }
         QuitUserInterface(0);
     });
@@ -500,6 +570,7 @@ int main(int argc, char **argv)
     const Measured &fullCommit = results["commit replotting everything"];
     const Measured &floorCommit = results["hand-written commit"];
     const Measured &referenceCommit = results["commit with a reference"];
+    const Measured &referenceFloorCommit = results["hand-written commit with a reference"];
     const Measured &replot = results["replot alone"];
     const Measured &wide = results["replot alone, 1.5 px line"];
     const Measured &fill = results["fill and copy"];
@@ -507,7 +578,8 @@ int main(int argc, char **argv)
     const std::string measured = "Up/Down key on the period control until the graph is painted, "
                                  + std::to_string(commits) + " commits" + setting;
     std::string error;
-    for (const Measured *measuredRow : {&commit, &fullCommit, &floorCommit, &referenceCommit, &replot, &wide, &fill})
+    for (const Measured *measuredRow :
+         {&commit, &fullCommit, &floorCommit, &referenceCommit, &referenceFloorCommit, &replot, &wide, &fill})
         if (error.empty())
             error = measuredRow->error;
     if (themes.isEmpty())
@@ -533,6 +605,16 @@ int main(int argc, char **argv)
              "the same with File > Compare With's reference shown and kept, the comparison recomputed",
              Seconds(Summarise(referenceCommit.seconds)), "the commit without: " + Seconds(latency),
              Times(referenceRatio), "≤ 1.2×", AtMost(referenceRatio.median, 1.2));
+    PrintRow("commit with a reference, floor", "the program's commit with a reference against it written by hand",
+             Seconds(Summarise(referenceCommit.seconds)),
+             "the hand-written commit with a reference: " + Seconds(Summarise(referenceFloorCommit.seconds)),
+             Times(Summarise(Ratios(referenceCommit.seconds, referenceFloorCommit.seconds))), "—", "—");
+    PrintRow("floor with a reference",
+             "the hand-written commit with the reference, its rings and the summary, against the one without",
+             Seconds(Summarise(referenceFloorCommit.seconds)),
+             "the hand-written commit: " + Seconds(Summarise(floorCommit.seconds)),
+             Times(Summarise(Ratios(referenceFloorCommit.seconds, floorCommit.seconds))), "≤ 1.2×",
+             AtMost(Summarise(Ratios(referenceFloorCommit.seconds, floorCommit.seconds)).median, 1.2));
     PrintRow("commit, reference", "the graph's full replot and paint alone", Seconds(Summarise(replot.seconds)),
              "the commit: " + Seconds(latency), Times(Summarise(Ratios(replot.seconds, commit.seconds))), "—", "—");
 
@@ -554,6 +636,15 @@ int main(int argc, char **argv)
                  Instructions(per[ReferenceCommits]), "the commit without: " + Instructions(per[Commits]),
                  Ratio(per[ReferenceCommits], per[Commits]), "≤ 1.2×",
                  AtMost(per[ReferenceCommits] / per[Commits], 1.2));
+        PrintRow("commit with a reference, floor, instructions", "the program's against the hand-written",
+                 Instructions(per[ReferenceCommits]),
+                 "the hand-written commit with a reference: " + Instructions(per[ReferenceFloorCommits]),
+                 Ratio(per[ReferenceCommits], per[ReferenceFloorCommits]), "—", "—");
+        PrintRow("floor with a reference, instructions", "the hand-written commit with a reference against without",
+                 Instructions(per[ReferenceFloorCommits]),
+                 "the hand-written commit: " + Instructions(per[FloorCommitsAgain]),
+                 Ratio(per[ReferenceFloorCommits], per[FloorCommitsAgain]), "≤ 1.2×",
+                 AtMost(per[ReferenceFloorCommits] / per[FloorCommitsAgain], 1.2));
         PrintRow("commit, reference", "instructions of the same commit replotting everything",
                  Instructions(per[FullCommits]), "the commit: " + Instructions(per[Commits]),
                  Ratio(per[FullCommits], per[Commits]), "—", "—");
