@@ -61,42 +61,14 @@ private:
     // The frame, the grid, the ticks with their numbers and the axes' titles, once.
     void drawAxes()
     {
-        axes = QPixmap(size() * devicePixelRatioF());
-        axes.setDevicePixelRatio(devicePixelRatioF());
-        axes.fill(Qt::white);
-        QPainter painter(&axes);
         const QRectF area = plotArea();
-        const QFontMetrics metrics = painter.fontMetrics();
-        for (int sample = 0; sample <= samples; sample += 50) {
-            const double x = area.left() + area.width() * sample / (samples - 1);
-            painter.setPen(QPen(QColor(200, 200, 200), 0, Qt::DotLine));
-            painter.drawLine(QPointF(x, area.top()), QPointF(x, area.bottom()));
-            painter.setPen(Qt::black);
-            painter.drawLine(QPointF(x, area.bottom()), QPointF(x, area.bottom() - 5));
-            const QString number = QString::number(sample);
-            painter.drawText(QPointF(x - metrics.horizontalAdvance(number) / 2.0, area.bottom() + metrics.ascent() + 4),
-                             number);
-        }
-        for (double value = -1; value <= 1.001; value += 0.5) {
-            const double y = area.bottom() - area.height() * (value - low) / (high - low);
-            painter.setPen(QPen(QColor(200, 200, 200), 0, Qt::DotLine));
-            painter.drawLine(QPointF(area.left(), y), QPointF(area.right(), y));
-            painter.setPen(Qt::black);
-            painter.drawLine(QPointF(area.left(), y), QPointF(area.left() + 5, y));
-            const QString number = QString::number(value);
-            painter.drawText(QPointF(area.left() - metrics.horizontalAdvance(number) - 4, y + metrics.ascent() / 2.0),
-                             number);
-        }
-        painter.setPen(Qt::black);
-        painter.drawRect(area);
-        painter.drawText(QRectF(area.left(), height() - metrics.height() - 2, area.width(), metrics.height()),
-                         Qt::AlignCenter, QStringLiteral("Sample"));
-        painter.save();
-        painter.translate(metrics.height(), area.center().y());
-        painter.rotate(-90);
-        painter.drawText(QRectF(-area.height() / 2, -metrics.height(), area.height(), metrics.height()),
-                         Qt::AlignCenter, QStringLiteral("Amplitude"));
-        painter.restore();
+        std::vector<FloorTick> across, up;
+        for (int sample = 0; sample <= samples; sample += 50)
+            across.push_back({area.left() + area.width() * sample / (samples - 1), QString::number(sample)});
+        for (double value = -1; value <= 1.001; value += 0.5)
+            up.push_back({area.bottom() - area.height() * (value - low) / (high - low), QString::number(value)});
+        axes = DrawFloorAxes(size(), devicePixelRatioF(), area, across, up, QStringLiteral("Sample"),
+                             QStringLiteral("Amplitude"));
     }
 
     QPixmap axes;
@@ -134,4 +106,42 @@ CommitFloor MakeCommitFloor(QSize plotSize)
     });
     status->setText(QStringLiteral("Sine: period 250, amplitude 1, noise off"));
     return CommitFloor{window, plot, period, plot->values};
+}
+
+QPixmap DrawFloorAxes(QSize size, qreal ratio, const QRectF &area, const std::vector<FloorTick> &across,
+                      const std::vector<FloorTick> &up, const QString &acrossTitle, const QString &upTitle)
+{
+    QPixmap axes(size * ratio);
+    axes.setDevicePixelRatio(ratio);
+    axes.fill(Qt::white);
+    QPainter painter(&axes);
+    const QFontMetrics metrics = painter.fontMetrics();
+    for (const FloorTick &tick : across) {
+        painter.setPen(QPen(QColor(200, 200, 200), 0, Qt::DotLine));
+        painter.drawLine(QPointF(tick.at, area.top()), QPointF(tick.at, area.bottom()));
+        painter.setPen(Qt::black);
+        painter.drawLine(QPointF(tick.at, area.bottom()), QPointF(tick.at, area.bottom() - 5));
+        painter.drawText(QPointF(tick.at - metrics.horizontalAdvance(tick.number) / 2.0,
+                                 area.bottom() + metrics.ascent() + 4),
+                         tick.number);
+    }
+    for (const FloorTick &tick : up) {
+        painter.setPen(QPen(QColor(200, 200, 200), 0, Qt::DotLine));
+        painter.drawLine(QPointF(area.left(), tick.at), QPointF(area.right(), tick.at));
+        painter.setPen(Qt::black);
+        painter.drawLine(QPointF(area.left(), tick.at), QPointF(area.left() + 5, tick.at));
+        painter.drawText(QPointF(area.left() - metrics.horizontalAdvance(tick.number) - 4,
+                                 tick.at + metrics.ascent() / 2.0),
+                         tick.number);
+    }
+    painter.setPen(Qt::black);
+    painter.drawRect(area);
+    const int height = size.height();
+    painter.drawText(QRectF(area.left(), height - metrics.height() - 2, area.width(), metrics.height()),
+                     Qt::AlignCenter, acrossTitle);
+    painter.translate(metrics.height(), area.center().y());
+    painter.rotate(-90);
+    painter.drawText(QRectF(-area.height() / 2, -metrics.height(), area.height(), metrics.height()), Qt::AlignCenter,
+                     upTitle);
+    return axes;
 }

@@ -4,9 +4,14 @@
 // the line. Nothing else: no undo, no readout, no run-time.
 #pragma once
 
+#include <QPixmap>
 #include <QSize>
+#include <QString>
+
+#include <vector>
 
 class QMainWindow;
+class QRectF;
 class QWidget;
 
 struct CommitFloor {
@@ -19,3 +24,14 @@ struct CommitFloor {
 
 // Shown at `plotSize` (the program's graph's), beside the program's window.
 CommitFloor MakeCommitFloor(QSize plotSize);
+
+// A tick of a hand-written axis: its place in pixels and the number written at it.
+struct FloorTick {
+    double at;
+    QString number;
+};
+
+// A hand-written plot's axes, drawn once into a picture of the widget's size: the white ground, the
+// dotted grid and ticks with their numbers across and up, the frame and both titles.
+QPixmap DrawFloorAxes(QSize size, qreal ratio, const QRectF &area, const std::vector<FloorTick> &across,
+                      const std::vector<FloorTick> &up, const QString &acrossTitle, const QString &upTitle);

@@ -166,42 +166,14 @@ private:
     // The frame, the grid, the ticks with their numbers and the axes' titles, once.
     void drawAxes()
     {
-        axes = QPixmap(size() * devicePixelRatioF());
-        axes.setDevicePixelRatio(devicePixelRatioF());
-        axes.fill(Qt::white);
-        QPainter painter(&axes);
         const QRectF area = plotArea();
-        const QFontMetrics metrics = painter.fontMetrics();
-        for (int tick = 0; tick <= 10; tick++) {
-            const double x = area.left() + area.width() * tick / 10;
-            painter.setPen(QPen(QColor(200, 200, 200), 0, Qt::DotLine));
-            painter.drawLine(QPointF(x, area.top()), QPointF(x, area.bottom()));
-            painter.setPen(Qt::black);
-            painter.drawLine(QPointF(x, area.bottom()), QPointF(x, area.bottom() - 5));
-            const QString number = QString::number(tick * 0.05);
-            painter.drawText(QPointF(x - metrics.horizontalAdvance(number) / 2.0, area.bottom() + metrics.ascent() + 4),
-                             number);
-        }
-        for (double level = low; level <= high; level += 20) {
-            const double at = y(level);
-            painter.setPen(QPen(QColor(200, 200, 200), 0, Qt::DotLine));
-            painter.drawLine(QPointF(area.left(), at), QPointF(area.right(), at));
-            painter.setPen(Qt::black);
-            painter.drawLine(QPointF(area.left(), at), QPointF(area.left() + 5, at));
-            const QString number = QString::number(level);
-            painter.drawText(QPointF(area.left() - metrics.horizontalAdvance(number) - 4, at + metrics.ascent() / 2.0),
-                             number);
-        }
-        painter.setPen(Qt::black);
-        painter.drawRect(area);
-        painter.drawText(QRectF(area.left(), height() - metrics.height() - 2, area.width(), metrics.height()),
-                         Qt::AlignCenter, QStringLiteral("Frequency (cycles per sample)"));
-        painter.save();
-        painter.translate(metrics.height(), area.center().y());
-        painter.rotate(-90);
-        painter.drawText(QRectF(-area.height() / 2, -metrics.height(), area.height(), metrics.height()),
-                         Qt::AlignCenter, QStringLiteral("Magnitude (dB)"));
-        painter.restore();
+        std::vector<FloorTick> across, up;
+        for (int tick = 0; tick <= 10; tick++)
+            across.push_back({area.left() + area.width() * tick / 10, QString::number(tick * 0.05)});
+        for (double level = low; level <= high; level += 20)
+            up.push_back({y(level), QString::number(level)});
+        axes = DrawFloorAxes(size(), devicePixelRatioF(), area, across, up,
+                             QStringLiteral("Frequency (cycles per sample)"), QStringLiteral("Magnitude (dB)"));
     }
 
     double low = -320, high = 0;
