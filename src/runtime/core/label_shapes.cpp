@@ -17,6 +17,7 @@
 #include <QStyle>
 #include <QStyleOption>
 #include <QTextLayout>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstring>
@@ -105,8 +106,16 @@ Shape Shaped(const QString &text, const QFont &font)
 class FontShapes
 {
 public:
-    FontShapes(const QFont &font, int dpi) : font(font), dpi(dpi)
+    FontShapes(const QFont &font, int dpi) : font(font), dpi(dpi) {}
+
+    // Whether the font was tried on every pair yet: some milliseconds' work, not done before a
+    // window's first frame.
+    bool tried() const { return triedPairs; }
+    void tryPairs()
     {
+        if (triedPairs)
+            return;
+        triedPairs = true;
         // Every ordered pair of the number characters, after a word and a space.
         QString probe = QStringLiteral("x ");
         for (QChar a : NumberCharacters())
@@ -183,7 +192,7 @@ private:
     static constexpr qsizetype kept = 512;
     const QFont font;
     const int dpi;
-    bool composable = false;
+    bool triedPairs = false, composable = false;
     QHash<QChar, Shape> characterShapes;
     QHash<QString, std::optional<Shape>> words;
 };
@@ -280,8 +289,9 @@ public:
         label->installEventFilter(this);
     }
 
-    // The label's line as kept shapes, or null when Qt is to paint it.
-    const Shape *shape()
+    // The label's line as kept shapes, or null when Qt is to paint it. A font not yet tried is tried
+    // once the event loop is free again (the label keeps Qt's painting until then), or at once.
+    const Shape *shape(bool tryFontNow = false)
     {
         if (!OneLineOfPlainText(label))
             return nullptr;
@@ -289,10 +299,18 @@ public:
         const int dpi = label->logicalDpiY();
         if (!last || text != label->text() || !(font == lastFont) || font.resolveMask() != lastFont.resolveMask()
             || dpi != lastDpi) {
+            FontShapes &shapes = ShapesOf(font, dpi);
+            if (!shapes.tried()) {
+                if (!tryFontNow) {
+                    QTimer::singleShot(0, this, [font, dpi] { ShapesOf(font, dpi).tryPairs(); });
+                    return nullptr;
+                }
+                shapes.tryPairs();
+            }
             text = label->text();
             lastFont = font;
             lastDpi = dpi;
-            last = ShapesOf(font, dpi).line(text);
+            last = shapes.line(text);
             if (!last)
                 last = Shape{}; // known not to be put together: empty, never drawn
             known = !last->runs.isEmpty();
@@ -372,7 +390,7 @@ void KeepLabelShapes(QLabel *label)
 bool PaintsFromKeptShapes(QLabel *label)
 {
     KeptShapes *kept = KeptShapesOf(label);
-    return kept && kept->shape();
+    return kept && kept->shape(true);
 }
 
 } // namespace runtime

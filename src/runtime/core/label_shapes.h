@@ -10,7 +10,8 @@ namespace runtime {
 // draw; any other text, font, style or alignment it paints as QLabel does. The label's text, size and
 // what assistive tools read of it do not change.
 void KeepLabelShapes(QLabel *label);
-// Whether the label's next paint is drawn from kept shapes (for the tests that compare the two).
+// Whether the label's next paint is drawn from kept shapes, its font tried first if it was not yet
+// (for the tests that compare the two).
 bool PaintsFromKeptShapes(QLabel *label);
 
 } // namespace runtime
