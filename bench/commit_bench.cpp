@@ -16,6 +16,7 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QImage>
+#include <QWheelEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QTest>
@@ -143,6 +144,38 @@ bool TypedCommit(QAbstractSpinBox *field, PaintCounter &paints, bool collect)
     if (collect)
         CALLGRIND_TOGGLE_COLLECT;
     return paints.paints != before;
+}
+
+// A view change on the graph with whatever it shows, until the graph has painted: a pan step (a left
+// drag of a few pixels, left and right in turn) or a wheel zoom step (in and out in turn) over the
+// middle of the plotting area.
+bool ViewStep(bool wheel, bool collect)
+{
+    static bool forth = true;
+    runtime::GraphControl *graph = Graph();
+    if (!Activate(graph->window()))
+        return false;
+    QCoreApplication::processEvents();
+    const QPoint middle = graph->axisRect()->rect().center();
+    const int paints = graphPaints.paints;
+    const auto start = std::chrono::steady_clock::now();
+    if (collect)
+        CALLGRIND_TOGGLE_COLLECT;
+    if (wheel) {
+        QWheelEvent step(middle, graph->mapToGlobal(middle), QPoint(), QPoint(0, forth ? 120 : -120), Qt::NoButton,
+                         Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(graph, &step);
+    } else {
+        QTest::mousePress(graph, Qt::LeftButton, Qt::NoModifier, middle);
+        QTest::mouseMove(graph, middle + QPoint(forth ? 12 : -12, 0));
+        QTest::mouseRelease(graph, Qt::LeftButton, Qt::NoModifier, middle + QPoint(forth ? 12 : -12, 0));
+    }
+    while (graphPaints.paints == paints && std::chrono::steady_clock::now() - start < std::chrono::seconds(60))
+        QCoreApplication::processEvents();
+    if (collect)
+        CALLGRIND_TOGGLE_COLLECT;
+    forth = !forth;
+    return graphPaints.paints != paints;
 }
 
 void CommitToRepaint(benchmark::State &state, bool full)
@@ -424,6 +457,8 @@ enum Dump {
     FloorTypedCommits,
     ReferenceFloorCommits, // the hand-written commit with a reference
     FloorCommitsAgain,     // and without, beside it
+    PanSteps,              // a drag's pan step with the reference shown
+    WheelSteps,            // and a wheel's zoom step
     Dumps
 };
 
@@ -485,6 +520,16 @@ bool CountEachKind(int count)
     for (int i = 0; i < count; i++)
         counted &= FloorCommit(true);
     CALLGRIND_DUMP_STATS_AT("hand-written commits, again");
+    counted &= ShowReference();
+    for (int i = 0; i < 10; i++)
+        counted &= Commit() && ViewStep(false, false) && ViewStep(true, false);
+    for (int i = 0; i < count; i++)
+        counted &= ViewStep(false, true);
+    CALLGRIND_DUMP_STATS_AT("pan steps with a reference");
+    for (int i = 0; i < count; i++)
+        counted &= ViewStep(true, true);
+    CALLGRIND_DUMP_STATS_AT("wheel steps with a reference");
+    counted &= ClearReference();
     return counted;
 }
 
@@ -650,6 +695,9 @@ int main(int argc, char **argv)
                  Ratio(per[FullCommits], per[Commits]), "—", "—");
         PrintRow("commit, reference", "instructions of the full replot and paint alone", Instructions(per[Replots]),
                  "the commit: " + Instructions(per[Commits]), Ratio(per[Replots], per[Commits]), "—", "—");
+        PrintRow("view change with a reference, instructions", "a pan step (a drag) with the reference shown",
+                 Instructions(per[PanSteps]), "a wheel zoom step: " + Instructions(per[WheelSteps]),
+                 Ratio(per[PanSteps], per[WheelSteps]), "—", "—");
     }
 
     PrintRow("commit, reference", "the same replot and paint with the line 1.5 px wide",

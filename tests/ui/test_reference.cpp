@@ -140,6 +140,12 @@ TEST_F(Reference, TheKeptReferenceFollowsEveryChangeThatMovesIt)
             {"the window taller", [=] { window->resize(window->width(), window->height() + 120); }, 0.5, -0.5},
             {"a zoom", [=] { wheel(graph()->axisRect()->rect().center(), 2); }, 0.5, -0.5},
             {"a commit in the zoomed view", [=] { commit(Qt::Key_Down); }, 0.5, -0.5},
+            {"a pan",
+             [=] {
+                 const QPoint middle = graph()->axisRect()->rect().center();
+                 drag(Qt::LeftButton, Qt::NoModifier, middle, middle + QPoint(40, 25));
+             },
+             0.5, -0.5},
         };
         for (const Step &step : steps) {
             step.act();

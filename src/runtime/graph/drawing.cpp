@@ -209,11 +209,20 @@ private:
             drawing.setPen(kept.pen);
             drawing.setBrush(Qt::NoBrush);
             drawPolyline(&drawing, lines);
+            area &= reach(lines, drawing.deviceTransform());
         }
         const qsizetype rowPixels = frame.bytesPerLine() / 4;
         for (int y = area.top(); y <= area.bottom(); y++) {
             const auto *line = reinterpret_cast<const QRgb *>(over.constScanLine(y));
             for (int x = area.left(), width = area.right() + 1; x < width;) {
+                // Most of the area is transparent: passed over eight pixels at a time.
+                while (x + 8 <= width
+                       && (line[x] | line[x + 1] | line[x + 2] | line[x + 3] | line[x + 4] | line[x + 5] | line[x + 6]
+                           | line[x + 7])
+                              == 0)
+                    x += 8;
+                if (x >= width)
+                    break;
                 if (line[x] == 0) {
                     x++;
                     continue;
@@ -229,6 +238,31 @@ private:
                 x = last + 1;
             }
         }
+    }
+
+    // The device pixels the line's stroke can reach: its points' bounds, widened by the pen's width
+    // as far as a miter or a square cap can take it, and the antialiased edge.
+    QRect reach(const QVector<QPointF> &lines, const QTransform &device) const
+    {
+        double left = std::numeric_limits<double>::infinity(), top = left, right = -left, bottom = -left;
+        for (const QPointF &point : lines) {
+            if (!std::isfinite(point.x()) || !std::isfinite(point.y()))
+                continue;
+            const QPointF at = device.map(point);
+            left = std::min(left, at.x());
+            right = std::max(right, at.x());
+            top = std::min(top, at.y());
+            bottom = std::max(bottom, at.y());
+        }
+        if (!(left <= right && top <= bottom))
+            return QRect();
+        const Qt::PenJoinStyle join = kept.pen.joinStyle();
+        const double miter = join == Qt::MiterJoin || join == Qt::SvgMiterJoin ? std::max(1.0, kept.pen.miterLimit())
+                                                                               : 1;
+        const double scale = std::max({1.0, std::abs(device.m11()) + std::abs(device.m21()),
+                                       std::abs(device.m12()) + std::abs(device.m22()), kept.scale});
+        const double widen = scale * std::max(1.0, kept.pen.widthF()) * (miter + 1) + 3;
+        return QRectF(QPointF(left - widen, top - widen), QPointF(right + widen, bottom + widen)).toAlignedRect();
     }
 
     mutable Key kept;
