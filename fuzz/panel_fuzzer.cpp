@@ -110,7 +110,9 @@ const CallbackName callbackNames[] = {{nullptr, nullptr, nullptr, nullptr}};
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication application(*argc, *argv);
+    // Never destroyed, as the program's is: destroyed by the exit, it would run Qt's clean-up of its
+    // accessibility after the exit had destroyed the list of observers that clean-up empties.
+    new QApplication(*argc, *argv);
     return 0;
 }
 
