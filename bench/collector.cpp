@@ -1,5 +1,6 @@
 #include "collector.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
@@ -55,4 +56,16 @@ void RunBenchmarks(Collector &collector)
 {
     benchmark::RunSpecifiedBenchmarks(&collector);
     benchmark::Shutdown();
+}
+
+void TimeEachStep(benchmark::State &state, const std::function<bool()> &step, const char *failed)
+{
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        if (!step()) {
+            state.SkipWithError(failed);
+            break;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
 }

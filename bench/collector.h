@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -34,3 +35,7 @@ void InitializeBenchmarks(int *argc, char **argv, int repetitions, const char *m
 
 // Runs everything registered; progress goes to standard error, one line per benchmark.
 void RunBenchmarks(Collector &collector);
+
+// Each iteration times one `step`, by the wall clock; the row ends, saying `failed`, at the first step
+// that fails.
+void TimeEachStep(benchmark::State &state, const std::function<bool()> &step, const char *failed);

@@ -192,14 +192,8 @@ void CommitToRepaint(benchmark::State &state, bool full)
 
 void FloorCommitToRepaint(benchmark::State &state)
 {
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        if (!FloorCommit()) {
-            state.SkipWithError("the hand-written commit did not repaint its plot");
-            break;
-        }
-        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    }
+    TimeEachStep(
+        state, [] { return FloorCommit(); }, "the hand-written commit did not repaint its plot");
 }
 
 bool ShowReference();
@@ -248,14 +242,9 @@ bool ReferenceFloorCommit(bool collect = false)
 
 void ReferenceFloorCommitToRepaint(benchmark::State &state)
 {
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        if (!ReferenceFloorCommit()) {
-            state.SkipWithError("the hand-written commit with a reference did not repaint its plot");
-            break;
-        }
-        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    }
+    TimeEachStep(
+        state, [] { return ReferenceFloorCommit(); },
+        "the hand-written commit with a reference did not repaint its plot");
 }
 
 // Made and shown below the program's window, its plot as large as the program's graph; false if it

@@ -126,14 +126,8 @@ void CommitToRepaint(benchmark::State &state, bool both)
         state.SkipWithError("the spectrum's window did not come up");
         return;
     }
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        if (!Commit(both)) {
-            state.SkipWithError("the commit did not repaint every graph shown");
-            break;
-        }
-        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    }
+    TimeEachStep(
+        state, [both] { return Commit(both); }, "the commit did not repaint every graph shown");
 }
 
 void FloorCommitToRepaint(benchmark::State &state, bool both)
@@ -143,14 +137,8 @@ void FloorCommitToRepaint(benchmark::State &state, bool both)
         return;
     }
     ActivateFloor(both);
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        if (!FloorCommit(both)) {
-            state.SkipWithError("the hand-written commit did not repaint every graph shown");
-            break;
-        }
-        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    }
+    TimeEachStep(
+        state, [both] { return FloorCommit(both); }, "the hand-written commit did not repaint every graph shown");
 }
 
 // Under callgrind: `count` commits with both shown, a dump, then as many with neither, a dump; then the
