@@ -201,13 +201,8 @@ protected:
     void drawScatterPlot(QCPPainter *painter, const QVector<QPointF> &scatters,
                          const QCPScatterStyle &style) const override
     {
-        QPaintDevice *device = painter->device();
-        QImage *frame = device && device->devType() == QInternal::Image ? static_cast<QImage *>(device) : nullptr;
-        if (!frame
-            || (frame->format() != QImage::Format_RGB32 && frame->format() != QImage::Format_ARGB32_Premultiplied)
-            || painter->modes().testFlag(QCPPainter::pmVectorized) || painter->opacity() != 1
-            || painter->compositionMode() != QPainter::CompositionMode_SourceOver
-            || style.shape() == QCPScatterStyle::ssNone || style.shape() == QCPScatterStyle::ssPixmap
+        QImage *const frame = BlendableFrame(painter);
+        if (!frame || style.shape() == QCPScatterStyle::ssNone || style.shape() == QCPScatterStyle::ssPixmap
             || style.shape() == QCPScatterStyle::ssCustom) {
             QCPGraph::drawScatterPlot(painter, scatters, style);
             return;

@@ -122,12 +122,8 @@ protected:
     void drawLinePlot(QCPPainter *painter, const QVector<QPointF> &lines) const override
     {
         const QPen pen = painter->pen();
-        QPaintDevice *device = painter->device();
-        QImage *frame = device && device->devType() == QInternal::Image ? static_cast<QImage *>(device) : nullptr;
+        QImage *const frame = BlendableFrame(painter);
         if (pen.style() == Qt::SolidLine || pen.style() == Qt::NoPen || pen.color().alpha() == 0 || !frame
-            || (frame->format() != QImage::Format_RGB32 && frame->format() != QImage::Format_ARGB32_Premultiplied)
-            || painter->modes().testFlag(QCPPainter::pmVectorized) || painter->opacity() != 1
-            || painter->compositionMode() != QPainter::CompositionMode_SourceOver
             || painter->brush().style() != Qt::NoBrush) {
             QCPGraph::drawLinePlot(painter, lines);
             return;
@@ -278,6 +274,17 @@ QColor blend(const QColor &from, const QColor &to, double part)
 }
 
 } // namespace
+
+QImage *BlendableFrame(QCPPainter *painter)
+{
+    QPaintDevice *device = painter->device();
+    QImage *frame = device && device->devType() == QInternal::Image ? static_cast<QImage *>(device) : nullptr;
+    if (!frame || (frame->format() != QImage::Format_RGB32 && frame->format() != QImage::Format_ARGB32_Premultiplied)
+        || painter->modes().testFlag(QCPPainter::pmVectorized) || painter->opacity() != 1
+        || painter->compositionMode() != QPainter::CompositionMode_SourceOver)
+        return nullptr;
+    return frame;
+}
 
 QCPGraph *MakePlotLine(QCPAxis *keys, QCPAxis *values)
 {

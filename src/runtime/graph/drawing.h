@@ -42,6 +42,11 @@ void ApplyGraphPalette(QCustomPlot *graph, const QList<QSharedPointer<QCPAbstrac
 void ApplyGraphPalette(QCustomPlot *graph, const QList<QSharedPointer<QCPAbstractPaintBuffer>> &buffers,
                        const QPalette &colours, double lineWidth);
 
+// The raster frame a painter draws into, where premultiplied pixels may be blended into it directly as
+// its own drawing would blend them (an opaque or premultiplied image, painted plainly over); null for a
+// vector picture, a pixmap or any painter that composes otherwise.
+QImage *BlendableFrame(QCPPainter *painter);
+
 constexpr int premultipliedBlendStep = 4; // the pixels BlendPremultiplied blends at once
 
 // Each channel of a premultiplied pixel times alpha / 255, two at a time, rounded as the raster
